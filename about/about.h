@@ -1,0 +1,20 @@
+// The About dialog: a short description of every command.
+#ifndef FENNICK_ABOUT_H
+#define FENNICK_ABOUT_H
+
+#include <QDialog>
+
+#include "ui_about.h"
+
+class About : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit About(QWidget *parent = nullptr);
+
+private:
+    Ui_About ui;
+};
+
+#endif

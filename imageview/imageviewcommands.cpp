@@ -1,0 +1,135 @@
+// The window's display commands: open, fit to the work area, width by proportion,
+// back to original, and the display steps they share.
+#include "nuvex.h"
+
+#include <QDir>
+#include <QScrollArea>
+
+#include "busycursor.h"
+#include "imagefile.h"
+#include "readouts.h"
+#include "scaling.h"
+
+void nuvex::open()
+{
+    const QString path = dialogs->openFileName(this, tr("Open File"), QDir::currentPath());
+    if (path.isEmpty())
+        return;
+    fileName = path;
+    QImage image;
+    {
+        BusyCursor busy;
+        image = readImage(fileName);
+    }
+    if (image.isNull()) {
+        dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
+        return;
+    }
+    BusyCursor busy;
+    sourceImage = image;
+    labelSizeStep(sourceImage);
+    pixmapStep(sourceImage);
+    captionReadoutStep(sourceImage.size());
+    setImageControlsEnabled(true);
+    ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + fileName, 0);
+    widthStep(sourceImage);
+}
+
+void nuvex::fitToSize()
+{
+    BusyCursor busy;
+    reloadSourceImage();
+    fitShownImageToWorkArea();
+    pixmapStep(shownImage);
+    labelSizeStep(shownImage);
+    widthStep(shownImage);
+    captionReadoutStep(shownImage.size());
+}
+
+void nuvex::resizeCheckBox(int state)
+{
+    if (state != Qt::Checked)
+        return;
+    BusyCursor busy;
+    reloadSourceImage();
+    fitShownImageToWorkArea();
+    pixmapStep(shownImage);
+    labelSizeStep(shownImage);
+    widthStep(shownImage);
+    const QSize shown = shownImage.size();
+    sizeReadoutStep(shown);
+    captionReadoutStep(shown);
+}
+
+void nuvex::proportionWidth(int width)
+{
+    BusyCursor busy;
+    shownImage = scaledImage(sourceImage, scaledSizeToWidth(sourceImage.size(), width));
+    pixmapStep(shownImage);
+    labelSizeStep(shownImage);
+    widthStep(shownImage);
+    fileSizeStep();
+    const QSize shown = shownImage.size();
+    sizeReadoutStep(shown);
+    captionReadoutStep(shown);
+}
+
+void nuvex::revert()
+{
+    BusyCursor busy;
+    ui.checkBox1->setChecked(false);
+    const QImage fromFile = readImage(fileName);
+    if (!fromFile.isNull())
+        shownImage = fromFile;
+    pixmapStep(shownImage);
+    labelSizeStep(shownImage);
+    const QSize shown = shownImage.size();
+    sizeReadoutStep(shown);
+    captionReadoutStep(shown);
+    widthStep(shownImage);
+}
+
+// A file that can no longer be read leaves the image in memory as it was.
+void nuvex::reloadSourceImage()
+{
+    const QImage fromFile = readImage(fileName);
+    if (!fromFile.isNull())
+        sourceImage = fromFile;
+}
+
+void nuvex::fitShownImageToWorkArea()
+{
+    shownImage = scaledImage(sourceImage, workAreaFitSize(sourceImage.size(), scrollArea->size()));
+}
+
+void nuvex::pixmapStep(const QImage &image)
+{
+    ui.label->setPixmap(QPixmap::fromImage(image));
+}
+
+void nuvex::labelSizeStep(const QImage &image)
+{
+    ui.label->resize(image.size());
+}
+
+// Changing the value runs proportionWidth() inside this call, before the caller goes on.
+void nuvex::widthStep(const QImage &image)
+{
+    ui.spinBoxWidth->setValue(image.width());
+}
+
+void nuvex::fileSizeStep()
+{
+    if (ui.checkBoxShowCompression->isChecked())
+        compression();
+}
+
+void nuvex::sizeReadoutStep(QSize size)
+{
+    ui.statusbar->showMessage(sizeReadoutText(size), 0);
+}
+
+void nuvex::captionReadoutStep(QSize size)
+{
+    ui.tabpushButton2->setText(captionReadoutText(size));
+}

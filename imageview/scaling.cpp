@@ -1,0 +1,48 @@
+#include "scaling.h"
+
+#include <QtMath>
+
+namespace {
+
+constexpr int workAreaMargin = 4;
+
+QSize scaledByFactor(QSize source, qreal factor)
+{
+    const QSize result(qRound(source.width() * factor), qRound(source.height() * factor));
+    return result.isEmpty() ? QSize(0, 0) : result;
+}
+
+} // namespace
+
+QSize scaledSizeToWidth(QSize source, int width)
+{
+    if (width <= 0 || source.isEmpty())
+        return QSize(0, 0);
+    return scaledByFactor(source, qreal(width) / source.width());
+}
+
+QSize scaledSizeToHeight(QSize source, int height)
+{
+    if (height <= 0 || source.isEmpty())
+        return QSize(0, 0);
+    return scaledByFactor(source, qreal(height) / source.height());
+}
+
+QSize workAreaFitSize(QSize source, QSize area)
+{
+    const int targetWidth = area.width() - workAreaMargin;
+    const int targetHeight = area.height() - workAreaMargin;
+    if (source.width() > source.height()) {
+        const QSize byWidth = scaledSizeToWidth(source, targetWidth);
+        return byWidth.height() > area.height() ? scaledSizeToHeight(source, targetHeight) : byWidth;
+    }
+    const QSize byHeight = scaledSizeToHeight(source, targetHeight);
+    return byHeight.width() > area.width() ? scaledSizeToWidth(source, targetWidth) : byHeight;
+}
+
+QImage scaledImage(const QImage &source, QSize size)
+{
+    if (size.isEmpty() || source.isNull())
+        return QImage();
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}

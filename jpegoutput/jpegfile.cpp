@@ -1,0 +1,72 @@
+#include "jpegfile.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "scaling.h"
+
+namespace {
+
+QImage flattenedOntoWhite(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.setDotsPerMeterX(image.dotsPerMeterX());
+    flat.setDotsPerMeterY(image.dotsPerMeterY());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
+
+} // namespace
+
+QByteArray encodeJpeg(const QImage &image, int quality)
+{
+    if (image.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(flattenedOntoWhite(image)))
+        return QByteArray();
+    return bytes;
+}
+
+QByteArray encodeJpegAtWidth(const QImage &image, int width, int quality)
+{
+    return encodeJpeg(scaledImage(image, scaledSizeToWidth(image.size(), width)), quality);
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    if (path.isEmpty() || data.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QSize shorterSideSaveSize(QSize source)
+{
+    if (source.width() > source.height())
+        return scaledSizeToHeight(source, saveShorterSide);
+    return scaledSizeToWidth(source, saveShorterSide);
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    QString number;
+    number.setNum(bytes / 1000.0, 'f', 2);
+    return QStringLiteral("File Size:  ") + number + QStringLiteral("K");
+}

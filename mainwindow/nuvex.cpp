@@ -1,0 +1,72 @@
+#include "nuvex.h"
+
+#include <QScrollArea>
+
+nuvex::nuvex(QWidget *parent)
+    : QMainWindow(parent, Qt::WindowFlags())
+{
+    ui.setupUi(this);
+    ui.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    ui.spinBox1->setValue(85);
+    ui.spinBox1->setRange(0, 100);
+
+    scrollArea = new QScrollArea;
+    scrollArea->setBackgroundRole(QPalette::Midlight);
+    // The label must leave the form's central widget before setCentralWidget deletes it.
+    scrollArea->setWidget(ui.label);
+    setCentralWidget(scrollArea);
+
+    connectControls();
+    setImageControlsEnabled(false);
+    ui.labelTest->setEnabled(false);
+    ui.statusbar->showMessage(tr("Ready"), 0);
+}
+
+nuvex::~nuvex() = default;
+
+void nuvex::setUserDialogs(UserDialogs *replacement)
+{
+    dialogs = replacement ? replacement : &defaultDialogs;
+}
+
+void nuvex::connectControls()
+{
+    connect(ui.action_Open, &QAction::triggered, this, &nuvex::open);
+    connect(ui.action_Save, &QAction::triggered, this, &nuvex::save);
+    connect(ui.action_Exit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.action_About, &QAction::triggered, this, &nuvex::about);
+    connect(ui.tabpushButton1, &QPushButton::clicked, this, &nuvex::fitToSize);
+    connect(ui.tabpushButton2, &QPushButton::clicked, this, &nuvex::saveCurrent);
+    connect(ui.pushButtonRevert, &QPushButton::clicked, this, &nuvex::revert);
+    connect(ui.checkBox1, &QCheckBox::stateChanged, this, &nuvex::resizeCheckBox);
+    connect(ui.spinBoxWidth, &QSpinBox::valueChanged, this, &nuvex::proportionWidth);
+    connect(ui.spinBox1, &QSpinBox::valueChanged, this, qOverload<int>(&nuvex::compression));
+    connect(ui.checkBoxShowCompression, &QCheckBox::stateChanged, this, &nuvex::checkBoxShowComp);
+}
+
+// The controls that need an image. The file size text is left out: it follows
+// its own check box.
+void nuvex::setImageControlsEnabled(bool enabled)
+{
+    ui.action_Save->setEnabled(enabled);
+    const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
+                                       ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,
+                                       ui.checkBoxShowCompression, ui.pushButtonRevert};
+    for (QWidget *control : controls)
+        control->setEnabled(enabled);
+}
+
+void nuvex::resizeEvent(QResizeEvent *)
+{
+    if (!ui.checkBox1->isChecked()) {
+        ui.statusbar->showMessage(QString(), 0);
+        return;
+    }
+    fitShownImageToWorkArea();
+    pixmapStep(shownImage);
+    labelSizeStep(shownImage);
+    widthStep(shownImage);
+    const QSize shown = shownImage.size();
+    sizeReadoutStep(shown);
+    captionReadoutStep(shown);
+}

@@ -1,0 +1,68 @@
+// The main window: owns the open image, wires every control to its command.
+#ifndef FENNICK_NUVEX_H
+#define FENNICK_NUVEX_H
+
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+
+#include "ui_nuvex.h"
+#include "userdialogs.h"
+
+class QScrollArea;
+
+class nuvex : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit nuvex(QWidget *parent = nullptr);
+    ~nuvex() override;
+
+    // Replaces the toolkit dialogs, for tests; the window does not take ownership.
+    void setUserDialogs(UserDialogs *replacement);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void open();
+    void save();
+    void about();
+    void fitToSize();
+    void saveCurrent();
+    void revert();
+    void resizeCheckBox(int state);
+    void proportionWidth(int width);
+    void compression();
+    void compression(int quality);
+    void checkBoxShowComp(int state);
+
+private:
+    void connectControls();
+    void setImageControlsEnabled(bool enabled);
+
+    // Image view: the display steps each command takes, in the order it needs them.
+    void pixmapStep(const QImage &image);
+    void labelSizeStep(const QImage &image);
+    void widthStep(const QImage &image);
+    void fileSizeStep();
+    void sizeReadoutStep(QSize size);
+    void captionReadoutStep(QSize size);
+    void reloadSourceImage();
+    void fitShownImageToWorkArea();
+
+    // JPEG output.
+    QString askSavePath();
+    void showFileSizeEstimate(int quality);
+
+    QImage sourceImage;
+    QImage shownImage;
+    QString fileName;
+    QScrollArea *scrollArea;
+    Ui_nuvexClass ui;
+    UserDialogs defaultDialogs;
+    UserDialogs *dialogs = &defaultDialogs;
+};
+
+#endif
