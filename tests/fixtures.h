@@ -1,0 +1,51 @@
+// Test fixtures made in code: image files, EXIF blocks, and dialogs that answer by themselves.
+#ifndef FENNICK_TEST_FIXTURES_H
+#define FENNICK_TEST_FIXTURES_H
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "userdialogs.h"
+
+class nuvex;
+class QWidget;
+
+namespace fixtures {
+
+// A picture with a distinct colour in each quarter, so turns and flips show.
+QImage quarteredImage(QSize size);
+
+QByteArray jpegBytes(const QImage &image, int quality = 90);
+bool writeFile(const QString &path, const QByteArray &bytes);
+bool writeJpeg(const QString &path, QSize size, int quality = 90);
+
+// The JPEG with an APP1 Exif block right after its start marker that says orientation.
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
+
+// A small, valid PNG whose header declares width by height.
+QByteArray pngDeclaringSize(int width, int height);
+
+QSize imageSizeOf(const QString &path);
+
+} // namespace fixtures
+
+// Answers the window's dialogs from prepared lists and records every question.
+class FakeDialogs : public UserDialogs
+{
+public:
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList openQuestions;  // caption + "|" + directory
+    QStringList saveQuestions;
+    QStringList messages;       // title + "|" + text
+
+    QString openFileName(QWidget *, const QString &caption, const QString &dir) override;
+    QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
+    void information(QWidget *, const QString &title, const QString &text) override;
+};
+
+#endif

@@ -1,0 +1,216 @@
+// Reading image files, the scaling sizes and the readout texts: the image view's plain functions.
+#include <QtTest>
+
+#include "fixtures.h"
+#include "imagefile.h"
+#include "readouts.h"
+#include "scaling.h"
+
+class ImageFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readsJpegAtItsSize();
+    void appliesExifOrientation_data();
+    void appliesExifOrientation();
+    void readsFirstGifFrame();
+    void unreadableFilesGiveNull_data();
+    void unreadableFilesGiveNull();
+    void readsLargePhoto();
+    void refusesOversizedHeaderWithoutDecoding();
+    void requiredFormatsPresent();
+
+    void scaledSizesMatchToolkit_data();
+    void scaledSizesMatchToolkit();
+    void workAreaFit_data();
+    void workAreaFit();
+    void scaledImageHasExactSize();
+
+    void readouts_data();
+    void readouts();
+
+private:
+    QTemporaryDir dir;
+};
+
+void ImageFileTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void ImageFileTest::readsJpegAtItsSize()
+{
+    const QString path = dir.filePath("plain.jpg");
+    QVERIFY(fixtures::writeJpeg(path, QSize(64, 48)));
+    QCOMPARE(readImage(path).size(), QSize(64, 48));
+}
+
+void ImageFileTest::appliesExifOrientation_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("topLeft");
+    // The stored picture is red top left, green top right, blue bottom left.
+    QTest::newRow("1, as stored") << 1 << QSize(80, 60) << QColor(Qt::red);
+    QTest::newRow("6, turned clockwise") << 6 << QSize(60, 80) << QColor(Qt::blue);
+    QTest::newRow("8, turned anticlockwise") << 8 << QSize(60, 80) << QColor(Qt::green);
+    QTest::newRow("3, upside down") << 3 << QSize(80, 60) << QColor(Qt::yellow);
+}
+
+void ImageFileTest::appliesExifOrientation()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    QFETCH(QColor, topLeft);
+    const QString path = dir.filePath(QString("exif%1.jpg").arg(orientation));
+    const QByteArray jpeg = fixtures::jpegBytes(fixtures::quarteredImage(QSize(80, 60)), 95);
+    QVERIFY(fixtures::writeFile(path, fixtures::withExifOrientation(jpeg, orientation)));
+
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), size);
+    const QColor corner = image.pixelColor(5, 5);
+    QVERIFY2(qAbs(corner.red() - topLeft.red()) < 40 && qAbs(corner.green() - topLeft.green()) < 40
+                 && qAbs(corner.blue() - topLeft.blue()) < 40,
+             qPrintable(corner.name()));
+}
+
+// Two 1 by 1 frames, red then blue, in the smallest form GIF allows.
+static QByteArray twoFrameGif()
+{
+    return QByteArray::fromHex("474946383961" "01000100" "800000" "ff0000" "0000ff"
+                               "2c000000000100010000" "0202440100"
+                               "2c000000000100010000" "02024c0100" "3b");
+}
+
+void ImageFileTest::readsFirstGifFrame()
+{
+    const QString path = dir.filePath("frames.gif");
+    QVERIFY(fixtures::writeFile(path, twoFrameGif()));
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), QSize(1, 1));
+    QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::red));
+}
+
+void ImageFileTest::unreadableFilesGiveNull_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("create");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("text") << QByteArray("not a picture at all\n") << true;
+    QTest::newRow("truncated jpeg header") << QByteArray::fromHex("ffd8ffe000104a46") << true;
+}
+
+void ImageFileTest::unreadableFilesGiveNull()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, create);
+    const QString path = dir.filePath(QString("unreadable-%1.jpg").arg(QTest::currentDataTag()));
+    if (create)
+        QVERIFY(fixtures::writeFile(path, content));
+    QVERIFY(readImage(path).isNull());
+}
+
+// Beyond the toolkit's default limit of 128 MB, which refuses such photos outright.
+void ImageFileTest::readsLargePhoto()
+{
+    const QString path = dir.filePath("large.jpg");
+    QVERIFY(fixtures::writeJpeg(path, QSize(16000, 10000), 50));
+    QCOMPARE(readImage(path).size(), QSize(16000, 10000));
+}
+
+void ImageFileTest::refusesOversizedHeaderWithoutDecoding()
+{
+    const QString path = dir.filePath("claims-huge.png");
+    QVERIFY(fixtures::writeFile(path, fixtures::pngDeclaringSize(100000, 100000)));
+    QCOMPARE(fixtures::imageSizeOf(path), QSize(100000, 100000));
+    QVERIFY(readImage(path).isNull());
+}
+
+void ImageFileTest::requiredFormatsPresent()
+{
+    QCOMPARE(missingImageFormats(), QStringList());
+}
+
+void ImageFileTest::scaledSizesMatchToolkit_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("target");
+    QTest::newRow("3000x2000 to 600") << QSize(3000, 2000) << 600;
+    QTest::newRow("1001x333 to 17") << QSize(1001, 333) << 17;
+    QTest::newRow("333x1001 to 449") << QSize(333, 1001) << 449;
+    QTest::newRow("enlarge 7x3 to 1000") << QSize(7, 3) << 1000;
+    QTest::newRow("same size") << QSize(640, 480) << 640;
+    QTest::newRow("thin line vanishes") << QSize(2000, 1) << 10;
+    QTest::newRow("zero") << QSize(640, 480) << 0;
+    QTest::newRow("negative") << QSize(640, 480) << -3;
+}
+
+void ImageFileTest::scaledSizesMatchToolkit()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, target);
+    QImage image(source, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QCOMPARE(scaledSizeToWidth(source, target), image.scaledToWidth(target, Qt::SmoothTransformation).size());
+    QCOMPARE(scaledSizeToHeight(source, target), image.scaledToHeight(target, Qt::SmoothTransformation).size());
+}
+
+void ImageFileTest::workAreaFit_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("fitted");
+    QTest::newRow("wide, by width") << QSize(1000, 500) << QSize(604, 400) << QSize(600, 300);
+    QTest::newRow("wide, refit by height") << QSize(1000, 800) << QSize(604, 400) << QSize(495, 396);
+    QTest::newRow("wide, within the margin band") << QSize(1000, 666) << QSize(604, 402) << QSize(600, 400);
+    QTest::newRow("wide, just over the area") << QSize(1000, 666) << QSize(604, 399) << QSize(593, 395);
+    QTest::newRow("tall, by height") << QSize(500, 1000) << QSize(400, 604) << QSize(300, 600);
+    QTest::newRow("tall, refit by width") << QSize(800, 1000) << QSize(400, 604) << QSize(396, 495);
+    QTest::newRow("square takes the height branch") << QSize(800, 800) << QSize(604, 400) << QSize(396, 396);
+    QTest::newRow("small image is enlarged") << QSize(100, 50) << QSize(604, 400) << QSize(600, 300);
+    QTest::newRow("zero target width") << QSize(100, 50) << QSize(4, 400) << QSize(0, 0);
+    QTest::newRow("negative target height") << QSize(50, 100) << QSize(400, 2) << QSize(0, 0);
+}
+
+void ImageFileTest::workAreaFit()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, area);
+    QFETCH(QSize, fitted);
+    QCOMPARE(workAreaFitSize(source, area), fitted);
+}
+
+void ImageFileTest::scaledImageHasExactSize()
+{
+    QImage image(333, 1001, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QCOMPARE(scaledImage(image, QSize(17, 51)).size(), QSize(17, 51));
+    QVERIFY(scaledImage(image, QSize(0, 0)).isNull());
+    QVERIFY(scaledImage(QImage(), QSize(10, 10)).isNull());
+}
+
+void ImageFileTest::readouts_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("photo") << QSize(3000, 2000) << "Size:  3000 X 2000" << "Save Current Size...\n(3000 X 2000)";
+    QTest::newRow("null image") << QSize(0, 0) << "Size:  0 X 0" << "Save Current Size...\n(0 X 0)";
+    QTest::newRow("no grouping") << QSize(20000, 12345) << "Size:  20000 X 12345"
+                                 << "Save Current Size...\n(20000 X 12345)";
+}
+
+void ImageFileTest::readouts()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, status);
+    QFETCH(QString, caption);
+    QCOMPARE(sizeReadoutText(size), status);
+    QCOMPARE(captionReadoutText(size), caption);
+}
+
+QTEST_MAIN(ImageFileTest)
+#include "tst_imagefile.moc"
