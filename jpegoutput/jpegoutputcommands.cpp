@@ -11,16 +11,18 @@ void nuvex::save()
     const QString path = askSavePath();
     if (path.isEmpty())
         return;
+    const QImage image = readCurrentFile();
+    if (image.isNull())
+        return;
     QImage scaled;
     bool written = false;
     {
         BusyCursor busy;
-        const QImage image = readImage(fileName);
         scaled = scaledImage(image, shorterSideSaveSize(image.size()));
         written = writeFileAtomically(path, encodeJpeg(scaled, saveQuality));
     }
     if (!written) {
-        dialogs->information(this, tr("Fennick"), tr("Cannot save %1.").arg(path));
+        reportSaveFailure(path);
         return;
     }
     ui.label->resize(scaled.size());
@@ -33,19 +35,40 @@ void nuvex::saveCurrent()
     const QString path = askSavePath();
     if (path.isEmpty())
         return;
+    const QImage image = readCurrentFile();
+    if (image.isNull())
+        return;
     bool written = false;
     {
         BusyCursor busy;
-        const QByteArray jpeg = encodeJpegAtWidth(readImage(fileName), ui.label->width(), ui.spinBox1->value());
-        written = writeFileAtomically(path, jpeg);
+        written = writeFileAtomically(path, encodeJpegAtWidth(image, ui.label->width(), ui.spinBox1->value()));
     }
     if (!written)
-        dialogs->information(this, tr("Fennick"), tr("Cannot save %1.").arg(path));
+        reportSaveFailure(path);
 }
 
 QString nuvex::askSavePath()
 {
     return dialogs->saveFileName(this, tr("Save the file as..."), QStringLiteral(".jpg"));
+}
+
+// The saves start from the file as it is on disk now; one that can no longer be
+// read is reported, since nothing can be saved from it.
+QImage nuvex::readCurrentFile()
+{
+    QImage image;
+    {
+        BusyCursor busy;
+        image = readImage(fileName);
+    }
+    if (image.isNull())
+        dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
+    return image;
+}
+
+void nuvex::reportSaveFailure(const QString &path)
+{
+    dialogs->information(this, tr("Fennick"), tr("Cannot save %1.").arg(path));
 }
 
 void nuvex::compression()

@@ -54,6 +54,8 @@ private:
 
     // JPEG output.
     QString askSavePath();
+    QImage readCurrentFile();
+    void reportSaveFailure(const QString &path);
     void showFileSizeEstimate(int quality);
 
     QImage sourceImage;

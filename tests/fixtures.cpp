@@ -5,6 +5,12 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "nuvex.h"
 
 namespace fixtures {
 
@@ -85,6 +91,30 @@ QSize imageSizeOf(const QString &path)
     return reader.size();
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+FileSizeLimit::FileSizeLimit(qint64 maxBytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previous = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(maxBytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(previous);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 } // namespace fixtures
 
 QString FakeDialogs::openFileName(QWidget *, const QString &caption, const QString &dir)
@@ -102,4 +132,54 @@ QString FakeDialogs::saveFileName(QWidget *, const QString &caption, const QStri
 void FakeDialogs::information(QWidget *, const QString &title, const QString &text)
 {
     messages << title + QLatin1Char('|') + text;
+}
+
+WindowUnderTest::WindowUnderTest()
+    : mainWindow(new nuvex)
+{
+    mainWindow->setUserDialogs(&dialogs);
+    mainWindow->show();
+    if (!QTest::qWaitForWindowExposed(mainWindow))
+        qWarning("main window was not exposed");
+}
+
+WindowUnderTest::~WindowUnderTest()
+{
+    delete mainWindow;
+}
+
+void WindowUnderTest::open(const QString &path)
+{
+    dialogs.openAnswers << path;
+    control<QAction>("action_Open")->trigger();
+}
+
+QString WindowUnderTest::status() const
+{
+    return control<QStatusBar>("statusbar")->currentMessage();
+}
+
+QString WindowUnderTest::caption() const
+{
+    return control<QPushButton>("tabpushButton2")->text();
+}
+
+QSize WindowUnderTest::labelSize() const
+{
+    return control<QLabel>("label")->size();
+}
+
+QSize WindowUnderTest::pixmapSize() const
+{
+    return control<QLabel>("label")->pixmap().size();
+}
+
+int WindowUnderTest::widthBox() const
+{
+    return control<QSpinBox>("spinBoxWidth")->value();
+}
+
+QSize WindowUnderTest::workArea() const
+{
+    return mainWindow->centralWidget()->size();
 }

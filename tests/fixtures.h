@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "nuvex.h"
 #include "userdialogs.h"
 
-class nuvex;
 class QWidget;
 
 namespace fixtures {
@@ -30,6 +30,21 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
 QByteArray pngDeclaringSize(int width, int height);
 
 QSize imageSizeOf(const QString &path);
+QByteArray fileBytes(const QString &path);
+
+// While it lives, no file of this process may grow beyond maxBytes: writes past
+// that fail as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 maxBytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    qint64 previous;
+};
 
 } // namespace fixtures
 
@@ -46,6 +61,37 @@ public:
     QString openFileName(QWidget *, const QString &caption, const QString &dir) override;
     QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
     void information(QWidget *, const QString &title, const QString &text) override;
+};
+
+// A shown main window with fake dialogs and direct access to its controls by name.
+class WindowUnderTest
+{
+public:
+    WindowUnderTest();
+    ~WindowUnderTest();
+
+    nuvex &window() { return *mainWindow; }
+    FakeDialogs dialogs;
+
+    // File, Open with the dialog answering path.
+    void open(const QString &path);
+
+    template <typename T>
+    T *control(const char *name) const
+    {
+        T *found = mainWindow->findChild<T *>(QString::fromLatin1(name));
+        Q_ASSERT(found);
+        return found;
+    }
+    QString status() const;
+    QString caption() const;
+    QSize labelSize() const;
+    QSize pixmapSize() const;
+    int widthBox() const;
+    QSize workArea() const;
+
+private:
+    nuvex *mainWindow;
 };
 
 #endif

@@ -1,0 +1,312 @@
+// The display commands in a real window: open, fit, Size to Workarea, width by proportion, back to original.
+#include <QtTest>
+
+#include "fixtures.h"
+#include "scaling.h"
+
+class ImageViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void firstOpenEndsWithSizeReadout();
+    void openOfSameWidthKeepsOpenedMessage();
+    void openWiderThanWidthBoxShowsAt20000();
+    void openAppliesExifOrientation();
+    void opensGif();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void unreadableFileChangesNothing_data();
+    void unreadableFileChangesNothing();
+
+    void fitToWindow_data();
+    void fitToWindow();
+    void fitReadsTheFileAgain();
+    void sizeToWorkareaFollowsWindow();
+    void sizeToWorkareaWorksFromMemoryAfterDelete();
+    void uncheckedResizeClearsStatus();
+
+    void widthZeroShowsNothing();
+    void widthEnlargesSmoothly();
+    void backToOriginalAfterFit();
+    void backToOriginalWithWidthUnchanged();
+    void backToOriginalSwitchesOffWorkarea();
+
+private:
+    QString jpeg(const QString &name, QSize size);
+    QTemporaryDir dir;
+};
+
+QString ImageViewTest::jpeg(const QString &name, QSize size)
+{
+    const QString path = dir.filePath(name);
+    if (!fixtures::writeJpeg(path, size))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void ImageViewTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void ImageViewTest::firstOpenEndsWithSizeReadout()
+{
+    WindowUnderTest w;
+    const QString path = jpeg("first.jpg", QSize(640, 480));
+    w.open(path);
+    QCOMPARE(w.widthBox(), 640);
+    QCOMPARE(w.status(), QString("Size:  640 X 480"));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(640 X 480)"));
+    QCOMPARE(w.labelSize(), QSize(640, 480));
+    QCOMPARE(w.pixmapSize(), QSize(640, 480));
+    for (const char *name : {"tabpushButton1", "tabpushButton2", "checkBox1", "spinBox1", "labelQuality",
+                             "groupBoxProportion", "labelWidth", "spinBoxWidth", "checkBoxShowCompression",
+                             "pushButtonRevert"})
+        QVERIFY2(w.control<QWidget>(name)->isEnabled(), name);
+    QVERIFY(w.control<QAction>("action_Save")->isEnabled());
+    QVERIFY(!w.control<QLabel>("labelTest")->isEnabled());
+}
+
+void ImageViewTest::openOfSameWidthKeepsOpenedMessage()
+{
+    WindowUnderTest w;
+    w.open(jpeg("a.jpg", QSize(640, 480)));
+    const QString second = jpeg("b.jpg", QSize(640, 200));
+    w.open(second);
+    QCOMPARE(w.status(), "Opened: " + second);
+    QCOMPARE(w.labelSize(), QSize(640, 200));
+    QCOMPARE(w.pixmapSize(), QSize(640, 200));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(640 X 200)"));
+}
+
+void ImageViewTest::openWiderThanWidthBoxShowsAt20000()
+{
+    WindowUnderTest w;
+    w.open(jpeg("panorama.jpg", QSize(24000, 120)));
+    QCOMPARE(w.widthBox(), 20000);
+    QCOMPARE(w.labelSize(), QSize(20000, 100));
+    QCOMPARE(w.status(), QString("Size:  20000 X 100"));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(20000 X 100)"));
+}
+
+void ImageViewTest::openAppliesExifOrientation()
+{
+    WindowUnderTest w;
+    const QString path = dir.filePath("phone.jpg");
+    const QByteArray stored = fixtures::jpegBytes(fixtures::quarteredImage(QSize(400, 300)));
+    QVERIFY(fixtures::writeFile(path, fixtures::withExifOrientation(stored, 6)));
+    w.open(path);
+    QCOMPARE(w.status(), QString("Size:  300 X 400"));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(300 X 400)"));
+    QCOMPARE(w.labelSize(), QSize(300, 400));
+}
+
+void ImageViewTest::opensGif()
+{
+    WindowUnderTest w;
+    const QString path = dir.filePath("dot.gif");
+    QVERIFY(fixtures::writeFile(path, QByteArray::fromHex("474946383961010001008000000000ffffffff"
+                                                          "2c00000000010001000002024401003b")));
+    w.open(path);
+    QVERIFY(w.dialogs.messages.isEmpty());
+    QCOMPARE(w.status(), QString("Size:  1 X 1"));
+}
+
+void ImageViewTest::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("imageOpen");
+    QTest::newRow("fresh window") << false;
+    QTest::newRow("image open") << true;
+}
+
+void ImageViewTest::cancelChangesNothing()
+{
+    QFETCH(bool, imageOpen);
+    WindowUnderTest w;
+    if (imageOpen)
+        w.open(jpeg("kept.jpg", QSize(300, 200)));
+    const QString status = w.status();
+    const QString caption = w.caption();
+    w.open(QString());
+    QCOMPARE(w.status(), status);
+    QCOMPARE(w.caption(), caption);
+    QCOMPARE(w.labelSize(), imageOpen ? QSize(300, 200) : QSize(0, 0));
+    QCOMPARE(w.control<QPushButton>("tabpushButton1")->isEnabled(), imageOpen);
+    QVERIFY(w.dialogs.messages.isEmpty());
+}
+
+void ImageViewTest::unreadableFileChangesNothing_data()
+{
+    QTest::addColumn<bool>("imageOpen");
+    QTest::newRow("fresh window") << false;
+    QTest::newRow("image open") << true;
+}
+
+void ImageViewTest::unreadableFileChangesNothing()
+{
+    QFETCH(bool, imageOpen);
+    WindowUnderTest w;
+    if (imageOpen)
+        w.open(jpeg("kept.jpg", QSize(300, 200)));
+    const QString status = w.status();
+    const QString broken = dir.filePath("broken.jpg");
+    QVERIFY(fixtures::writeFile(broken, "this is no picture"));
+    w.open(broken);
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + broken + "."});
+    QCOMPARE(w.status(), status);
+    QCOMPARE(w.labelSize(), imageOpen ? QSize(300, 200) : QSize(0, 0));
+    QCOMPARE(w.control<QPushButton>("tabpushButton1")->isEnabled(), imageOpen);
+    QCOMPARE(w.control<QAction>("action_Save")->isEnabled(), imageOpen);
+}
+
+void ImageViewTest::fitToWindow_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::newRow("wide") << QSize(3000, 1000);
+    QTest::newRow("tall") << QSize(1000, 3000);
+    QTest::newRow("square") << QSize(1500, 1500);
+    QTest::newRow("small, enlarged") << QSize(60, 40);
+}
+
+void ImageViewTest::fitToWindow()
+{
+    QFETCH(QSize, source);
+    WindowUnderTest w;
+    w.open(jpeg("fit.jpg", source));
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton1"), Qt::LeftButton);
+
+    const QSize fitted = workAreaFitSize(source, w.workArea());
+    // The width box hands the fitted width to the proportional scaling, which decides the height.
+    const QSize shown = scaledSizeToWidth(source, fitted.width());
+    QCOMPARE(w.widthBox(), fitted.width());
+    QCOMPARE(w.labelSize(), shown);
+    QCOMPARE(w.pixmapSize(), shown);
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(%1 X %2)").arg(shown.width()).arg(shown.height()));
+    QCOMPARE(w.status(), QString("Size:  %1 X %2").arg(shown.width()).arg(shown.height()));
+}
+
+void ImageViewTest::fitReadsTheFileAgain()
+{
+    WindowUnderTest w;
+    const QString path = jpeg("changing.jpg", QSize(2000, 1000));
+    w.open(path);
+    QVERIFY(fixtures::writeJpeg(path, QSize(1000, 2000)));
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton1"), Qt::LeftButton);
+    QCOMPARE(w.widthBox(), workAreaFitSize(QSize(1000, 2000), w.workArea()).width());
+}
+
+void ImageViewTest::sizeToWorkareaFollowsWindow()
+{
+    WindowUnderTest w;
+    const QSize source(4000, 2000);
+    w.open(jpeg("workarea.jpg", source));
+    w.control<QCheckBox>("checkBox1")->setChecked(true);
+    QCOMPARE(w.widthBox(), workAreaFitSize(source, w.workArea()).width());
+    QCOMPARE(w.status(), QString("Size:  %1 X %2").arg(w.labelSize().width()).arg(w.labelSize().height()));
+
+    w.window().resize(1200, 900);
+    QTRY_COMPARE(w.workArea().width(), w.window().centralWidget()->width());
+    QTRY_COMPARE(w.widthBox(), workAreaFitSize(source, w.workArea()).width());
+    QCOMPARE(w.labelSize(), scaledSizeToWidth(source, w.widthBox()));
+    QCOMPARE(w.status(), QString("Size:  %1 X %2").arg(w.labelSize().width()).arg(w.labelSize().height()));
+
+    w.control<QCheckBox>("checkBox1")->setChecked(false);
+    const QSize kept = w.labelSize();
+    w.window().resize(800, 600);
+    QTRY_COMPARE(w.status(), QString());
+    QCOMPARE(w.labelSize(), kept);
+}
+
+void ImageViewTest::sizeToWorkareaWorksFromMemoryAfterDelete()
+{
+    WindowUnderTest w;
+    const QString path = jpeg("deleted.jpg", QSize(3000, 1500));
+    w.open(path);
+    w.control<QCheckBox>("checkBox1")->setChecked(true);
+    QVERIFY(QFile::remove(path));
+    w.window().resize(700, 500);
+    QTRY_COMPARE(w.widthBox(), workAreaFitSize(QSize(3000, 1500), w.workArea()).width());
+    QVERIFY(!w.control<QLabel>("label")->pixmap().isNull());
+}
+
+void ImageViewTest::uncheckedResizeClearsStatus()
+{
+    WindowUnderTest w;
+    w.open(jpeg("status.jpg", QSize(300, 200)));
+    QCOMPARE(w.status(), QString("Size:  300 X 200"));
+    w.window().resize(1000, 700);
+    QTRY_COMPARE(w.status(), QString());
+    QCOMPARE(w.labelSize(), QSize(300, 200));
+}
+
+void ImageViewTest::widthZeroShowsNothing()
+{
+    WindowUnderTest w;
+    w.open(jpeg("zero.jpg", QSize(400, 300)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(0);
+    QCOMPARE(w.labelSize(), QSize(0, 0));
+    QVERIFY(w.control<QLabel>("label")->pixmap().isNull());
+    QCOMPARE(w.status(), QString("Size:  0 X 0"));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(0 X 0)"));
+
+    w.control<QSpinBox>("spinBoxWidth")->setValue(200);
+    QCOMPARE(w.labelSize(), QSize(200, 150));
+    QCOMPARE(w.status(), QString("Size:  200 X 150"));
+}
+
+void ImageViewTest::widthEnlargesSmoothly()
+{
+    WindowUnderTest w;
+    w.open(jpeg("enlarge.jpg", QSize(40, 30)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(400);
+    QCOMPARE(w.pixmapSize(), QSize(400, 300));
+    // A smooth enlargement blends the quarters where they meet; a plain one would not.
+    const QImage shown = w.control<QLabel>("label")->pixmap().toImage();
+    const QColor middle = shown.pixelColor(200, 75);
+    QVERIFY2(middle.red() > 40 && middle.green() > 40, qPrintable(middle.name()));
+}
+
+void ImageViewTest::backToOriginalAfterFit()
+{
+    WindowUnderTest w;
+    w.open(jpeg("revert.jpg", QSize(1000, 500)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(600);
+    QCOMPARE(w.labelSize(), QSize(600, 300));
+    QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
+    QCOMPARE(w.widthBox(), 1000);
+    QCOMPARE(w.labelSize(), QSize(1000, 500));
+    QCOMPARE(w.status(), QString("Size:  1000 X 500"));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(1000 X 500)"));
+}
+
+// The width box already holds the width, so the picture read from the file stays on screen.
+void ImageViewTest::backToOriginalWithWidthUnchanged()
+{
+    WindowUnderTest w;
+    const QString path = jpeg("same-width.jpg", QSize(500, 400));
+    w.open(path);
+    QVERIFY(fixtures::writeJpeg(path, QSize(500, 100)));
+    QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
+    QCOMPARE(w.labelSize(), QSize(500, 100));
+    QCOMPARE(w.status(), QString("Size:  500 X 100"));
+}
+
+void ImageViewTest::backToOriginalSwitchesOffWorkarea()
+{
+    WindowUnderTest w;
+    w.open(jpeg("switch.jpg", QSize(3000, 1500)));
+    auto workarea = w.control<QCheckBox>("checkBox1");
+    workarea->setChecked(true);
+    QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
+    QVERIFY(!workarea->isChecked());
+    QCOMPARE(w.labelSize(), QSize(3000, 1500));
+    w.window().resize(800, 600);
+    QTRY_COMPARE(w.status(), QString());
+    QCOMPARE(w.labelSize(), QSize(3000, 1500));
+}
+
+QTEST_MAIN(ImageViewTest)
+#include "tst_imageview.moc"

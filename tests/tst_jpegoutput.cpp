@@ -1,0 +1,351 @@
+// The JPEG output commands in a real window: both saves and the file size estimate.
+#include <QtTest>
+
+#include "fixtures.h"
+#include "jpegfile.h"
+
+class JpegOutputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void saveShorterSideTo450_data();
+    void saveShorterSideTo450();
+    void savesStartFromTheFile();
+    void pathWithoutExtensionGetsJpeg();
+    void saveCurrentUsesLabelWidth();
+    void saveCurrentQualities();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void failingDestinationReported_data();
+    void failingDestinationReported();
+    void unreadableSourceReported();
+    void transparentPngSavesWhite();
+    void rotatedPhotoSavesUpright();
+
+    void estimateEqualsSavedFile_data();
+    void estimateEqualsSavedFile();
+    void estimateFollowsCheckBoxAndQuality();
+    void estimateFollowsWidth();
+    void estimateEmptyWhenImpossible();
+    void nothingWrittenToWorkingDirectory();
+
+private:
+    QString jpeg(const QString &name, QSize size);
+    QString savePath(const QString &name) const { return dir.filePath(name); }
+    void saveAs(WindowUnderTest &w, const char *action, const QString &path);
+    QTemporaryDir dir;
+    QTemporaryDir workingDir;
+    QString previousWorkingDir;
+};
+
+QString JpegOutputTest::jpeg(const QString &name, QSize size)
+{
+    const QString path = dir.filePath(name);
+    if (!fixtures::writeJpeg(path, size))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void JpegOutputTest::saveAs(WindowUnderTest &w, const char *action, const QString &path)
+{
+    w.dialogs.saveAnswers << path;
+    if (qstrcmp(action, "save") == 0)
+        w.control<QAction>("action_Save")->trigger();
+    else
+        QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
+}
+
+// The estimate must not leave files behind: run everything in an empty working directory.
+void JpegOutputTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(workingDir.isValid());
+    previousWorkingDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workingDir.path()));
+}
+
+void JpegOutputTest::cleanupTestCase()
+{
+    QDir::setCurrent(previousWorkingDir);
+}
+
+void JpegOutputTest::saveShorterSideTo450_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("saved");
+    QTest::newRow("1600x1200") << QSize(1600, 1200) << QSize(600, 450);
+    QTest::newRow("1200x1600") << QSize(1200, 1600) << QSize(450, 600);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QSize(800, 450);
+    QTest::newRow("1000x1000") << QSize(1000, 1000) << QSize(450, 450);
+    QTest::newRow("300x200") << QSize(300, 200) << QSize(675, 450);
+}
+
+void JpegOutputTest::saveShorterSideTo450()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, saved);
+    WindowUnderTest w;
+    w.open(jpeg("source.jpg", source));
+    const QString out = savePath("out.jpg");
+    saveAs(w, "save", out);
+    QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|.jpg"});
+    QCOMPARE(fixtures::imageSizeOf(out), saved);
+    QCOMPARE(w.status(), "Saved: " + out);
+    QCOMPARE(w.labelSize(), saved);
+    QCOMPARE(w.pixmapSize(), saved);
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(%1 X %2)").arg(source.width()).arg(source.height()));
+}
+
+void JpegOutputTest::savesStartFromTheFile()
+{
+    WindowUnderTest w;
+    w.open(jpeg("start.jpg", QSize(1600, 1200)));
+    saveAs(w, "save", savePath("after-open.jpg"));
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton1"), Qt::LeftButton);
+    w.control<QSpinBox>("spinBoxWidth")->setValue(123);
+    saveAs(w, "save", savePath("after-fit.jpg"));
+    QCOMPARE(fixtures::fileBytes(savePath("after-fit.jpg")), fixtures::fileBytes(savePath("after-open.jpg")));
+}
+
+void JpegOutputTest::pathWithoutExtensionGetsJpeg()
+{
+    WindowUnderTest w;
+    w.open(jpeg("plain.jpg", QSize(800, 600)));
+    const QString out = savePath("holiday");
+    saveAs(w, "save", out);
+    QVERIFY(fixtures::fileBytes(out).startsWith("\xff\xd8"));
+    QVERIFY(!QFile::exists(out + ".jpg"));
+}
+
+void JpegOutputTest::saveCurrentUsesLabelWidth()
+{
+    WindowUnderTest w;
+    w.open(jpeg("current.jpg", QSize(3000, 2000)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(600);
+    const QString status = w.status();
+    const QString out = savePath("current-600.jpg");
+    saveAs(w, "current", out);
+    QCOMPARE(fixtures::imageSizeOf(out), QSize(600, 400));
+    QCOMPARE(w.status(), status);
+    QCOMPARE(w.labelSize(), QSize(600, 400));
+}
+
+void JpegOutputTest::saveCurrentQualities()
+{
+    WindowUnderTest w;
+    w.open(jpeg("qualities.jpg", QSize(800, 600)));
+    auto quality = w.control<QSpinBox>("spinBox1");
+    quality->setValue(0);
+    saveAs(w, "current", savePath("q0.jpg"));
+    quality->setValue(100);
+    saveAs(w, "current", savePath("q100.jpg"));
+    const qsizetype low = fixtures::fileBytes(savePath("q0.jpg")).size();
+    const qsizetype high = fixtures::fileBytes(savePath("q100.jpg")).size();
+    QVERIFY(low > 0);
+    QVERIFY2(high > low + low / 2, qPrintable(QString("%1 vs %2").arg(low).arg(high)));
+}
+
+void JpegOutputTest::cancelChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("action");
+    QTest::newRow("Save (600 X 450)") << QByteArray("save");
+    QTest::newRow("Save Current Size") << QByteArray("current");
+}
+
+// A cancelled save must leave the label as it was, or the next Save Current Size writes the wrong width.
+void JpegOutputTest::cancelChangesNothing()
+{
+    QFETCH(QByteArray, action);
+    WindowUnderTest w;
+    w.open(jpeg("cancel.jpg", QSize(1600, 1200)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(400);
+    const QString status = w.status();
+    saveAs(w, action.constData(), QString());
+    QCOMPARE(w.labelSize(), QSize(400, 300));
+    QCOMPARE(w.pixmapSize(), QSize(400, 300));
+    QCOMPARE(w.status(), status);
+    QVERIFY(w.dialogs.messages.isEmpty());
+
+    const QString out = savePath("after-cancel.jpg");
+    saveAs(w, "current", out);
+    QCOMPARE(fixtures::imageSizeOf(out), QSize(400, 300));
+}
+
+void JpegOutputTest::failingDestinationReported_data()
+{
+    QTest::addColumn<QByteArray>("action");
+    QTest::newRow("Save (600 X 450)") << QByteArray("save");
+    QTest::newRow("Save Current Size") << QByteArray("current");
+}
+
+void JpegOutputTest::failingDestinationReported()
+{
+    QFETCH(QByteArray, action);
+    WindowUnderTest w;
+    w.open(jpeg("failing.jpg", QSize(1600, 1200)));
+    const QString status = w.status();
+
+    const QString missingFolder = savePath("no/such/folder/out.jpg");
+    saveAs(w, action.constData(), missingFolder);
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save " + missingFolder + "."});
+
+    const QString existing = savePath("precious.jpg");
+    const QByteArray original(3000, 'p');
+    QVERIFY(fixtures::writeFile(existing, original));
+    {
+        fixtures::FileSizeLimit diskFull(512);
+        saveAs(w, action.constData(), existing);
+    }
+    QCOMPARE(w.dialogs.messages.size(), 2);
+    QCOMPARE(w.dialogs.messages.last(), "Fennick|Cannot save " + existing + ".");
+    QCOMPARE(fixtures::fileBytes(existing), original);
+    QCOMPARE(w.status(), status);
+    QCOMPARE(w.labelSize(), QSize(1600, 1200));
+}
+
+void JpegOutputTest::unreadableSourceReported()
+{
+    WindowUnderTest w;
+    const QString source = jpeg("vanishing.jpg", QSize(800, 600));
+    w.open(source);
+    QVERIFY(QFile::remove(source));
+    const QString out = savePath("from-nothing.jpg");
+    saveAs(w, "save", out);
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + source + "."});
+    QVERIFY(!QFile::exists(out));
+    QCOMPARE(w.labelSize(), QSize(800, 600));
+}
+
+void JpegOutputTest::transparentPngSavesWhite()
+{
+    QImage logo(200, 100, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    const QString source = dir.filePath("logo.png");
+    QVERIFY(logo.save(source, "PNG"));
+    WindowUnderTest w;
+    w.open(source);
+    for (const char *action : {"save", "current"}) {
+        const QString out = savePath(QString("logo-%1.jpg").arg(action));
+        saveAs(w, action, out);
+        const QColor pixel = QImage(out).pixelColor(10, 10);
+        QVERIFY2(pixel.lightness() > 245, qPrintable(QString("%1: %2").arg(action, pixel.name())));
+    }
+}
+
+void JpegOutputTest::rotatedPhotoSavesUpright()
+{
+    const QString source = dir.filePath("phone-photo.jpg");
+    const QByteArray stored = fixtures::jpegBytes(fixtures::quarteredImage(QSize(800, 600)));
+    QVERIFY(fixtures::writeFile(source, fixtures::withExifOrientation(stored, 6)));
+    WindowUnderTest w;
+    w.open(source);
+    const QString out = savePath("upright.jpg");
+    saveAs(w, "save", out);
+    QCOMPARE(fixtures::imageSizeOf(out), QSize(450, 600));
+    // Turned clockwise, the stored bottom-left blue quarter is now top left.
+    const QColor topLeft = QImage(out).pixelColor(20, 20);
+    QVERIFY2(topLeft.blue() > 200 && topLeft.red() < 60, qPrintable(topLeft.name()));
+}
+
+void JpegOutputTest::estimateEqualsSavedFile_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("full width, 85") << 1200 << 85;
+    QTest::newRow("640, 10") << 640 << 10;
+    QTest::newRow("333, 100") << 333 << 100;
+    QTest::newRow("enlarged 2000, 50") << 2000 << 50;
+}
+
+void JpegOutputTest::estimateEqualsSavedFile()
+{
+    QFETCH(int, width);
+    QFETCH(int, quality);
+    WindowUnderTest w;
+    w.open(jpeg("estimate.jpg", QSize(1200, 900)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(width);
+    w.control<QSpinBox>("spinBox1")->setValue(quality);
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    const QString out = savePath("estimated.jpg");
+    saveAs(w, "current", out);
+    QCOMPARE(w.control<QLabel>("labelTest")->text(), fileSizeText(QFileInfo(out).size()));
+}
+
+void JpegOutputTest::estimateFollowsCheckBoxAndQuality()
+{
+    WindowUnderTest w;
+    w.open(jpeg("follow.jpg", QSize(800, 600)));
+    auto fileSize = w.control<QLabel>("labelTest");
+    auto showFileSize = w.control<QCheckBox>("checkBoxShowCompression");
+    auto quality = w.control<QSpinBox>("spinBox1");
+
+    quality->setValue(20);
+    QCOMPARE(fileSize->text(), QString());
+    QVERIFY(!fileSize->isEnabled());
+
+    showFileSize->setChecked(true);
+    QVERIFY(fileSize->isEnabled());
+    const QString at20 = fileSize->text();
+    QVERIFY(at20.startsWith("File Size:  ") && at20.endsWith("K"));
+
+    quality->setValue(95);
+    const QString at95 = fileSize->text();
+    QVERIFY(at95 != at20);
+
+    showFileSize->setChecked(false);
+    QCOMPARE(fileSize->text(), QString());
+    QVERIFY(!fileSize->isEnabled());
+    quality->setValue(20);
+    QCOMPARE(fileSize->text(), QString());
+
+    showFileSize->setChecked(true);
+    QCOMPARE(fileSize->text(), at20);
+}
+
+void JpegOutputTest::estimateFollowsWidth()
+{
+    WindowUnderTest w;
+    w.open(jpeg("width.jpg", QSize(1600, 1200)));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    auto fileSize = w.control<QLabel>("labelTest");
+    const QString full = fileSize->text();
+    w.control<QSpinBox>("spinBoxWidth")->setValue(200);
+    QVERIFY(fileSize->text() != full);
+    QCOMPARE(fileSize->text(),
+             fileSizeText(encodeJpegAtWidth(QImage(dir.filePath("width.jpg")), 200, 85).size()));
+}
+
+void JpegOutputTest::estimateEmptyWhenImpossible()
+{
+    WindowUnderTest w;
+    const QString source = jpeg("gone.jpg", QSize(800, 600));
+    w.open(source);
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    auto fileSize = w.control<QLabel>("labelTest");
+    w.control<QSpinBox>("spinBoxWidth")->setValue(0);
+    QCOMPARE(fileSize->text(), QString());
+    w.control<QSpinBox>("spinBoxWidth")->setValue(400);
+    QVERIFY(!fileSize->text().isEmpty());
+    QVERIFY(QFile::remove(source));
+    w.control<QSpinBox>("spinBox1")->setValue(50);
+    QCOMPARE(fileSize->text(), QString());
+}
+
+void JpegOutputTest::nothingWrittenToWorkingDirectory()
+{
+    QVERIFY(fixtures::writeFile("tmp.jpg", "the user's own file"));
+    WindowUnderTest w;
+    w.open(jpeg("quiet.jpg", QSize(800, 600)));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    w.control<QSpinBox>("spinBox1")->setValue(30);
+    w.control<QSpinBox>("spinBoxWidth")->setValue(300);
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"tmp.jpg"});
+    QCOMPARE(fixtures::fileBytes("tmp.jpg"), QByteArray("the user's own file"));
+}
+
+QTEST_MAIN(JpegOutputTest)
+#include "tst_jpegoutput.moc"
