@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Starts a private X server and runs the end-to-end test against the real fennick in it.
+set -euo pipefail
+test_binary="$1"
+fennick="$2"
+
+work="$(mktemp -d)"
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# -displayfd picks a free display number and writes it once the server is ready.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+
+export DISPLAY=":$(head -n1 "$work/display")"
+FENNICK_PROGRAM="$fennick" QT_QPA_PLATFORM=xcb "$test_binary"

@@ -1,0 +1,86 @@
+// Starts the built program in a real X server, as a user would, and closes it from its File menu.
+#include <QtTest>
+
+#include <QScreen>
+
+class RealProgramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startsIgnoresArgumentAndExitsCleanly();
+
+private:
+    QString fennick;
+    QTemporaryDir dir;
+};
+
+static const QString windowTitle = QStringLiteral("Fennick - Built for the residents of Quillbay, Keldora");
+
+static QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+void RealProgramTest::initTestCase()
+{
+    fennick = qEnvironmentVariable("FENNICK_PROGRAM");
+    QVERIFY2(!fennick.isEmpty(), "FENNICK_PROGRAM names the program to start");
+    QVERIFY(QFileInfo(fennick).isExecutable());
+    QVERIFY(dir.isValid());
+    QVERIFY(!QStandardPaths::findExecutable("xdotool").isEmpty());
+    QVERIFY(!QStandardPaths::findExecutable("xprop").isEmpty());
+}
+
+void RealProgramTest::startsIgnoresArgumentAndExitsCleanly()
+{
+    // A large, pure red picture: had the program opened it, the screen would show it.
+    const QString argument = dir.filePath("red.png");
+    QImage red(1200, 900, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    QVERIFY(red.save(argument));
+
+    QProcess program;
+    program.start(fennick, {argument});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    QString windowId;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(windowId = run("xdotool", {"search", "--onlyvisible", "--name", "^" + windowTitle + "$"})).isEmpty(),
+        20000);
+    windowId = windowId.section('\n', 0, 0);
+    QCOMPARE(run("xprop", {"-id", windowId, "_NET_WM_NAME"}), "_NET_WM_NAME(UTF8_STRING) = \"" + windowTitle + "\"");
+
+    QTest::qWait(500); // let the first frame reach the server
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QVERIFY(!screen.isNull());
+    int redPixels = 0;
+    QSet<QRgb> colours;
+    for (int y = 0; y < screen.height(); y += 4) {
+        for (int x = 0; x < screen.width(); x += 4) {
+            redPixels += screen.pixel(x, y) == qRgb(255, 0, 0);
+            colours.insert(screen.pixel(x, y));
+        }
+    }
+    QVERIFY2(colours.size() > 3, "the screenshot shows no window");
+    QCOMPARE(redPixels, 0);
+
+    // File, Exit through the keyboard, as a user without a mouse would.
+    run("xdotool", {"windowfocus", "--sync", windowId});
+    for (int attempt = 0; attempt < 5 && program.state() != QProcess::NotRunning; ++attempt) {
+        run("xdotool", {"key", "--clearmodifiers", "alt+f"});
+        QTest::qWait(300);
+        run("xdotool", {"key", "e"});
+        program.waitForFinished(2000);
+    }
+    QCOMPARE(program.state(), QProcess::NotRunning);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_MAIN(RealProgramTest)
+#include "tst_realprogram.moc"
