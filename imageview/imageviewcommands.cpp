@@ -15,6 +15,12 @@ void nuvex::open()
     const QString path = dialogs->openFileName(this, tr("Open File"), QDir::currentPath());
     if (path.isEmpty())
         return;
+    openFile(path);
+}
+
+// What Open does once it has a path; a dropped file comes in here too.
+void nuvex::openFile(const QString &path)
+{
     fileName = path;
     QImage image;
     {

@@ -66,9 +66,28 @@ QSize shorterSideSaveSize(QSize source)
     return scaledSizeToWidth(source, saveShorterSide);
 }
 
-QString fileSizeText(qint64 bytes)
+static QString kilobytes(qint64 bytes)
 {
     QString number;
     number.setNum(bytes / 1000.0, 'f', 2);
-    return QStringLiteral("File Size:  ") + number + QStringLiteral("K");
+    return number;
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    return QStringLiteral("File Size:  ") + kilobytes(bytes) + QStringLiteral("K");
+}
+
+QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
+{
+    if (originalBytes <= 0 || estimatedBytes < 0)
+        return QString();
+    const int change = qRound((estimatedBytes - originalBytes) * 100.0 / originalBytes);
+    const QString sign = change > 0 ? QStringLiteral("+") : QString();
+    return QStringLiteral("Original: %1K, %2%3%").arg(kilobytes(originalBytes), sign).arg(change);
+}
+
+bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)
+{
+    return originalBytes > 0 && estimatedBytes >= originalBytes;
 }

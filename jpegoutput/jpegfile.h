@@ -28,4 +28,11 @@ QSize shorterSideSaveSize(QSize source);
 // The file size text of the estimate: "File Size:  " + bytes / 1000 with two decimals + "K".
 QString fileSizeText(qint64 bytes);
 
+// The tooltip of the estimate, comparing it with the file's own size:
+// "Original: 4913.03K, -97%". Empty when either size is unknown.
+QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes);
+
+// Whether saving would give a file no smaller than the original.
+bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
+
 #endif

@@ -1,6 +1,8 @@
 // The window's JPEG output commands: Save (600 X 450), Save Current Size and the file size estimate.
 #include "nuvex.h"
 
+#include <QFileInfo>
+
 #include "busycursor.h"
 #include "imagefile.h"
 #include "jpegfile.h"
@@ -90,6 +92,7 @@ void nuvex::checkBoxShowComp(int state)
         return;
     }
     ui.labelTest->setText(QString());
+    showFileSizeComparison(-1);
     ui.labelTest->setEnabled(false);
 }
 
@@ -99,4 +102,18 @@ void nuvex::showFileSizeEstimate(int quality)
     BusyCursor busy;
     const QByteArray jpeg = encodeJpegAtWidth(readImage(fileName), ui.label->width(), quality);
     ui.labelTest->setText(jpeg.isEmpty() ? QString() : fileSizeText(jpeg.size()));
+    showFileSizeComparison(jpeg.isEmpty() ? -1 : jpeg.size());
+}
+
+// Tells whether shrinking pays: the original size in the tooltip, and a warning
+// colour when the JPEG would not be smaller. -1 clears both.
+void nuvex::showFileSizeComparison(qint64 estimatedBytes)
+{
+    static const QColor warningTextColour(192, 28, 28);
+    const qint64 originalBytes = estimatedBytes < 0 ? -1 : QFileInfo(fileName).size();
+    ui.labelTest->setToolTip(fileSizeComparisonText(originalBytes, estimatedBytes));
+    QPalette palette; // an empty palette inherits every colour from the panel
+    if (jpegWouldNotShrink(originalBytes, estimatedBytes))
+        palette.setColor(QPalette::WindowText, warningTextColour);
+    ui.labelTest->setPalette(palette);
 }

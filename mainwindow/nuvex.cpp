@@ -1,5 +1,8 @@
 #include "nuvex.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScrollArea>
 
 nuvex::nuvex(QWidget *parent)
@@ -20,6 +23,7 @@ nuvex::nuvex(QWidget *parent)
     setImageControlsEnabled(false);
     ui.labelTest->setEnabled(false);
     ui.statusbar->showMessage(tr("Ready"), 0);
+    addDesktopHabits();
 }
 
 nuvex::~nuvex() = default;
@@ -42,6 +46,16 @@ void nuvex::connectControls()
     connect(ui.spinBoxWidth, &QSpinBox::valueChanged, this, &nuvex::proportionWidth);
     connect(ui.spinBox1, &QSpinBox::valueChanged, this, qOverload<int>(&nuvex::compression));
     connect(ui.checkBoxShowCompression, &QCheckBox::stateChanged, this, &nuvex::checkBoxShowComp);
+}
+
+// Keyboard shortcuts where the platform has standard ones, dropping files, the icon.
+void nuvex::addDesktopHabits()
+{
+    ui.action_Open->setShortcuts(QKeySequence::Open);
+    ui.action_Save->setShortcuts(QKeySequence::Save);
+    ui.action_Exit->setShortcuts(QKeySequence::Quit);
+    setAcceptDrops(true);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/fennick.svg")));
 }
 
 // The controls that need an image. The file size text is left out: it follows
@@ -69,4 +83,27 @@ void nuvex::resizeEvent(QResizeEvent *)
     const QSize shown = shownImage.size();
     sizeReadoutStep(shown);
     captionReadoutStep(shown);
+}
+
+// Only a single local file can be opened; anything else gets no drop cursor.
+static QString droppedLocalFile(const QMimeData *data)
+{
+    if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return QString();
+    return data->urls().first().toLocalFile();
+}
+
+void nuvex::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedLocalFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void nuvex::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedLocalFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFile(path);
 }

@@ -24,6 +24,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void open();
@@ -40,9 +42,13 @@ private slots:
 
 private:
     void connectControls();
+    void addDesktopHabits();
     void setImageControlsEnabled(bool enabled);
 
-    // Image view: the display steps each command takes, in the order it needs them.
+    // Image view.
+    void openFile(const QString &path);
+
+    // The display steps each command takes, in the order it needs them.
     void pixmapStep(const QImage &image);
     void labelSizeStep(const QImage &image);
     void widthStep(const QImage &image);
@@ -57,6 +63,7 @@ private:
     QImage readCurrentFile();
     void reportSaveFailure(const QString &path);
     void showFileSizeEstimate(int quality);
+    void showFileSizeComparison(qint64 estimatedBytes);
 
     QImage sourceImage;
     QImage shownImage;

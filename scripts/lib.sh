@@ -23,7 +23,8 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-build_packages=(cmake g++ make qt6-base-dev libgl-dev)
+# libqt6svg6 draws the window icon.
+build_packages=(cmake g++ make qt6-base-dev libgl-dev libqt6svg6)
 test_packages=(xvfb xdotool x11-utils desktop-file-utils)
 
 configure_and_build() {

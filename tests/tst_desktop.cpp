@@ -1,0 +1,181 @@
+// Habits of a desktop program: shortcuts, dropping a file, the icon, and whether shrinking pays.
+#include <QtTest>
+
+#include <QMimeData>
+
+#include "fixtures.h"
+#include "jpegfile.h"
+
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void standardShortcuts();
+    void windowIcon();
+    void dropOpensOneLocalFile();
+    void dropOfUnreadableFileReported();
+    void dropRefused_data();
+    void dropRefused();
+    void comparisonText_data();
+    void comparisonText();
+    void estimateTellsWhetherShrinkingPays_data();
+    void estimateTellsWhetherShrinkingPays();
+
+private:
+    QTemporaryDir dir;
+};
+
+static bool dragAccepted(nuvex &window, QMimeData *data)
+{
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    return enter.isAccepted();
+}
+
+static void drop(nuvex &window, QMimeData *data)
+{
+    QDropEvent dropped(QPointF(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &dropped);
+}
+
+void DesktopTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void DesktopTest::standardShortcuts()
+{
+    WindowUnderTest w;
+    QCOMPARE(w.control<QAction>("action_Open")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(w.control<QAction>("action_Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(w.control<QAction>("action_Exit")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Quit));
+    QCOMPARE(w.control<QAction>("action_Open")->text(), QString("&Open..."));
+}
+
+void DesktopTest::windowIcon()
+{
+    WindowUnderTest w;
+    QVERIFY(!w.window().windowIcon().pixmap(32, 32).isNull());
+}
+
+void DesktopTest::dropOpensOneLocalFile()
+{
+    const QString path = dir.filePath("dropped.jpg");
+    QVERIFY(fixtures::writeJpeg(path, QSize(640, 480)));
+    WindowUnderTest w;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QVERIFY(dragAccepted(w.window(), &data));
+    drop(w.window(), &data);
+    QCOMPARE(w.status(), QString("Size:  640 X 480"));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(640 X 480)"));
+    QVERIFY(w.control<QAction>("action_Save")->isEnabled());
+    QVERIFY(w.dialogs.openQuestions.isEmpty());
+}
+
+void DesktopTest::dropOfUnreadableFileReported()
+{
+    const QString path = dir.filePath("notes.txt");
+    QVERIFY(fixtures::writeFile(path, "shopping list"));
+    WindowUnderTest w;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QVERIFY(dragAccepted(w.window(), &data));
+    drop(w.window(), &data);
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + path + "."});
+    QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
+}
+
+void DesktopTest::dropRefused_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile("/tmp/a.jpg"), QUrl::fromLocalFile("/tmp/b.jpg")}
+                               << QString();
+    QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/photo.jpg")} << QString();
+    QTest::newRow("plain text") << QList<QUrl>{} << "/tmp/a.jpg";
+}
+
+void DesktopTest::dropRefused()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, text);
+    WindowUnderTest w;
+    QMimeData data;
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
+    QVERIFY(!dragAccepted(w.window(), &data));
+}
+
+void DesktopTest::comparisonText_data()
+{
+    QTest::addColumn<qint64>("original");
+    QTest::addColumn<qint64>("estimate");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warn");
+    QTest::newRow("shrinks") << qint64(4913030) << qint64(147391) << "Original: 4913.03K, -97%" << false;
+    QTest::newRow("same size") << qint64(1000) << qint64(1000) << "Original: 1.00K, 0%" << true;
+    QTest::newRow("grows") << qint64(1000) << qint64(1500) << "Original: 1.00K, +50%" << true;
+    QTest::newRow("no estimate") << qint64(1000) << qint64(-1) << "" << false;
+}
+
+void DesktopTest::comparisonText()
+{
+    QFETCH(qint64, original);
+    QFETCH(qint64, estimate);
+    QFETCH(QString, text);
+    QFETCH(bool, warn);
+    QCOMPARE(fileSizeComparisonText(original, estimate), text);
+    QCOMPARE(jpegWouldNotShrink(original, estimate), warn);
+}
+
+void DesktopTest::estimateTellsWhetherShrinkingPays_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("storedQuality");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("large photo shrinks") << QSize(2400, 1800) << 98 << 600 << 85 << false;
+    QTest::newRow("tiny compressed JPEG at 100 grows") << QSize(40, 30) << 5 << 40 << 100 << true;
+}
+
+void DesktopTest::estimateTellsWhetherShrinkingPays()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, storedQuality);
+    QFETCH(int, width);
+    QFETCH(int, quality);
+    QFETCH(bool, grows);
+    const QString path = dir.filePath("compare.jpg");
+    QVERIFY(fixtures::writeJpeg(path, size, storedQuality));
+    WindowUnderTest w;
+    w.open(path);
+    w.control<QSpinBox>("spinBoxWidth")->setValue(width);
+    w.control<QSpinBox>("spinBox1")->setValue(quality);
+    auto fileSize = w.control<QLabel>("labelTest");
+    const QColor normal = fileSize->palette().color(QPalette::Active, QPalette::WindowText);
+
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    const qint64 original = QFileInfo(path).size();
+    const qint64 estimate = encodeJpegAtWidth(QImage(path), width, quality).size();
+    QCOMPARE(estimate >= original, grows);
+    QCOMPARE(fileSize->text(), fileSizeText(estimate));
+    QCOMPARE(fileSize->toolTip(), fileSizeComparisonText(original, estimate));
+    QVERIFY(fileSize->toolTip().contains(grows ? "+" : "-"));
+    const QColor shown = fileSize->palette().color(QPalette::Active, QPalette::WindowText);
+    QCOMPARE(shown != normal, grows);
+    if (grows)
+        QVERIFY2(shown.red() > 150 && shown.green() < 80, qPrintable(shown.name()));
+
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(false);
+    QCOMPARE(fileSize->toolTip(), QString());
+    QCOMPARE(fileSize->palette().color(QPalette::Active, QPalette::WindowText), normal);
+}
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
