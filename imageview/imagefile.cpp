@@ -1,7 +1,17 @@
 #include "imagefile.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#else
+#include <QFileInfo>
+#endif
+
+#include "jpegdecoding.h"
+#include "scaling.h"
 
 namespace {
 
@@ -21,18 +31,122 @@ bool exceedsAllocationLimit(QSize declared)
     return qint64(declared.width()) * declared.height() * bytesPerPixel > limitBytes;
 }
 
+bool turnsQuarter(QImageIOHandler::Transformations transformation)
+{
+    return transformation & QImageIOHandler::TransformationRotate90;
+}
+
+// As Qt's reader applies an EXIF orientation: mirror or flip first, then turn.
+QImage upright(const QImage &stored, QImageIOHandler::Transformations transformation)
+{
+    if (transformation == QImageIOHandler::TransformationNone)
+        return stored;
+    if (transformation == QImageIOHandler::TransformationRotate270)
+        return stored.transformed(QTransform().rotate(270));
+    QImage image = stored.mirrored(transformation & QImageIOHandler::TransformationMirror,
+                                   transformation & QImageIOHandler::TransformationFlip);
+    if (turnsQuarter(transformation))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// libjpeg-turbo decodes straight into the image, at a reduced size where asked;
+// mapping the file saves a copy of it.
+QImage decodeJpegFile(const QString &path, QSize stored, QSize minimum)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return QImage();
+    uchar *mapped = file.map(0, file.size());
+    if (!mapped)
+        return decodeJpeg(file.readAll(), jpegDecodingSize(stored, minimum));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
+    return decodeJpeg(bytes, jpegDecodingSize(stored, minimum));
+}
+
 } // namespace
 
 QImage readImage(const QString &path)
 {
+    return readImageAtSize(path, [](QSize uprightSize) { return uprightSize; });
+}
+
+QImage readImageAtSize(const QString &path, const TargetSize &targetFor)
+{
     ensureAllocationLimit();
     QImageReader reader(path);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false);
     if (!reader.canRead())
         return QImage();
-    if (reader.size().isValid() && exceedsAllocationLimit(reader.size()))
+    const QSize stored = reader.size();
+    if (stored.isValid() && exceedsAllocationLimit(stored))
         return QImage();
-    return reader.read();
+    const QImageIOHandler::Transformations transformation = reader.transformation();
+
+    QImage decoded;
+    if (stored.isValid() && reader.format() == "jpeg") {
+        const QSize target = targetFor(turnsQuarter(transformation) ? stored.transposed() : stored);
+        if (target.isEmpty())
+            return QImage();
+        const QSize storedTarget = turnsQuarter(transformation) ? target.transposed() : target;
+        decoded = decodeJpegFile(path, stored, storedTarget * 2);
+    }
+    if (decoded.isNull())
+        decoded = reader.read();
+    if (decoded.isNull())
+        return QImage();
+    const QImage image = upright(decoded, transformation);
+    const QSize full = turnsQuarter(transformation) ? stored.transposed() : stored;
+    return scaledImage(image, targetFor(stored.isValid() ? full : image.size()));
+}
+
+bool FileIdentity::operator==(const FileIdentity &other) const
+{
+    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs && inode == other.inode;
+}
+
+FileIdentity fileIdentity(const QString &path)
+{
+    FileIdentity identity;
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return identity;
+    identity.exists = true;
+    identity.size = status.st_size;
+    identity.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    identity.inode = status.st_ino;
+#else
+    const QFileInfo info(path);
+    identity.exists = info.exists();
+    identity.size = info.size();
+    identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return identity;
+}
+
+QImage DecodedImageCache::read(const QString &path)
+{
+    const FileIdentity identity = fileIdentity(path);
+    if (identity.exists && path == cachedPath && identity == cachedIdentity)
+        return cachedImage;
+    cachedImage = readImage(path);
+    cachedPath = cachedImage.isNull() ? QString() : path;
+    cachedIdentity = identity;
+    return cachedImage;
+}
+
+QImage DecodedImageCache::readAtSize(const QString &path, const TargetSize &targetFor)
+{
+    if (holdsCurrent(path, cachedImage))
+        return scaledImage(cachedImage, targetFor(cachedImage.size()));
+    return readImageAtSize(path, targetFor);
+}
+
+bool DecodedImageCache::holdsCurrent(const QString &path, const QImage &image) const
+{
+    return !cachedImage.isNull() && path == cachedPath && image.cacheKey() == cachedImage.cacheKey()
+           && fileIdentity(path) == cachedIdentity;
 }
 
 QStringList missingImageFormats()

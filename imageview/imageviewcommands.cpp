@@ -25,7 +25,7 @@ void nuvex::openFile(const QString &path)
     QImage image;
     {
         BusyCursor busy;
-        image = readImage(fileName);
+        image = decodedFiles.read(fileName);
     }
     if (image.isNull()) {
         dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
@@ -70,7 +70,7 @@ void nuvex::resizeCheckBox(int state)
 void nuvex::proportionWidth(int width)
 {
     BusyCursor busy;
-    shownImage = scaledImage(sourceImage, scaledSizeToWidth(sourceImage.size(), width));
+    showScaledSource(scaledSizeToWidth(sourceImage.size(), width));
     pixmapStep(shownImage);
     labelSizeStep(shownImage);
     widthStep(shownImage);
@@ -84,9 +84,11 @@ void nuvex::revert()
 {
     BusyCursor busy;
     ui.checkBox1->setChecked(false);
-    const QImage fromFile = readImage(fileName);
-    if (!fromFile.isNull())
+    const QImage fromFile = decodedFiles.read(fileName);
+    if (!fromFile.isNull()) {
         shownImage = fromFile;
+        shownImageScaledFrom = fromFile.cacheKey() == sourceImage.cacheKey() ? sourceImage.cacheKey() : 0;
+    }
     pixmapStep(shownImage);
     labelSizeStep(shownImage);
     const QSize shown = shownImage.size();
@@ -98,14 +100,24 @@ void nuvex::revert()
 // A file that can no longer be read leaves the image in memory as it was.
 void nuvex::reloadSourceImage()
 {
-    const QImage fromFile = readImage(fileName);
+    const QImage fromFile = decodedFiles.read(fileName);
     if (!fromFile.isNull())
         sourceImage = fromFile;
 }
 
 void nuvex::fitShownImageToWorkArea()
 {
-    shownImage = scaledImage(sourceImage, workAreaFitSize(sourceImage.size(), scrollArea->size()));
+    showScaledSource(workAreaFitSize(sourceImage.size(), scrollArea->size()));
+}
+
+// The width box hands every fit on to proportionWidth(), which mostly asks for the
+// size just computed; that scaling is not done twice.
+void nuvex::showScaledSource(QSize size)
+{
+    if (shownImageScaledFrom == sourceImage.cacheKey() && shownImage.size() == size && !size.isEmpty())
+        return;
+    shownImage = scaledImage(sourceImage, size);
+    shownImageScaledFrom = sourceImage.cacheKey();
 }
 
 void nuvex::pixmapStep(const QImage &image)

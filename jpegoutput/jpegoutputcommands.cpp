@@ -13,15 +13,16 @@ void nuvex::save()
     const QString path = askSavePath();
     if (path.isEmpty())
         return;
-    const QImage image = readCurrentFile();
-    if (image.isNull())
-        return;
     QImage scaled;
     bool written = false;
     {
         BusyCursor busy;
-        scaled = scaledImage(image, shorterSideSaveSize(image.size()));
-        written = writeFileAtomically(path, encodeJpeg(scaled, saveQuality));
+        scaled = decodedFiles.readAtSize(fileName, shorterSideSaveSize);
+        written = !scaled.isNull() && writeFileAtomically(path, encodeJpeg(scaled, saveQuality));
+    }
+    if (scaled.isNull()) {
+        reportUnreadableFile();
+        return;
     }
     if (!written) {
         reportSaveFailure(path);
@@ -37,15 +38,17 @@ void nuvex::saveCurrent()
     const QString path = askSavePath();
     if (path.isEmpty())
         return;
-    const QImage image = readCurrentFile();
-    if (image.isNull())
-        return;
+    const int width = ui.label->width();
+    QImage image;
     bool written = false;
     {
         BusyCursor busy;
-        written = writeFileAtomically(path, encodeJpegAtWidth(image, ui.label->width(), ui.spinBox1->value()));
+        image = currentFileBestAtWidth(width);
+        written = !image.isNull() && writeFileAtomically(path, encodeJpegAtWidth(image, width, ui.spinBox1->value()));
     }
-    if (!written)
+    if (image.isNull() && width > 0)
+        reportUnreadableFile();
+    else if (!written)
         reportSaveFailure(path);
 }
 
@@ -54,18 +57,25 @@ QString nuvex::askSavePath()
     return dialogs->saveFileName(this, tr("Save the file as..."), QStringLiteral(".jpg"));
 }
 
+// The cheapest image to scale to width that gives what scaling the file as it is
+// on disk now gives: the image on screen when it is exactly that, the decoded file
+// while it is unchanged, otherwise the file read at a reduced size. Null when the
+// file cannot be read or the width is 0 or less.
+QImage nuvex::currentFileBestAtWidth(int width)
+{
+    const auto widthTarget = [width](QSize upright) { return scaledSizeToWidth(upright, width); };
+    const bool sourceCurrent = decodedFiles.holdsCurrent(fileName, sourceImage);
+    if (sourceCurrent && shownImageScaledFrom == sourceImage.cacheKey()
+        && shownImage.size() == widthTarget(sourceImage.size()) && !shownImage.isNull())
+        return shownImage;
+    return decodedFiles.readAtSize(fileName, widthTarget);
+}
+
 // The saves start from the file as it is on disk now; one that can no longer be
 // read is reported, since nothing can be saved from it.
-QImage nuvex::readCurrentFile()
+void nuvex::reportUnreadableFile()
 {
-    QImage image;
-    {
-        BusyCursor busy;
-        image = readImage(fileName);
-    }
-    if (image.isNull())
-        dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
-    return image;
+    dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
 }
 
 void nuvex::reportSaveFailure(const QString &path)
@@ -100,7 +110,8 @@ void nuvex::checkBoxShowComp(int state)
 void nuvex::showFileSizeEstimate(int quality)
 {
     BusyCursor busy;
-    const QByteArray jpeg = encodeJpegAtWidth(readImage(fileName), ui.label->width(), quality);
+    const int width = ui.label->width();
+    const QByteArray jpeg = encodeJpegAtWidth(currentFileBestAtWidth(width), width, quality);
     ui.labelTest->setText(jpeg.isEmpty() ? QString() : fileSizeText(jpeg.size()));
     showFileSizeComparison(jpeg.isEmpty() ? -1 : jpeg.size());
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "imagefile.h"
 #include "ui_nuvex.h"
 #include "userdialogs.h"
 
@@ -57,10 +58,12 @@ private:
     void captionReadoutStep(QSize size);
     void reloadSourceImage();
     void fitShownImageToWorkArea();
+    void showScaledSource(QSize size);
 
     // JPEG output.
     QString askSavePath();
-    QImage readCurrentFile();
+    QImage currentFileBestAtWidth(int width);
+    void reportUnreadableFile();
     void reportSaveFailure(const QString &path);
     void showFileSizeEstimate(int quality);
     void showFileSizeComparison(qint64 estimatedBytes);
@@ -72,6 +75,10 @@ private:
     Ui_nuvexClass ui;
     UserDialogs defaultDialogs;
     UserDialogs *dialogs = &defaultDialogs;
+    // The last file decoded whole, reused while it is unchanged on disk.
+    DecodedImageCache decodedFiles;
+    // The cache key of the sourceImage that shownImage was scaled from; 0 when it was not.
+    qint64 shownImageScaledFrom = 0;
 };
 
 #endif

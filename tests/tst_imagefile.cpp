@@ -1,8 +1,13 @@
 // Reading image files, the scaling sizes and the readout texts: the image view's plain functions.
 #include <QtTest>
 
+#include <QColorSpace>
+#include <QImageReader>
+
 #include "fixtures.h"
 #include "imagefile.h"
+#include "jpegdecoding.h"
+#include "jpegfile.h"
 #include "readouts.h"
 #include "scaling.h"
 
@@ -21,6 +26,16 @@ private slots:
     void readsLargePhoto();
     void refusesOversizedHeaderWithoutDecoding();
     void requiredFormatsPresent();
+
+    void decodingSizes_data();
+    void decodingSizes();
+    void everyOrientationAsQtReadsIt_data();
+    void everyOrientationAsQtReadsIt();
+    void keepsColourProfileAndResolution();
+    void reducedReadMatchesFullRead_data();
+    void reducedReadMatchesFullRead();
+    void reducedReadOfOtherFormats();
+    void cacheDecodesUnchangedFileOnce();
 
     void scaledSizesMatchToolkit_data();
     void scaledSizesMatchToolkit();
@@ -132,6 +147,139 @@ void ImageFileTest::refusesOversizedHeaderWithoutDecoding()
 void ImageFileTest::requiredFormatsPresent()
 {
     QCOMPARE(missingImageFormats(), QStringList());
+}
+
+void ImageFileTest::decodingSizes_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("an eighth") << QSize(6000, 4000) << QSize(700, 400) << QSize(750, 500);
+    QTest::newRow("a quarter") << QSize(6000, 4000) << QSize(1350, 900) << QSize(1500, 1000);
+    QTest::newRow("three eighths") << QSize(6000, 4000) << QSize(1600, 1000) << QSize(2250, 1500);
+    QTest::newRow("odd sizes round up") << QSize(6001, 3999) << QSize(700, 400) << QSize(751, 500);
+    QTest::newRow("whole") << QSize(800, 600) << QSize(1350, 900) << QSize(800, 600);
+}
+
+void ImageFileTest::decodingSizes()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, decoded);
+    QCOMPARE(jpegDecodingSize(stored, minimum), decoded);
+}
+
+void ImageFileTest::everyOrientationAsQtReadsIt_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("%d", orientation) << orientation;
+}
+
+void ImageFileTest::everyOrientationAsQtReadsIt()
+{
+    QFETCH(int, orientation);
+    const QString path = dir.filePath(QString("orientation%1.jpg").arg(orientation));
+    const QByteArray jpeg = fixtures::jpegBytes(fixtures::quarteredImage(QSize(64, 48)), 95);
+    QVERIFY(fixtures::writeFile(path, fixtures::withExifOrientation(jpeg, orientation)));
+    QImageReader qtReader(path);
+    qtReader.setAutoTransform(true);
+    const QImage expected = qtReader.read();
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), expected.size());
+    for (const QPoint corner : {QPoint(4, 4), QPoint(image.width() - 5, 4), QPoint(4, image.height() - 5)})
+        QVERIFY(qAbs(qGray(image.pixel(corner)) - qGray(expected.pixel(corner))) < 8);
+}
+
+void ImageFileTest::keepsColourProfileAndResolution()
+{
+    QImage picture = fixtures::quarteredImage(QSize(64, 48));
+    picture.setColorSpace(QColorSpace::DisplayP3);
+    picture.setDotsPerMeterX(11811); // 300 dpi
+    picture.setDotsPerMeterY(11811);
+    const QString path = dir.filePath("profiled.jpg");
+    QVERIFY(picture.save(path, "JPEG", 90));
+    const QImage expected = QImage(path);
+    QVERIFY(expected.colorSpace().isValid());
+    const QImage image = readImage(path);
+    QCOMPARE(image.colorSpace(), expected.colorSpace());
+    QCOMPARE(image.dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(image.dotsPerMeterY(), expected.dotsPerMeterY());
+}
+
+// Peak signal-to-noise ratio of two images of one size, over the three colours.
+static double psnr(const QImage &a, const QImage &b)
+{
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                squares += d * d;
+        }
+    }
+    const double meanSquare = squares / (3.0 * a.width() * a.height());
+    return meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
+}
+
+void ImageFileTest::reducedReadMatchesFullRead_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("width"); // 0: Save (600 X 450)
+    const QDir photos("/usr/share/backgrounds/mate/nature");
+    const QStringList names = photos.entryList({"*.jpg"}, QDir::Files);
+    if (names.isEmpty())
+        QSKIP("Debian's mate-backgrounds photos are not installed");
+    for (const QString &name : names) {
+        QTest::addRow("%s, 600 X 450", qPrintable(name)) << photos.filePath(name) << 0;
+        QTest::addRow("%s, width 333", qPrintable(name)) << photos.filePath(name) << 333;
+    }
+}
+
+// Decoding at a reduced size must give the same size to the pixel and, to the eye,
+// the same picture as decoding the whole file and scaling it once.
+void ImageFileTest::reducedReadMatchesFullRead()
+{
+    QFETCH(QString, path);
+    QFETCH(int, width);
+    const TargetSize target = width == 0 ? TargetSize(shorterSideSaveSize)
+                                         : TargetSize([width](QSize s) { return scaledSizeToWidth(s, width); });
+    const QImage whole = readImage(path);
+    const QImage reference = scaledImage(whole, target(whole.size()));
+    const QImage reduced = readImageAtSize(path, target);
+    QCOMPARE(reduced.size(), reference.size());
+    const double ratio = psnr(reduced.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(ratio >= 40, qPrintable(QString("PSNR %1 dB").arg(ratio)));
+}
+
+void ImageFileTest::reducedReadOfOtherFormats()
+{
+    const QString path = dir.filePath("reduced.png");
+    QVERIFY(fixtures::quarteredImage(QSize(900, 600)).save(path, "PNG"));
+    QCOMPARE(readImageAtSize(path, shorterSideSaveSize).size(), QSize(675, 450));
+    QVERIFY(readImageAtSize(path, [](QSize) { return QSize(0, 0); }).isNull());
+    QVERIFY(readImageAtSize(dir.filePath("missing.png"), shorterSideSaveSize).isNull());
+}
+
+void ImageFileTest::cacheDecodesUnchangedFileOnce()
+{
+    const QString path = dir.filePath("cached.jpg");
+    QVERIFY(fixtures::writeJpeg(path, QSize(300, 200)));
+    DecodedImageCache cache;
+    const QImage first = cache.read(path);
+    QCOMPARE(cache.read(path).cacheKey(), first.cacheKey());
+    QVERIFY(cache.holdsCurrent(path, first));
+
+    QVERIFY(fixtures::writeJpeg(path, QSize(200, 300)));
+    QVERIFY(!cache.holdsCurrent(path, first));
+    const QImage changed = cache.read(path);
+    QCOMPARE(changed.size(), QSize(200, 300));
+    QCOMPARE(cache.readAtSize(path, shorterSideSaveSize).size(), QSize(450, 675));
+
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!cache.holdsCurrent(path, changed));
+    QVERIFY(cache.read(path).isNull());
+    QVERIFY(cache.readAtSize(path, shorterSideSaveSize).isNull());
 }
 
 void ImageFileTest::scaledSizesMatchToolkit_data()
