@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include "imagefile.h"
 #include "scaling.h"
 
 namespace {
@@ -64,6 +65,15 @@ QSize shorterSideSaveSize(QSize source)
     if (source.width() > source.height())
         return scaledSizeToHeight(source, saveShorterSide);
     return scaledSizeToWidth(source, saveShorterSide);
+}
+
+SaveResult saveShorterSide450(DecodedImageCache &decoded, const QString &source, const QString &destination)
+{
+    SaveResult result;
+    result.image = decoded.readAtSize(source, shorterSideSaveSize);
+    result.written = !result.image.isNull()
+                     && writeFileAtomically(destination, encodeJpeg(result.image, saveQuality));
+    return result;
 }
 
 static QString kilobytes(qint64 bytes)

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+class DecodedImageCache;
+
 constexpr int saveShorterSide = 450;
 constexpr int saveQuality = 85;
 
@@ -24,6 +26,16 @@ bool writeFileAtomically(const QString &path, const QByteArray &data);
 
 // The size Save (600 X 450) writes: the shorter side at 450, a square by its width.
 QSize shorterSideSaveSize(QSize source);
+
+// Save (600 X 450) from file to file: the picture at source read again, the shorter
+// side at 450, written as JPEG at quality 85. The image is null when source cannot
+// be read; written tells whether destination now holds it.
+struct SaveResult
+{
+    QImage image;
+    bool written = false;
+};
+SaveResult saveShorterSide450(DecodedImageCache &decoded, const QString &source, const QString &destination);
 
 // The file size text of the estimate: "File Size:  " + bytes / 1000 with two decimals + "K".
 QString fileSizeText(qint64 bytes);

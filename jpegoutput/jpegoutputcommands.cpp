@@ -13,23 +13,21 @@ void nuvex::save()
     const QString path = askSavePath();
     if (path.isEmpty())
         return;
-    QImage scaled;
-    bool written = false;
+    SaveResult saved;
     {
         BusyCursor busy;
-        scaled = decodedFiles.readAtSize(fileName, shorterSideSaveSize);
-        written = !scaled.isNull() && writeFileAtomically(path, encodeJpeg(scaled, saveQuality));
+        saved = saveShorterSide450(decodedFiles, fileName, path);
     }
-    if (scaled.isNull()) {
+    if (saved.image.isNull()) {
         reportUnreadableFile();
         return;
     }
-    if (!written) {
+    if (!saved.written) {
         reportSaveFailure(path);
         return;
     }
-    ui.label->resize(scaled.size());
-    ui.label->setPixmap(QPixmap::fromImage(scaled));
+    ui.label->resize(saved.image.size());
+    ui.label->setPixmap(QPixmap::fromImage(saved.image));
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
 }
 
