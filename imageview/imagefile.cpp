@@ -7,6 +7,7 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #else
+#include <QDateTime>
 #include <QFileInfo>
 #endif
 

@@ -58,6 +58,12 @@ void nuvex::resizeCheckBox(int state)
         return;
     BusyCursor busy;
     reloadSourceImage();
+    refitToWorkArea();
+}
+
+// Size to Workarea's fit: the fitted image with both readouts.
+void nuvex::refitToWorkArea()
+{
     fitShownImageToWorkArea();
     pixmapStep(shownImage);
     labelSizeStep(shownImage);

@@ -76,13 +76,7 @@ void nuvex::resizeEvent(QResizeEvent *)
         ui.statusbar->showMessage(QString(), 0);
         return;
     }
-    fitShownImageToWorkArea();
-    pixmapStep(shownImage);
-    labelSizeStep(shownImage);
-    widthStep(shownImage);
-    const QSize shown = shownImage.size();
-    sizeReadoutStep(shown);
-    captionReadoutStep(shown);
+    refitToWorkArea();
 }
 
 // Only a single local file can be opened; anything else gets no drop cursor.

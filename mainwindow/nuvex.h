@@ -58,6 +58,7 @@ private:
     void captionReadoutStep(QSize size);
     void reloadSourceImage();
     void fitShownImageToWorkArea();
+    void refitToWorkArea();
     void showScaledSource(QSize size);
 
     // JPEG output.

@@ -47,6 +47,14 @@ bool writeJpeg(const QString &path, QSize size, int quality)
     return writeFile(path, jpegBytes(quarteredImage(size), quality));
 }
 
+QString jpegIn(const QTemporaryDir &dir, const QString &name, QSize size)
+{
+    const QString path = dir.filePath(name);
+    if (!writeJpeg(path, size))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
 {
     // Big-endian TIFF header, one IFD with one entry: tag 0x0112, SHORT, count 1.
@@ -83,6 +91,18 @@ QByteArray pngDeclaringSize(int width, int height)
     const quint32 crc = pngCrc(png.constData() + 12, 17);
     qToBigEndian<quint32>(crc, png.data() + 29);
     return png;
+}
+
+void addShorterSideRows()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("saved");
+    QTest::newRow("4:3 landscape, 1600x1200") << QSize(1600, 1200) << QSize(600, 450);
+    QTest::newRow("3:4 portrait, 1200x1600") << QSize(1200, 1600) << QSize(450, 600);
+    QTest::newRow("16:9, 1920x1080") << QSize(1920, 1080) << QSize(800, 450);
+    QTest::newRow("square by its width, 1000x1000") << QSize(1000, 1000) << QSize(450, 450);
+    QTest::newRow("small, enlarged, 300x200") << QSize(300, 200) << QSize(675, 450);
+    QTest::newRow("already 450, 600x450") << QSize(600, 450) << QSize(600, 450);
 }
 
 QSize imageSizeOf(const QString &path)

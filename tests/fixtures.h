@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "nuvex.h"
 #include "userdialogs.h"
@@ -22,6 +23,8 @@ QImage quarteredImage(QSize size);
 QByteArray jpegBytes(const QImage &image, int quality = 90);
 bool writeFile(const QString &path, const QByteArray &bytes);
 bool writeJpeg(const QString &path, QSize size, int quality = 90);
+// Writes a JPEG of size named name into dir and returns its path; stops the test run if it cannot.
+QString jpegIn(const QTemporaryDir &dir, const QString &name, QSize size);
 
 // The JPEG with an APP1 Exif block right after its start marker that says orientation.
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
@@ -30,6 +33,9 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
 QByteArray pngDeclaringSize(int width, int height);
 
 QSize imageSizeOf(const QString &path);
+
+// Rows "source" and "saved" for Save (600 X 450): the shorter side becomes 450.
+void addShorterSideRows();
 QByteArray fileBytes(const QString &path);
 
 // While it lives, no file of this process may grow beyond maxBytes: writes past

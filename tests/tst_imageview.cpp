@@ -41,10 +41,7 @@ private:
 
 QString ImageViewTest::jpeg(const QString &name, QSize size)
 {
-    const QString path = dir.filePath(name);
-    if (!fixtures::writeJpeg(path, size))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return fixtures::jpegIn(dir, name, size);
 }
 
 void ImageViewTest::initTestCase()
@@ -115,11 +112,16 @@ void ImageViewTest::opensGif()
     QCOMPARE(w.status(), QString("Size:  1 X 1"));
 }
 
-void ImageViewTest::cancelChangesNothing_data()
+static void addWithAndWithoutImage()
 {
     QTest::addColumn<bool>("imageOpen");
     QTest::newRow("fresh window") << false;
     QTest::newRow("image open") << true;
+}
+
+void ImageViewTest::cancelChangesNothing_data()
+{
+    addWithAndWithoutImage();
 }
 
 void ImageViewTest::cancelChangesNothing()
@@ -140,9 +142,7 @@ void ImageViewTest::cancelChangesNothing()
 
 void ImageViewTest::unreadableFileChangesNothing_data()
 {
-    QTest::addColumn<bool>("imageOpen");
-    QTest::newRow("fresh window") << false;
-    QTest::newRow("image open") << true;
+    addWithAndWithoutImage();
 }
 
 void ImageViewTest::unreadableFileChangesNothing()

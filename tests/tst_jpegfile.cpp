@@ -36,14 +36,7 @@ void JpegFileTest::initTestCase()
 
 void JpegFileTest::shorterSideTo450_data()
 {
-    QTest::addColumn<QSize>("source");
-    QTest::addColumn<QSize>("saved");
-    QTest::newRow("4:3 landscape") << QSize(1600, 1200) << QSize(600, 450);
-    QTest::newRow("3:4 portrait") << QSize(1200, 1600) << QSize(450, 600);
-    QTest::newRow("16:9") << QSize(1920, 1080) << QSize(800, 450);
-    QTest::newRow("square, by width") << QSize(1000, 1000) << QSize(450, 450);
-    QTest::newRow("small, enlarged") << QSize(300, 200) << QSize(675, 450);
-    QTest::newRow("already 450") << QSize(600, 450) << QSize(600, 450);
+    fixtures::addShorterSideRows();
 }
 
 void JpegFileTest::shorterSideTo450()

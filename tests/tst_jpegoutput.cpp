@@ -44,10 +44,7 @@ private:
 
 QString JpegOutputTest::jpeg(const QString &name, QSize size)
 {
-    const QString path = dir.filePath(name);
-    if (!fixtures::writeJpeg(path, size))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return fixtures::jpegIn(dir, name, size);
 }
 
 void JpegOutputTest::saveAs(WindowUnderTest &w, const char *action, const QString &path)
@@ -75,13 +72,7 @@ void JpegOutputTest::cleanupTestCase()
 
 void JpegOutputTest::saveShorterSideTo450_data()
 {
-    QTest::addColumn<QSize>("source");
-    QTest::addColumn<QSize>("saved");
-    QTest::newRow("1600x1200") << QSize(1600, 1200) << QSize(600, 450);
-    QTest::newRow("1200x1600") << QSize(1200, 1600) << QSize(450, 600);
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << QSize(800, 450);
-    QTest::newRow("1000x1000") << QSize(1000, 1000) << QSize(450, 450);
-    QTest::newRow("300x200") << QSize(300, 200) << QSize(675, 450);
+    fixtures::addShorterSideRows();
 }
 
 void JpegOutputTest::saveShorterSideTo450()
@@ -149,11 +140,16 @@ void JpegOutputTest::saveCurrentQualities()
     QVERIFY2(high > low + low / 2, qPrintable(QString("%1 vs %2").arg(low).arg(high)));
 }
 
-void JpegOutputTest::cancelChangesNothing_data()
+static void addBothSaves()
 {
     QTest::addColumn<QByteArray>("action");
     QTest::newRow("Save (600 X 450)") << QByteArray("save");
     QTest::newRow("Save Current Size") << QByteArray("current");
+}
+
+void JpegOutputTest::cancelChangesNothing_data()
+{
+    addBothSaves();
 }
 
 // A cancelled save must leave the label as it was, or the next Save Current Size writes the wrong width.
@@ -177,9 +173,7 @@ void JpegOutputTest::cancelChangesNothing()
 
 void JpegOutputTest::failingDestinationReported_data()
 {
-    QTest::addColumn<QByteArray>("action");
-    QTest::newRow("Save (600 X 450)") << QByteArray("save");
-    QTest::newRow("Save Current Size") << QByteArray("current");
+    addBothSaves();
 }
 
 void JpegOutputTest::failingDestinationReported()
