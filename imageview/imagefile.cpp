@@ -51,20 +51,6 @@ QImage upright(const QImage &stored, QImageIOHandler::Transformations transforma
     return image;
 }
 
-// libjpeg-turbo decodes straight into the image, at a reduced size where asked;
-// mapping the file saves a copy of it.
-QImage decodeJpegFile(const QString &path, QSize stored, QSize minimum)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return QImage();
-    uchar *mapped = file.map(0, file.size());
-    if (!mapped)
-        return decodeJpeg(file.readAll(), jpegDecodingSize(stored, minimum));
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
-    return decodeJpeg(bytes, jpegDecodingSize(stored, minimum));
-}
-
 } // namespace
 
 QImage readImage(const QString &path)
@@ -90,7 +76,7 @@ QImage readImageAtSize(const QString &path, const TargetSize &targetFor)
         if (target.isEmpty())
             return QImage();
         const QSize storedTarget = turnsQuarter(transformation) ? target.transposed() : target;
-        decoded = decodeJpegFile(path, stored, storedTarget * 2);
+        decoded = decodeJpegFile(path, jpegDecodingSize(stored, storedTarget * 2));
     }
     if (decoded.isNull())
         decoded = reader.read();

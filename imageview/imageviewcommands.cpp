@@ -28,7 +28,7 @@ void nuvex::openFile(const QString &path)
         image = decodedFiles.read(fileName);
     }
     if (image.isNull()) {
-        dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
+        reportUnreadableFile();
         return;
     }
     BusyCursor busy;
@@ -101,6 +101,11 @@ void nuvex::revert()
     sizeReadoutStep(shown);
     captionReadoutStep(shown);
     widthStep(shownImage);
+}
+
+void nuvex::reportUnreadableFile()
+{
+    dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
 }
 
 // A file that can no longer be read leaves the image in memory as it was.

@@ -1,7 +1,10 @@
 #include "jpegdecoding.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QtEndian>
+
+#include <new>
 
 #include <turbojpeg.h>
 
@@ -91,42 +94,62 @@ bool isJpegDecodingSize(QSize stored, QSize size)
     return false;
 }
 
-#ifdef Q_OS_LINUX
-struct MappedBuffer
+// A fresh buffer costs one page fault per 4 KiB as it is first written, which for
+// a photo of 24 megapixels takes longer than decoding it. Large buffers are
+// therefore mapped with transparent huge pages where the system allows.
+class LargeBuffer
 {
-    void *address;
-    size_t length;
+public:
+    explicit LargeBuffer(qsizetype length)
+        : length(length + hugePageSize)
+    {
+#ifdef Q_OS_LINUX
+        // Huge pages cover only whole, aligned 2 MiB blocks: map one more and align.
+        void *mapped = mmap(nullptr, size_t(this->length), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return;
+        base = static_cast<uchar *>(mapped);
+        address = base + (hugePageSize - quintptr(base) % hugePageSize) % hugePageSize;
+        madvise(address, size_t(length), MADV_HUGEPAGE);
+#else
+        address = new (std::nothrow) uchar[size_t(length)];
+#endif
+    }
+    ~LargeBuffer()
+    {
+#ifdef Q_OS_LINUX
+        if (base)
+            munmap(base, size_t(length));
+#else
+        delete[] address;
+#endif
+    }
+    LargeBuffer(const LargeBuffer &) = delete;
+    LargeBuffer &operator=(const LargeBuffer &) = delete;
+
+    uchar *data() const { return address; }
+
+private:
+    static constexpr qsizetype hugePageSize = 2 * 1024 * 1024;
+    uchar *base = nullptr;
+    uchar *address = nullptr;
+    qsizetype length;
 };
 
-// A fresh buffer costs one page fault per 4 KiB as the decoder first writes it,
-// which on a photo of 24 megapixels takes longer than the decoding itself. Large
-// buffers are therefore mapped with transparent huge pages where the system allows.
 QImage allocateRgb32(QSize size)
 {
-    constexpr qsizetype hugePageWorthwhile = 16 * 1024 * 1024;
+    constexpr qsizetype hugePagesWorthwhile = 16 * 1024 * 1024;
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const qsizetype length = bytesPerLine * size.height();
-    if (length < hugePageWorthwhile)
+    if (bytesPerLine * size.height() < hugePagesWorthwhile)
         return QImage(size, QImage::Format_RGB32);
-    void *address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED)
+    auto buffer = new LargeBuffer(bytesPerLine * size.height());
+    if (!buffer->data()) {
+        delete buffer;
         return QImage();
-    madvise(address, size_t(length), MADV_HUGEPAGE);
-    auto buffer = new MappedBuffer{address, size_t(length)};
-    const auto release = [](void *info) {
-        auto mapped = static_cast<MappedBuffer *>(info);
-        munmap(mapped->address, mapped->length);
-        delete mapped;
-    };
-    return QImage(static_cast<uchar *>(address), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
-                  release, buffer);
+    }
+    const auto release = [](void *info) { delete static_cast<LargeBuffer *>(info); };
+    return QImage(buffer->data(), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32, release, buffer);
 }
-#else
-QImage allocateRgb32(QSize size)
-{
-    return QImage(size, QImage::Format_RGB32);
-}
-#endif
 
 } // namespace
 
@@ -138,6 +161,20 @@ QSize jpegDecodingSize(QSize stored, QSize minimum)
             return decoded;
     }
     return stored;
+}
+
+QImage decodeJpegFile(const QString &path, QSize decodedSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return QImage();
+    // Read, not mapped: a mapped file that another program shortened while it is
+    // decoded would crash the program.
+    const LargeBuffer buffer(file.size());
+    if (!buffer.data() || file.read(reinterpret_cast<char *>(buffer.data()), file.size()) != file.size())
+        return QImage();
+    return decodeJpeg(QByteArray::fromRawData(reinterpret_cast<const char *>(buffer.data()), file.size()),
+                      decodedSize);
 }
 
 QImage decodeJpeg(const QByteArray &jpeg, QSize decodedSize)

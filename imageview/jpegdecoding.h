@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 // The smallest of libjpeg's M/8 decoding sizes of a stored size that is at least
 // minimum in both directions; the stored size itself when none is smaller.
@@ -15,5 +16,6 @@ QSize jpegDecodingSize(QSize stored, QSize minimum);
 // libjpeg-turbo cannot decode it into RGB (CMYK files, corrupt data): the caller
 // then falls back to Qt's own reader.
 QImage decodeJpeg(const QByteArray &jpeg, QSize decodedSize);
+QImage decodeJpegFile(const QString &path, QSize decodedSize);
 
 #endif

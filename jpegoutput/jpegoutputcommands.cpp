@@ -8,6 +8,8 @@
 #include "jpegfile.h"
 #include "scaling.h"
 
+// Both saves start from the file as it is on disk now; one that can no longer be
+// read is reported as Open reports it, since nothing can be saved from it.
 void nuvex::save()
 {
     const QString path = askSavePath();
@@ -67,13 +69,6 @@ QImage nuvex::currentFileBestAtWidth(int width)
         && shownImage.size() == widthTarget(sourceImage.size()) && !shownImage.isNull())
         return shownImage;
     return decodedFiles.readAtSize(fileName, widthTarget);
-}
-
-// The saves start from the file as it is on disk now; one that can no longer be
-// read is reported, since nothing can be saved from it.
-void nuvex::reportUnreadableFile()
-{
-    dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(fileName));
 }
 
 void nuvex::reportSaveFailure(const QString &path)

@@ -48,6 +48,7 @@ private:
 
     // Image view.
     void openFile(const QString &path);
+    void reportUnreadableFile();
 
     // The display steps each command takes, in the order it needs them.
     void pixmapStep(const QImage &image);
@@ -64,7 +65,6 @@ private:
     // JPEG output.
     QString askSavePath();
     QImage currentFileBestAtWidth(int width);
-    void reportUnreadableFile();
     void reportSaveFailure(const QString &path);
     void showFileSizeEstimate(int quality);
     void showFileSizeComparison(qint64 estimatedBytes);
