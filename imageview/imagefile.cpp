@@ -69,10 +69,11 @@ QImage readImageAtSize(const QString &path, const TargetSize &targetFor)
     if (stored.isValid() && exceedsAllocationLimit(stored))
         return QImage();
     const QImageIOHandler::Transformations transformation = reader.transformation();
+    const QSize uprightSize = turnsQuarter(transformation) ? stored.transposed() : stored;
 
     QImage decoded;
     if (stored.isValid() && reader.format() == "jpeg") {
-        const QSize target = targetFor(turnsQuarter(transformation) ? stored.transposed() : stored);
+        const QSize target = targetFor(uprightSize);
         if (target.isEmpty())
             return QImage();
         const QSize storedTarget = turnsQuarter(transformation) ? target.transposed() : target;
@@ -83,8 +84,8 @@ QImage readImageAtSize(const QString &path, const TargetSize &targetFor)
     if (decoded.isNull())
         return QImage();
     const QImage image = upright(decoded, transformation);
-    const QSize full = turnsQuarter(transformation) ? stored.transposed() : stored;
-    return scaledImage(image, targetFor(stored.isValid() ? full : image.size()));
+    // The target follows from the whole image's size, also when it was decoded smaller.
+    return scaledImage(image, targetFor(stored.isValid() ? uprightSize : image.size()));
 }
 
 bool FileIdentity::operator==(const FileIdentity &other) const

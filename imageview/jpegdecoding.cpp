@@ -163,21 +163,7 @@ QSize jpegDecodingSize(QSize stored, QSize minimum)
     return stored;
 }
 
-QImage decodeJpegFile(const QString &path, QSize decodedSize)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return QImage();
-    // Read, not mapped: a mapped file that another program shortened while it is
-    // decoded would crash the program.
-    const LargeBuffer buffer(file.size());
-    if (!buffer.data() || file.read(reinterpret_cast<char *>(buffer.data()), file.size()) != file.size())
-        return QImage();
-    return decodeJpeg(QByteArray::fromRawData(reinterpret_cast<const char *>(buffer.data()), file.size()),
-                      decodedSize);
-}
-
-QImage decodeJpeg(const QByteArray &jpeg, QSize decodedSize)
+static QImage decodeJpeg(const QByteArray &jpeg, QSize decodedSize)
 {
     DecoderHandle decoder;
     if (!decoder.handle)
@@ -202,4 +188,18 @@ QImage decodeJpeg(const QByteArray &jpeg, QSize decodedSize)
         return QImage();
     applyMetadata(image, readMetadata(jpeg));
     return image;
+}
+
+QImage decodeJpegFile(const QString &path, QSize decodedSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return QImage();
+    // Read, not mapped: a mapped file that another program shortened while it is
+    // decoded would crash the program.
+    const LargeBuffer buffer(file.size());
+    if (!buffer.data() || file.read(reinterpret_cast<char *>(buffer.data()), file.size()) != file.size())
+        return QImage();
+    return decodeJpeg(QByteArray::fromRawData(reinterpret_cast<const char *>(buffer.data()), file.size()),
+                      decodedSize);
 }

@@ -2,7 +2,6 @@
 #ifndef FENNICK_JPEGDECODING_H
 #define FENNICK_JPEGDECODING_H
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -11,11 +10,10 @@
 // minimum in both directions; the stored size itself when none is smaller.
 QSize jpegDecodingSize(QSize stored, QSize minimum);
 
-// Decodes jpeg at decodedSize, one of the sizes jpegDecodingSize gives, in the stored
-// orientation, keeping its colour profile and resolution. A null image when
-// libjpeg-turbo cannot decode it into RGB (CMYK files, corrupt data): the caller
-// then falls back to Qt's own reader.
-QImage decodeJpeg(const QByteArray &jpeg, QSize decodedSize);
+// Decodes the JPEG file at path at decodedSize, one of the sizes jpegDecodingSize
+// gives, in the stored orientation, keeping its colour profile and resolution. A
+// null image when libjpeg-turbo cannot decode it into RGB (CMYK files, corrupt
+// data): the caller then falls back to Qt's own reader.
 QImage decodeJpegFile(const QString &path, QSize decodedSize);
 
 #endif

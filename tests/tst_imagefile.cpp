@@ -36,6 +36,7 @@ private slots:
     void reducedReadMatchesFullRead();
     void reducedReadOfOtherFormats();
     void cacheDecodesUnchangedFileOnce();
+    void truncatedJpegOpensAsQtOpensIt();
 
     void scaledSizesMatchToolkit_data();
     void scaledSizesMatchToolkit();
@@ -280,6 +281,17 @@ void ImageFileTest::cacheDecodesUnchangedFileOnce()
     QVERIFY(!cache.holdsCurrent(path, changed));
     QVERIFY(cache.read(path).isNull());
     QVERIFY(cache.readAtSize(path, shorterSideSaveSize).isNull());
+}
+
+// libjpeg-turbo refuses a file cut short; Qt's reader shows what is there, and so must we.
+void ImageFileTest::truncatedJpegOpensAsQtOpensIt()
+{
+    const QByteArray whole = fixtures::jpegBytes(fixtures::quarteredImage(QSize(640, 480)));
+    const QString path = dir.filePath("cut-short.jpg");
+    QVERIFY(fixtures::writeFile(path, whole.left(whole.size() * 2 / 3)));
+    const QImage qtImage = QImage(path);
+    QVERIFY(!qtImage.isNull());
+    QCOMPARE(readImage(path).size(), qtImage.size());
 }
 
 void ImageFileTest::scaledSizesMatchToolkit_data()
