@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "imagefile.h"
 #include "jpegfile.h"

@@ -64,9 +64,8 @@ QString nuvex::askSavePath()
 QImage nuvex::currentFileBestAtWidth(int width)
 {
     const auto widthTarget = [width](QSize upright) { return scaledSizeToWidth(upright, width); };
-    const bool sourceCurrent = decodedFiles.holdsCurrent(fileName, sourceImage);
-    if (sourceCurrent && shownImageScaledFrom == sourceImage.cacheKey()
-        && shownImage.size() == widthTarget(sourceImage.size()) && !shownImage.isNull())
+    if (!shownImage.isNull() && shownImageScaledFrom == sourceImage.cacheKey()
+        && shownImage.size() == widthTarget(sourceImage.size()) && decodedFiles.holdsCurrent(fileName, sourceImage))
         return shownImage;
     return decodedFiles.readAtSize(fileName, widthTarget);
 }

@@ -42,9 +42,8 @@ void WindowTest::initTestCase()
 
 void WindowTest::cleanup()
 {
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()
-                || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                                [](QWidget *w) { return w->isVisible(); }));
+    const auto visible = [](QWidget *w) { return w->isVisible(); };
+    QTRY_VERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(), visible));
 }
 
 void WindowTest::startingValues()
