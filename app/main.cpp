@@ -2,7 +2,7 @@
 #include <QMessageBox>
 #include <QtPlugin>
 
-#include "imagefile.h"
+#include "imagereading.h"
 #include "nuvex.h"
 
 // A static Qt carries its image plugins inside; a shared one loads them at run time.

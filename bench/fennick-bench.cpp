@@ -1,7 +1,7 @@
 // fennick-bench: times the program's own code paths on a given image, headless.
 //
 //   fennick-bench save600 IN OUT                     Save (600 X 450), file to file
-//   fennick-bench savecurrent IN OUT WIDTH QUALITY   Save Current Size, file to file
+//   fennick-bench savecurrent IN OUT WIDTH QUALITY   open, then Save Current Size
 //   fennick-bench session IN                         commands in an offscreen window, median ms each
 //   fennick-bench opensave IN OUT                    open, fit and Save (600 X 450) in a window (for peak memory)
 //   fennick-bench psnr IN...                         reduced-size decoding against the whole decode, in dB
@@ -14,10 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "imagefile.h"
-#include "jpegfile.h"
+#include "imagedocument.h"
+#include "imagereading.h"
 #include "nuvex.h"
 #include "scaling.h"
+#include "scripteddialogs.h"
 
 namespace {
 
@@ -31,29 +32,17 @@ int usage()
     return 2;
 }
 
-// Answers the window's dialogs without a person.
-class ScriptedDialogs : public UserDialogs
-{
-public:
-    QString openPath;
-    QString savePath;
-    QString openFileName(QWidget *, const QString &, const QString &) override { return openPath; }
-    QString saveFileName(QWidget *, const QString &, const QString &) override { return savePath; }
-    void information(QWidget *, const QString &, const QString &text) override { err << text << "\n"; }
-};
-
 int save600(const QString &in, const QString &outPath)
 {
-    DecodedImageCache decoded;
-    return saveShorterSide450(decoded, in, outPath).written ? 0 : 1;
+    return ImageDocument::saveFileShorterSide450(in, outPath).outcome == SaveResult::Outcome::Saved ? 0 : 1;
 }
 
-// As Save Current Size runs when the picture on screen is not the one to save.
 int saveCurrent(const QString &in, const QString &outPath, int width, int quality)
 {
-    DecodedImageCache decoded;
-    const QImage image = decoded.readAtSize(in, [width](QSize upright) { return scaledSizeToWidth(upright, width); });
-    return writeFileAtomically(outPath, encodeJpegAtWidth(image, width, quality)) ? 0 : 1;
+    ImageDocument document;
+    if (document.open(in).image.isNull())
+        return 1;
+    return document.saveAtWidth(outPath, width, quality).outcome == SaveResult::Outcome::Saved ? 0 : 1;
 }
 
 double median(QList<double> values)
@@ -86,7 +75,7 @@ struct Session
         window.resize(1200, 800);
         window.show();
         QCoreApplication::processEvents();
-        dialogs.openPath = path;
+        dialogs.openAnswers << path;
     }
     void invoke(const char *slot) { QMetaObject::invokeMethod(&window, slot); }
     template <typename T>
@@ -123,8 +112,10 @@ int openSave(const QString &in, const QString &outPath)
     Session s(in);
     s.invoke("open");
     s.invoke("fitToSize");
-    s.dialogs.savePath = outPath;
+    s.dialogs.saveAnswers << outPath;
     s.invoke("save");
+    for (const QString &message : std::as_const(s.dialogs.messages))
+        err << message << "\n";
     return s.window.statusBar()->currentMessage().startsWith("Saved:") ? 0 : 1;
 }
 

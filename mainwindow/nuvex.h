@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "imagefile.h"
+#include "imagedocument.h"
 #include "ui_nuvex.h"
 #include "userdialogs.h"
 
@@ -48,7 +48,7 @@ private:
 
     // Image view.
     void openFile(const QString &path);
-    void reportUnreadableFile();
+    void reportUnreadableFile(const QString &path);
 
     // The display steps each command takes, in the order it needs them.
     void pixmapStep(const QImage &image);
@@ -57,29 +57,19 @@ private:
     void fileSizeStep();
     void sizeReadoutStep(QSize size);
     void captionReadoutStep(QSize size);
-    void reloadSourceImage();
-    void fitShownImageToWorkArea();
     void refitToWorkArea();
-    void showScaledSource(QSize size);
 
     // JPEG output.
     QString askSavePath();
-    QImage currentFileBestAtWidth(int width);
-    void reportSaveFailure(const QString &path);
+    bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     void showFileSizeComparison(qint64 estimatedBytes);
 
-    QImage sourceImage;
-    QImage shownImage;
-    QString fileName;
+    ImageDocument document;
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
     UserDialogs defaultDialogs;
     UserDialogs *dialogs = &defaultDialogs;
-    // The last file decoded whole, reused while it is unchanged on disk.
-    DecodedImageCache decodedFiles;
-    // The cache key of the sourceImage that shownImage was scaled from; 0 when it was not.
-    qint64 shownImageScaledFrom = 0;
 };
 
 #endif

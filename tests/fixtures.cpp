@@ -137,23 +137,6 @@ FileSizeLimit::~FileSizeLimit()
 
 } // namespace fixtures
 
-QString FakeDialogs::openFileName(QWidget *, const QString &caption, const QString &dir)
-{
-    openQuestions << caption + QLatin1Char('|') + dir;
-    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-}
-
-QString FakeDialogs::saveFileName(QWidget *, const QString &caption, const QString &dir)
-{
-    saveQuestions << caption + QLatin1Char('|') + dir;
-    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-}
-
-void FakeDialogs::information(QWidget *, const QString &title, const QString &text)
-{
-    messages << title + QLatin1Char('|') + text;
-}
-
 WindowUnderTest::WindowUnderTest()
     : mainWindow(new nuvex)
 {

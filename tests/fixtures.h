@@ -1,4 +1,4 @@
-// Test fixtures made in code: image files, EXIF blocks, and dialogs that answer by themselves.
+// Test fixtures made in code: image files, EXIF blocks, and a window whose dialogs answer by themselves.
 #ifndef FENNICK_TEST_FIXTURES_H
 #define FENNICK_TEST_FIXTURES_H
 
@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "nuvex.h"
-#include "userdialogs.h"
+#include "scripteddialogs.h"
 
 class QWidget;
 
@@ -54,21 +54,6 @@ private:
 
 } // namespace fixtures
 
-// Answers the window's dialogs from prepared lists and records every question.
-class FakeDialogs : public UserDialogs
-{
-public:
-    QStringList openAnswers;
-    QStringList saveAnswers;
-    QStringList openQuestions;  // caption + "|" + directory
-    QStringList saveQuestions;
-    QStringList messages;       // title + "|" + text
-
-    QString openFileName(QWidget *, const QString &caption, const QString &dir) override;
-    QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
-    void information(QWidget *, const QString &title, const QString &text) override;
-};
-
 // A shown main window with fake dialogs and direct access to its controls by name.
 class WindowUnderTest
 {
@@ -77,7 +62,7 @@ public:
     ~WindowUnderTest();
 
     nuvex &window() { return *mainWindow; }
-    FakeDialogs dialogs;
+    ScriptedDialogs dialogs;
 
     // File, Open with the dialog answering path.
     void open(const QString &path);

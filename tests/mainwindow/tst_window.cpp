@@ -124,7 +124,7 @@ void WindowTest::eachControlReachesItsCommand()
 {
     QFETCH(Trigger, trigger);
     nuvex window;
-    FakeDialogs dialogs;
+    ScriptedDialogs dialogs;
     window.setUserDialogs(&dialogs);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

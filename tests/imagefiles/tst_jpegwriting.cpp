@@ -1,10 +1,12 @@
-// JPEG encoding, safe writing, the save size and the file size text: the JPEG output's plain functions.
+// JPEG encoding, safe writing and the save size.
 #include <QtTest>
 
 #include "fixtures.h"
-#include "jpegfile.h"
+#include "atomicwrite.h"
+#include "jpegencoding.h"
+#include "scaling.h"
 
-class JpegFileTest : public QObject
+class JpegWritingTest : public QObject
 {
     Q_OBJECT
 
@@ -12,8 +14,6 @@ private slots:
     void initTestCase();
     void shorterSideTo450_data();
     void shorterSideTo450();
-    void fileSizeText_data();
-    void fileSizeText();
     void encodesJpeg();
     void qualityChangesSize();
     void nullImageEncodesNothing();
@@ -29,42 +29,24 @@ private:
     QTemporaryDir dir;
 };
 
-void JpegFileTest::initTestCase()
+void JpegWritingTest::initTestCase()
 {
     QVERIFY(dir.isValid());
 }
 
-void JpegFileTest::shorterSideTo450_data()
+void JpegWritingTest::shorterSideTo450_data()
 {
     fixtures::addShorterSideRows();
 }
 
-void JpegFileTest::shorterSideTo450()
+void JpegWritingTest::shorterSideTo450()
 {
     QFETCH(QSize, source);
     QFETCH(QSize, saved);
     QCOMPARE(shorterSideSaveSize(source), saved);
 }
 
-void JpegFileTest::fileSizeText_data()
-{
-    QTest::addColumn<qint64>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("123456") << qint64(123456) << "File Size:  123.46K";
-    QTest::newRow("999") << qint64(999) << "File Size:  1.00K";
-    QTest::newRow("1000") << qint64(1000) << "File Size:  1.00K";
-    QTest::newRow("1024, decimal kilobytes") << qint64(1024) << "File Size:  1.02K";
-    QTest::newRow("1500000, no grouping") << qint64(1500000) << "File Size:  1500.00K";
-}
-
-void JpegFileTest::fileSizeText()
-{
-    QFETCH(qint64, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(::fileSizeText(bytes), text);
-}
-
-void JpegFileTest::encodesJpeg()
+void JpegWritingTest::encodesJpeg()
 {
     const QByteArray jpeg = encodeJpeg(fixtures::quarteredImage(QSize(120, 80)), 85);
     QVERIFY(jpeg.startsWith("\xff\xd8"));
@@ -73,7 +55,7 @@ void JpegFileTest::encodesJpeg()
     QCOMPARE(decoded.size(), QSize(120, 80));
 }
 
-void JpegFileTest::qualityChangesSize()
+void JpegWritingTest::qualityChangesSize()
 {
     QImage noisy(300, 200, QImage::Format_RGB32);
     quint32 seed = 1;
@@ -85,13 +67,13 @@ void JpegFileTest::qualityChangesSize()
     QVERIFY2(highest > 4 * lowest, qPrintable(QString("%1 vs %2").arg(lowest).arg(highest)));
 }
 
-void JpegFileTest::nullImageEncodesNothing()
+void JpegWritingTest::nullImageEncodesNothing()
 {
     QVERIFY(encodeJpeg(QImage(), 85).isEmpty());
     QVERIFY(encodeJpegAtWidth(fixtures::quarteredImage(QSize(10, 10)), 0, 85).isEmpty());
 }
 
-void JpegFileTest::transparencyBecomesWhite()
+void JpegWritingTest::transparencyBecomesWhite()
 {
     QImage logo(64, 64, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
@@ -101,14 +83,14 @@ void JpegFileTest::transparencyBecomesWhite()
     QVERIFY2(pixel.red() > 245 && pixel.green() > 245 && pixel.blue() > 245, qPrintable(pixel.name()));
 }
 
-void JpegFileTest::widthEncodingKeepsProportions()
+void JpegWritingTest::widthEncodingKeepsProportions()
 {
     QImage decoded;
     QVERIFY(decoded.loadFromData(encodeJpegAtWidth(fixtures::quarteredImage(QSize(3000, 2000)), 600, 85), "JPEG"));
     QCOMPARE(decoded.size(), QSize(600, 400));
 }
 
-void JpegFileTest::writesUnderExactName()
+void JpegWritingTest::writesUnderExactName()
 {
     const QString path = dir.filePath("no-extension");
     QVERIFY(writeFileAtomically(path, "\xff\xd8 data"));
@@ -116,7 +98,7 @@ void JpegFileTest::writesUnderExactName()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"no-extension"});
 }
 
-void JpegFileTest::failedWriteKeepsExistingFile_data()
+void JpegWritingTest::failedWriteKeepsExistingFile_data()
 {
     QTest::addColumn<int>("newSize");
     // Small writes stay in the file's buffer and fail only when it is flushed.
@@ -125,7 +107,7 @@ void JpegFileTest::failedWriteKeepsExistingFile_data()
 }
 
 // A disk that fills up half way through must not cost the user the file that was there.
-void JpegFileTest::failedWriteKeepsExistingFile()
+void JpegWritingTest::failedWriteKeepsExistingFile()
 {
     QFETCH(int, newSize);
     const QString path = dir.filePath("existing.jpg");
@@ -139,7 +121,7 @@ void JpegFileTest::failedWriteKeepsExistingFile()
     QCOMPARE(QDir(dir.path()).entryList({"existing*"}, QDir::Files), QStringList{"existing.jpg"});
 }
 
-void JpegFileTest::unwritablePathFails_data()
+void JpegWritingTest::unwritablePathFails_data()
 {
     QTest::addColumn<QString>("relative");
     QTest::newRow("missing folder") << "no/such/folder/out.jpg";
@@ -147,12 +129,12 @@ void JpegFileTest::unwritablePathFails_data()
     QTest::newRow("empty") << "";
 }
 
-void JpegFileTest::unwritablePathFails()
+void JpegWritingTest::unwritablePathFails()
 {
     QFETCH(QString, relative);
     const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
     QVERIFY(!writeFileAtomically(path, "\xff\xd8"));
 }
 
-QTEST_MAIN(JpegFileTest)
-#include "tst_jpegfile.moc"
+QTEST_MAIN(JpegWritingTest)
+#include "tst_jpegwriting.moc"

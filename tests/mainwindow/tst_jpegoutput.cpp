@@ -2,7 +2,8 @@
 #include <QtTest>
 
 #include "fixtures.h"
-#include "jpegfile.h"
+#include "jpegencoding.h"
+#include "readouts.h"
 
 class JpegOutputTest : public QObject
 {
@@ -15,6 +16,7 @@ private slots:
     void saveShorterSideTo450_data();
     void saveShorterSideTo450();
     void savesStartFromTheFile();
+    void saveCurrentAfterSave450WritesItsCaption();
     void pathWithoutExtensionGetsJpeg();
     void saveCurrentUsesLabelWidth();
     void saveCurrentQualities();
@@ -88,7 +90,7 @@ void JpegOutputTest::saveShorterSideTo450()
     QCOMPARE(w.status(), "Saved: " + out);
     QCOMPARE(w.labelSize(), saved);
     QCOMPARE(w.pixmapSize(), saved);
-    QCOMPARE(w.caption(), QString("Save Current Size...\n(%1 X %2)").arg(source.width()).arg(source.height()));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(%1 X %2)").arg(saved.width()).arg(saved.height()));
 }
 
 void JpegOutputTest::savesStartFromTheFile()
@@ -100,6 +102,26 @@ void JpegOutputTest::savesStartFromTheFile()
     w.control<QSpinBox>("spinBoxWidth")->setValue(123);
     saveAs(w, "save", savePath("after-fit.jpg"));
     QCOMPARE(fixtures::fileBytes(savePath("after-fit.jpg")), fixtures::fileBytes(savePath("after-open.jpg")));
+}
+
+// After Save (600 X 450) the caption, the width box and the estimate describe the
+// picture shown, and Save Current Size writes what its caption says.
+void JpegOutputTest::saveCurrentAfterSave450WritesItsCaption()
+{
+    WindowUnderTest w;
+    w.open(jpeg("caption.jpg", QSize(1200, 800)));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    const QString small = dir.filePath("caption-450.jpg");
+    saveAs(w, "save", small);
+    QCOMPARE(fixtures::imageSizeOf(small), QSize(675, 450));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(675 X 450)"));
+    QCOMPARE(w.widthBox(), 675);
+    QCOMPARE(w.status(), "Saved: " + small);
+
+    const QString current = dir.filePath("caption-current.jpg");
+    saveAs(w, "saveCurrent", current);
+    QCOMPARE(fixtures::imageSizeOf(current), QSize(675, 450));
+    QCOMPARE(w.control<QLabel>("labelTest")->text(), fileSizeText(QFileInfo(current).size()));
 }
 
 void JpegOutputTest::pathWithoutExtensionGetsJpeg()

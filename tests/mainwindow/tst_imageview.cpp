@@ -20,6 +20,7 @@ private slots:
     void cancelChangesNothing();
     void unreadableFileChangesNothing_data();
     void unreadableFileChangesNothing();
+    void failedOpenKeepsWorkingOnShownFile();
 
     void fitToWindow_data();
     void fitToWindow();
@@ -33,6 +34,7 @@ private slots:
     void backToOriginalAfterFit();
     void backToOriginalWithWidthUnchanged();
     void backToOriginalSwitchesOffWorkarea();
+    void backToOriginalShowsFileChangedOnDisk();
 
 private:
     QString jpeg(const QString &name, QSize size);
@@ -160,6 +162,28 @@ void ImageViewTest::unreadableFileChangesNothing()
     QCOMPARE(w.labelSize(), imageOpen ? QSize(300, 200) : QSize(0, 0));
     QCOMPARE(w.control<QPushButton>("tabpushButton1")->isEnabled(), imageOpen);
     QCOMPARE(w.control<QAction>("action_Save")->isEnabled(), imageOpen);
+}
+
+// The saves and the estimate go on with the file whose picture is shown.
+void ImageViewTest::failedOpenKeepsWorkingOnShownFile()
+{
+    WindowUnderTest w;
+    const QString good = jpeg("shown.jpg", QSize(800, 600));
+    w.open(good);
+    const QString broken = dir.filePath("not-a-picture.jpg");
+    QVERIFY(fixtures::writeFile(broken, "this is no picture"));
+    w.open(broken);
+    w.dialogs.messages.clear();
+
+    const QString saved = dir.filePath("after-failed-open.jpg");
+    w.dialogs.saveAnswers << saved;
+    w.control<QAction>("action_Save")->trigger();
+    QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.join('\n')));
+    QCOMPARE(fixtures::imageSizeOf(saved), QSize(600, 450));
+    QCOMPARE(w.status(), "Saved: " + saved);
+
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    QVERIFY(w.control<QLabel>("labelTest")->text().startsWith("File Size:  "));
 }
 
 void ImageViewTest::fitToWindow_data()
@@ -292,6 +316,21 @@ void ImageViewTest::backToOriginalWithWidthUnchanged()
     QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
     QCOMPARE(w.labelSize(), QSize(500, 100));
     QCOMPARE(w.status(), QString("Size:  500 X 100"));
+}
+
+// A 500x400 file rewritten as 800x100 shows at 800x100, not as the old picture stretched.
+void ImageViewTest::backToOriginalShowsFileChangedOnDisk()
+{
+    WindowUnderTest w;
+    const QString path = jpeg("changed.jpg", QSize(500, 400));
+    w.open(path);
+    QVERIFY(fixtures::writeJpeg(path, QSize(800, 100)));
+    QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
+    QCOMPARE(w.labelSize(), QSize(800, 100));
+    QCOMPARE(w.pixmapSize(), QSize(800, 100));
+    QCOMPARE(w.widthBox(), 800);
+    QCOMPARE(w.status(), QString("Size:  800 X 100"));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(800 X 100)"));
 }
 
 void ImageViewTest::backToOriginalSwitchesOffWorkarea()

@@ -46,3 +46,10 @@ QImage scaledImage(const QImage &source, QSize size)
         return QImage();
     return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+QSize shorterSideSaveSize(QSize source)
+{
+    if (source.width() > source.height())
+        return scaledSizeToHeight(source, saveShorterSide);
+    return scaledSizeToWidth(source, saveShorterSide);
+}

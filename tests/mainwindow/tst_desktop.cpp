@@ -4,7 +4,8 @@
 #include <QMimeData>
 
 #include "fixtures.h"
-#include "jpegfile.h"
+#include "jpegencoding.h"
+#include "readouts.h"
 
 class DesktopTest : public QObject
 {
@@ -18,8 +19,6 @@ private slots:
     void dropOfUnreadableFileReported();
     void dropRefused_data();
     void dropRefused();
-    void comparisonText_data();
-    void comparisonText();
     void estimateTellsWhetherShrinkingPays_data();
     void estimateTellsWhetherShrinkingPays();
 
@@ -109,28 +108,6 @@ void DesktopTest::dropRefused()
     if (!text.isEmpty())
         data.setText(text);
     QVERIFY(!dragAccepted(w.window(), &data));
-}
-
-void DesktopTest::comparisonText_data()
-{
-    QTest::addColumn<qint64>("original");
-    QTest::addColumn<qint64>("estimate");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("warn");
-    QTest::newRow("shrinks") << qint64(4913030) << qint64(147391) << "Original: 4913.03K, -97%" << false;
-    QTest::newRow("same size") << qint64(1000) << qint64(1000) << "Original: 1.00K, 0%" << true;
-    QTest::newRow("grows") << qint64(1000) << qint64(1500) << "Original: 1.00K, +50%" << true;
-    QTest::newRow("no estimate") << qint64(1000) << qint64(-1) << "" << false;
-}
-
-void DesktopTest::comparisonText()
-{
-    QFETCH(qint64, original);
-    QFETCH(qint64, estimate);
-    QFETCH(QString, text);
-    QFETCH(bool, warn);
-    QCOMPARE(fileSizeComparisonText(original, estimate), text);
-    QCOMPARE(jpegWouldNotShrink(original, estimate), warn);
 }
 
 void DesktopTest::estimateTellsWhetherShrinkingPays_data()

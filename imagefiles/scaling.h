@@ -16,6 +16,10 @@ QSize scaledSizeToHeight(QSize source, int height);
 // margin stays.
 QSize workAreaFitSize(QSize source, QSize area);
 
+// The size Save (600 X 450) writes: the shorter side at 450, a square by its width.
+constexpr int saveShorterSide = 450;
+QSize shorterSideSaveSize(QSize source);
+
 // source smoothly scaled to exactly size; a null image for an empty size.
 QImage scaledImage(const QImage &source, QSize size);
 

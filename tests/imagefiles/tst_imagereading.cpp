@@ -5,13 +5,12 @@
 #include <QImageReader>
 
 #include "fixtures.h"
-#include "imagefile.h"
+#include "decodedimagecache.h"
+#include "imagereading.h"
 #include "jpegdecoding.h"
-#include "jpegfile.h"
-#include "readouts.h"
 #include "scaling.h"
 
-class ImageFileTest : public QObject
+class ImageReadingTest : public QObject
 {
     Q_OBJECT
 
@@ -44,26 +43,23 @@ private slots:
     void workAreaFit();
     void scaledImageHasExactSize();
 
-    void readouts_data();
-    void readouts();
-
 private:
     QTemporaryDir dir;
 };
 
-void ImageFileTest::initTestCase()
+void ImageReadingTest::initTestCase()
 {
     QVERIFY(dir.isValid());
 }
 
-void ImageFileTest::readsJpegAtItsSize()
+void ImageReadingTest::readsJpegAtItsSize()
 {
     const QString path = dir.filePath("plain.jpg");
     QVERIFY(fixtures::writeJpeg(path, QSize(64, 48)));
     QCOMPARE(readImage(path).size(), QSize(64, 48));
 }
 
-void ImageFileTest::appliesExifOrientation_data()
+void ImageReadingTest::appliesExifOrientation_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QSize>("size");
@@ -75,7 +71,7 @@ void ImageFileTest::appliesExifOrientation_data()
     QTest::newRow("3, upside down") << 3 << QSize(80, 60) << QColor(Qt::yellow);
 }
 
-void ImageFileTest::appliesExifOrientation()
+void ImageReadingTest::appliesExifOrientation()
 {
     QFETCH(int, orientation);
     QFETCH(QSize, size);
@@ -100,7 +96,7 @@ static QByteArray twoFrameGif()
                                "2c000000000100010000" "02024c0100" "3b");
 }
 
-void ImageFileTest::readsFirstGifFrame()
+void ImageReadingTest::readsFirstGifFrame()
 {
     const QString path = dir.filePath("frames.gif");
     QVERIFY(fixtures::writeFile(path, twoFrameGif()));
@@ -109,7 +105,7 @@ void ImageFileTest::readsFirstGifFrame()
     QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::red));
 }
 
-void ImageFileTest::unreadableFilesGiveNull_data()
+void ImageReadingTest::unreadableFilesGiveNull_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("create");
@@ -119,7 +115,7 @@ void ImageFileTest::unreadableFilesGiveNull_data()
     QTest::newRow("truncated jpeg header") << QByteArray::fromHex("ffd8ffe000104a46") << true;
 }
 
-void ImageFileTest::unreadableFilesGiveNull()
+void ImageReadingTest::unreadableFilesGiveNull()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, create);
@@ -130,14 +126,14 @@ void ImageFileTest::unreadableFilesGiveNull()
 }
 
 // Beyond the toolkit's default limit of 128 MB, which refuses such photos outright.
-void ImageFileTest::readsLargePhoto()
+void ImageReadingTest::readsLargePhoto()
 {
     const QString path = dir.filePath("large.jpg");
     QVERIFY(fixtures::writeJpeg(path, QSize(16000, 10000), 50));
     QCOMPARE(readImage(path).size(), QSize(16000, 10000));
 }
 
-void ImageFileTest::refusesOversizedHeaderWithoutDecoding()
+void ImageReadingTest::refusesOversizedHeaderWithoutDecoding()
 {
     const QString path = dir.filePath("claims-huge.png");
     QVERIFY(fixtures::writeFile(path, fixtures::pngDeclaringSize(100000, 100000)));
@@ -145,12 +141,12 @@ void ImageFileTest::refusesOversizedHeaderWithoutDecoding()
     QVERIFY(readImage(path).isNull());
 }
 
-void ImageFileTest::requiredFormatsPresent()
+void ImageReadingTest::requiredFormatsPresent()
 {
     QCOMPARE(missingImageFormats(), QStringList());
 }
 
-void ImageFileTest::decodingSizes_data()
+void ImageReadingTest::decodingSizes_data()
 {
     QTest::addColumn<QSize>("stored");
     QTest::addColumn<QSize>("minimum");
@@ -162,7 +158,7 @@ void ImageFileTest::decodingSizes_data()
     QTest::newRow("whole") << QSize(800, 600) << QSize(1350, 900) << QSize(800, 600);
 }
 
-void ImageFileTest::decodingSizes()
+void ImageReadingTest::decodingSizes()
 {
     QFETCH(QSize, stored);
     QFETCH(QSize, minimum);
@@ -170,14 +166,14 @@ void ImageFileTest::decodingSizes()
     QCOMPARE(jpegDecodingSize(stored, minimum), decoded);
 }
 
-void ImageFileTest::everyOrientationAsQtReadsIt_data()
+void ImageReadingTest::everyOrientationAsQtReadsIt_data()
 {
     QTest::addColumn<int>("orientation");
     for (int orientation = 1; orientation <= 8; ++orientation)
         QTest::addRow("%d", orientation) << orientation;
 }
 
-void ImageFileTest::everyOrientationAsQtReadsIt()
+void ImageReadingTest::everyOrientationAsQtReadsIt()
 {
     QFETCH(int, orientation);
     const QString path = dir.filePath(QString("orientation%1.jpg").arg(orientation));
@@ -192,7 +188,7 @@ void ImageFileTest::everyOrientationAsQtReadsIt()
         QVERIFY(qAbs(qGray(image.pixel(corner)) - qGray(expected.pixel(corner))) < 8);
 }
 
-void ImageFileTest::keepsColourProfileAndResolution()
+void ImageReadingTest::keepsColourProfileAndResolution()
 {
     QImage picture = fixtures::quarteredImage(QSize(64, 48));
     picture.setColorSpace(QColorSpace::DisplayP3);
@@ -223,7 +219,7 @@ static double psnr(const QImage &a, const QImage &b)
     return meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
 }
 
-void ImageFileTest::reducedReadMatchesFullRead_data()
+void ImageReadingTest::reducedReadMatchesFullRead_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("width"); // 0: Save (600 X 450)
@@ -239,7 +235,7 @@ void ImageFileTest::reducedReadMatchesFullRead_data()
 
 // Decoding at a reduced size must give the same size to the pixel and, to the eye,
 // the same picture as decoding the whole file and scaling it once.
-void ImageFileTest::reducedReadMatchesFullRead()
+void ImageReadingTest::reducedReadMatchesFullRead()
 {
     QFETCH(QString, path);
     QFETCH(int, width);
@@ -253,7 +249,7 @@ void ImageFileTest::reducedReadMatchesFullRead()
     QVERIFY2(ratio >= 40, qPrintable(QString("PSNR %1 dB").arg(ratio)));
 }
 
-void ImageFileTest::reducedReadOfOtherFormats()
+void ImageReadingTest::reducedReadOfOtherFormats()
 {
     const QString path = dir.filePath("reduced.png");
     QVERIFY(fixtures::quarteredImage(QSize(900, 600)).save(path, "PNG"));
@@ -262,7 +258,7 @@ void ImageFileTest::reducedReadOfOtherFormats()
     QVERIFY(readImageAtSize(dir.filePath("missing.png"), shorterSideSaveSize).isNull());
 }
 
-void ImageFileTest::cacheDecodesUnchangedFileOnce()
+void ImageReadingTest::cacheDecodesUnchangedFileOnce()
 {
     const QString path = dir.filePath("cached.jpg");
     QVERIFY(fixtures::writeJpeg(path, QSize(300, 200)));
@@ -284,7 +280,7 @@ void ImageFileTest::cacheDecodesUnchangedFileOnce()
 }
 
 // libjpeg-turbo refuses a file cut short; Qt's reader shows what is there, and so must we.
-void ImageFileTest::truncatedJpegOpensAsQtOpensIt()
+void ImageReadingTest::truncatedJpegOpensAsQtOpensIt()
 {
     const QByteArray whole = fixtures::jpegBytes(fixtures::quarteredImage(QSize(640, 480)));
     const QString path = dir.filePath("cut-short.jpg");
@@ -294,7 +290,7 @@ void ImageFileTest::truncatedJpegOpensAsQtOpensIt()
     QCOMPARE(readImage(path).size(), qtImage.size());
 }
 
-void ImageFileTest::scaledSizesMatchToolkit_data()
+void ImageReadingTest::scaledSizesMatchToolkit_data()
 {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<int>("target");
@@ -308,7 +304,7 @@ void ImageFileTest::scaledSizesMatchToolkit_data()
     QTest::newRow("negative") << QSize(640, 480) << -3;
 }
 
-void ImageFileTest::scaledSizesMatchToolkit()
+void ImageReadingTest::scaledSizesMatchToolkit()
 {
     QFETCH(QSize, source);
     QFETCH(int, target);
@@ -318,7 +314,7 @@ void ImageFileTest::scaledSizesMatchToolkit()
     QCOMPARE(scaledSizeToHeight(source, target), image.scaledToHeight(target, Qt::SmoothTransformation).size());
 }
 
-void ImageFileTest::workAreaFit_data()
+void ImageReadingTest::workAreaFit_data()
 {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<QSize>("area");
@@ -335,7 +331,7 @@ void ImageFileTest::workAreaFit_data()
     QTest::newRow("negative target height") << QSize(50, 100) << QSize(400, 2) << QSize(0, 0);
 }
 
-void ImageFileTest::workAreaFit()
+void ImageReadingTest::workAreaFit()
 {
     QFETCH(QSize, source);
     QFETCH(QSize, area);
@@ -343,7 +339,7 @@ void ImageFileTest::workAreaFit()
     QCOMPARE(workAreaFitSize(source, area), fitted);
 }
 
-void ImageFileTest::scaledImageHasExactSize()
+void ImageReadingTest::scaledImageHasExactSize()
 {
     QImage image(333, 1001, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -352,25 +348,5 @@ void ImageFileTest::scaledImageHasExactSize()
     QVERIFY(scaledImage(QImage(), QSize(10, 10)).isNull());
 }
 
-void ImageFileTest::readouts_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("photo") << QSize(3000, 2000) << "Size:  3000 X 2000" << "Save Current Size...\n(3000 X 2000)";
-    QTest::newRow("null image") << QSize(0, 0) << "Size:  0 X 0" << "Save Current Size...\n(0 X 0)";
-    QTest::newRow("no grouping") << QSize(20000, 12345) << "Size:  20000 X 12345"
-                                 << "Save Current Size...\n(20000 X 12345)";
-}
-
-void ImageFileTest::readouts()
-{
-    QFETCH(QSize, size);
-    QFETCH(QString, status);
-    QFETCH(QString, caption);
-    QCOMPARE(sizeReadoutText(size), status);
-    QCOMPARE(captionReadoutText(size), caption);
-}
-
-QTEST_MAIN(ImageFileTest)
-#include "tst_imagefile.moc"
+QTEST_MAIN(ImageReadingTest)
+#include "tst_imagereading.moc"

@@ -1,0 +1,21 @@
+// The texts that report sizes to the user: of the shown image and of its JPEG.
+#ifndef FENNICK_READOUTS_H
+#define FENNICK_READOUTS_H
+
+#include <QSize>
+#include <QString>
+
+QString sizeReadoutText(QSize size);     // status bar
+QString captionReadoutText(QSize size);  // the Save Current Size button
+
+// The file size text of the estimate: "File Size:  " + bytes / 1000 with two decimals + "K".
+QString fileSizeText(qint64 bytes);
+
+// The tooltip of the estimate, comparing it with the file's own size:
+// "Original: 4913.03K, -97%". Empty when either size is unknown.
+QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes);
+
+// Whether saving would give a file no smaller than the original.
+bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
+
+#endif

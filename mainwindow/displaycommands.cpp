@@ -1,0 +1,133 @@
+// The window's display commands: open, fit to the work area, width by proportion,
+// back to original, and the display steps they share.
+#include "nuvex.h"
+
+#include <QDir>
+#include <QScrollArea>
+
+#include "busycursor.h"
+#include "readouts.h"
+
+void nuvex::open()
+{
+    const QString path = dialogs->openFileName(this, tr("Open File"), QDir::currentPath());
+    if (path.isEmpty())
+        return;
+    openFile(path);
+}
+
+// What Open does once it has a path; a dropped file comes in here too. A file that
+// cannot be read changes nothing: the window goes on with the picture it shows.
+void nuvex::openFile(const QString &path)
+{
+    ImageDocument::OpenResult opened;
+    {
+        BusyCursor busy;
+        opened = document.open(path);
+    }
+    if (opened.image.isNull()) {
+        reportUnreadableFile(path);
+        return;
+    }
+    BusyCursor busy;
+    const QImage &image = opened.image;
+    labelSizeStep(image);
+    pixmapStep(image);
+    captionReadoutStep(image.size());
+    setImageControlsEnabled(true);
+    ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
+    widthStep(image);
+}
+
+void nuvex::fitToSize()
+{
+    BusyCursor busy;
+    document.reloadSource();
+    document.showFitted(scrollArea->size());
+    pixmapStep(document.shownImage());
+    labelSizeStep(document.shownImage());
+    widthStep(document.shownImage());
+    captionReadoutStep(document.shownImage().size());
+}
+
+void nuvex::resizeCheckBox(int state)
+{
+    if (state != Qt::Checked)
+        return;
+    BusyCursor busy;
+    document.reloadSource();
+    refitToWorkArea();
+}
+
+// Size to Workarea's fit: the fitted image with both readouts.
+void nuvex::refitToWorkArea()
+{
+    document.showFitted(scrollArea->size());
+    pixmapStep(document.shownImage());
+    labelSizeStep(document.shownImage());
+    widthStep(document.shownImage());
+    sizeReadoutStep(document.shownImage().size());
+    captionReadoutStep(document.shownImage().size());
+}
+
+void nuvex::proportionWidth(int width)
+{
+    BusyCursor busy;
+    document.showAtWidth(width);
+    pixmapStep(document.shownImage());
+    labelSizeStep(document.shownImage());
+    widthStep(document.shownImage());
+    fileSizeStep();
+    sizeReadoutStep(document.shownImage().size());
+    captionReadoutStep(document.shownImage().size());
+}
+
+// Shows the file as it is on disk now, as Fit to Window reads it.
+void nuvex::revert()
+{
+    BusyCursor busy;
+    ui.checkBox1->setChecked(false);
+    document.showOriginal();
+    pixmapStep(document.shownImage());
+    labelSizeStep(document.shownImage());
+    sizeReadoutStep(document.shownImage().size());
+    captionReadoutStep(document.shownImage().size());
+    widthStep(document.shownImage());
+}
+
+void nuvex::reportUnreadableFile(const QString &path)
+{
+    dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(path));
+}
+
+void nuvex::pixmapStep(const QImage &image)
+{
+    ui.label->setPixmap(QPixmap::fromImage(image));
+}
+
+void nuvex::labelSizeStep(const QImage &image)
+{
+    ui.label->resize(image.size());
+}
+
+// Changing the value runs proportionWidth() inside this call, before the caller goes on.
+void nuvex::widthStep(const QImage &image)
+{
+    ui.spinBoxWidth->setValue(image.width());
+}
+
+void nuvex::fileSizeStep()
+{
+    if (ui.checkBoxShowCompression->isChecked())
+        compression();
+}
+
+void nuvex::sizeReadoutStep(QSize size)
+{
+    ui.statusbar->showMessage(sizeReadoutText(size), 0);
+}
+
+void nuvex::captionReadoutStep(QSize size)
+{
+    ui.tabpushButton2->setText(captionReadoutText(size));
+}

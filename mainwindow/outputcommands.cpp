@@ -1,0 +1,113 @@
+// The window's JPEG output commands: Save (600 X 450), Save Current Size, the file
+// size estimate, and Help, About.
+#include "nuvex.h"
+
+#include "about.h"
+#include "busycursor.h"
+#include "readouts.h"
+
+// After the save the view shows the saved picture, and the width box, caption and
+// estimate follow it, so that Save Current Size then writes what its caption says.
+void nuvex::save()
+{
+    const QString path = askSavePath();
+    if (path.isEmpty())
+        return;
+    SaveResult saved;
+    {
+        BusyCursor busy;
+        saved = document.saveShorterSide450(path);
+    }
+    if (reportedSaveFailure(saved, path))
+        return;
+    labelSizeStep(saved.image);
+    pixmapStep(saved.image);
+    widthStep(saved.image);
+    ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
+}
+
+void nuvex::saveCurrent()
+{
+    const QString path = askSavePath();
+    if (path.isEmpty())
+        return;
+    SaveResult saved;
+    {
+        BusyCursor busy;
+        saved = document.saveAtWidth(path, ui.label->width(), ui.spinBox1->value());
+    }
+    reportedSaveFailure(saved, path);
+}
+
+QString nuvex::askSavePath()
+{
+    return dialogs->saveFileName(this, tr("Save the file as..."), QStringLiteral(".jpg"));
+}
+
+// A file that can no longer be read is reported as Open reports it, since nothing
+// could be saved from it.
+bool nuvex::reportedSaveFailure(const SaveResult &result, const QString &path)
+{
+    switch (result.outcome) {
+    case SaveResult::Outcome::Saved:
+        return false;
+    case SaveResult::Outcome::SourceUnreadable:
+        reportUnreadableFile(document.fileName());
+        return true;
+    case SaveResult::Outcome::WriteFailed:
+        break;
+    }
+    dialogs->information(this, tr("Fennick"), tr("Cannot save %1.").arg(path));
+    return true;
+}
+
+void nuvex::compression()
+{
+    showFileSizeEstimate(ui.spinBox1->value());
+}
+
+void nuvex::compression(int quality)
+{
+    if (ui.checkBoxShowCompression->isChecked())
+        showFileSizeEstimate(quality);
+}
+
+void nuvex::checkBoxShowComp(int state)
+{
+    if (state == Qt::Checked) {
+        ui.labelTest->setEnabled(true);
+        compression();
+        return;
+    }
+    ui.labelTest->setText(QString());
+    showFileSizeComparison(-1);
+    ui.labelTest->setEnabled(false);
+}
+
+// The size is counted in memory, from the same bytes Save Current Size would write.
+void nuvex::showFileSizeEstimate(int quality)
+{
+    BusyCursor busy;
+    const qint64 bytes = document.estimateBytes(ui.label->width(), quality);
+    ui.labelTest->setText(bytes < 0 ? QString() : fileSizeText(bytes));
+    showFileSizeComparison(bytes);
+}
+
+// Tells whether shrinking pays: the original size in the tooltip, and a warning
+// colour when the JPEG would not be smaller. -1 clears both.
+void nuvex::showFileSizeComparison(qint64 estimatedBytes)
+{
+    static const QColor warningTextColour(192, 28, 28);
+    const qint64 originalBytes = estimatedBytes < 0 ? -1 : document.fileBytes();
+    ui.labelTest->setToolTip(fileSizeComparisonText(originalBytes, estimatedBytes));
+    QPalette palette; // an empty palette inherits every colour from the panel
+    if (jpegWouldNotShrink(originalBytes, estimatedBytes))
+        palette.setColor(QPalette::WindowText, warningTextColour);
+    ui.labelTest->setPalette(palette);
+}
+
+void nuvex::about()
+{
+    About dialog(nullptr);
+    dialog.exec();
+}

@@ -1,0 +1,24 @@
+// Dialogs that answer from prepared lists and record every question, so that the
+// tests and the benchmark can drive the real window without a person.
+#ifndef FENNICK_SCRIPTEDDIALOGS_H
+#define FENNICK_SCRIPTEDDIALOGS_H
+
+#include <QStringList>
+
+#include "userdialogs.h"
+
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList openQuestions;  // caption + "|" + directory
+    QStringList saveQuestions;
+    QStringList messages;       // title + "|" + text
+
+    QString openFileName(QWidget *, const QString &caption, const QString &dir) override;
+    QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
+    void information(QWidget *, const QString &title, const QString &text) override;
+};
+
+#endif

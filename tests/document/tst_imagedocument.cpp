@@ -1,0 +1,142 @@
+// The image document without a window: opening, showing, saving and estimating.
+#include <QtTest>
+
+#include "fixtures.h"
+#include "imagedocument.h"
+
+class ImageDocumentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void failedOpenChangesNothing();
+    void showsFollowTheSource_data();
+    void showsFollowTheSource();
+    void originalIsTheFileAsItIsNow();
+    void estimateIsTheSavedBytes_data();
+    void estimateIsTheSavedBytes();
+    void saveOutcomes_data();
+    void saveOutcomes();
+
+private:
+    QTemporaryDir dir;
+};
+
+using Outcome = SaveResult::Outcome;
+Q_DECLARE_METATYPE(Outcome)
+
+void ImageDocumentTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void ImageDocumentTest::failedOpenChangesNothing()
+{
+    ImageDocument document;
+    const QString good = fixtures::jpegIn(dir, "good.jpg", QSize(300, 200));
+    QVERIFY(document.open(good).failure.isEmpty());
+    const qint64 sourceKey = document.sourceImage().cacheKey();
+
+    const ImageDocument::OpenResult failed = document.open(dir.filePath("missing.jpg"));
+    QVERIFY(failed.image.isNull());
+    QVERIFY(!failed.failure.isEmpty());
+    QCOMPARE(document.fileName(), good);
+    QCOMPARE(document.sourceImage().cacheKey(), sourceKey);
+    QCOMPARE(document.shownImage().size(), QSize(300, 200));
+}
+
+void ImageDocumentTest::showsFollowTheSource_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("atWidth");
+    QTest::addColumn<QSize>("fitted");
+    QTest::newRow("smaller") << 300 << QSize(504, 504) << QSize(300, 200) << QSize(500, 333);
+    QTest::newRow("larger") << 1200 << QSize(204, 404) << QSize(1200, 800) << QSize(200, 133);
+    QTest::newRow("zero") << 0 << QSize(4, 4) << QSize(0, 0) << QSize(0, 0);
+}
+
+void ImageDocumentTest::showsFollowTheSource()
+{
+    QFETCH(int, width);
+    QFETCH(QSize, area);
+    QFETCH(QSize, atWidth);
+    QFETCH(QSize, fitted);
+    ImageDocument document;
+    document.open(fixtures::jpegIn(dir, "shows.jpg", QSize(600, 400)));
+    document.showAtWidth(width);
+    QCOMPARE(document.shownImage().size(), atWidth);
+    document.showFitted(area);
+    QCOMPARE(document.shownImage().size(), fitted);
+}
+
+void ImageDocumentTest::originalIsTheFileAsItIsNow()
+{
+    ImageDocument document;
+    const QString path = fixtures::jpegIn(dir, "rewritten.jpg", QSize(500, 400));
+    document.open(path);
+    document.showAtWidth(250);
+    QVERIFY(fixtures::writeJpeg(path, QSize(800, 100)));
+    document.showOriginal();
+    QCOMPARE(document.shownImage().size(), QSize(800, 100));
+    QCOMPARE(document.sourceImage().size(), QSize(800, 100));
+}
+
+void ImageDocumentTest::estimateIsTheSavedBytes_data()
+{
+    QTest::addColumn<int>("shownWidth");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("the shown width") << 400 << 400 << 85;
+    QTest::newRow("another width") << 400 << 333 << 50;
+    QTest::newRow("whole, best quality") << 900 << 900 << 100;
+}
+
+void ImageDocumentTest::estimateIsTheSavedBytes()
+{
+    QFETCH(int, shownWidth);
+    QFETCH(int, width);
+    QFETCH(int, quality);
+    ImageDocument document;
+    document.open(fixtures::jpegIn(dir, "estimate.jpg", QSize(900, 600)));
+    document.showAtWidth(shownWidth);
+    const QString out = dir.filePath("estimate-out.jpg");
+    const qint64 estimate = document.estimateBytes(width, quality);
+    QCOMPARE(document.saveAtWidth(out, width, quality).outcome, Outcome::Saved);
+    QCOMPARE(QFileInfo(out).size(), estimate);
+}
+
+void ImageDocumentTest::saveOutcomes_data()
+{
+    QTest::addColumn<bool>("deleteSource");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Outcome>("shorterSide");
+    QTest::addColumn<Outcome>("atWidth");
+    QTest::newRow("saved") << false << "out.jpg" << 200 << Outcome::Saved << Outcome::Saved;
+    QTest::newRow("source gone") << true << "out.jpg" << 200 << Outcome::SourceUnreadable
+                                 << Outcome::SourceUnreadable;
+    QTest::newRow("no such folder") << false << "missing/out.jpg" << 200 << Outcome::WriteFailed
+                                    << Outcome::WriteFailed;
+    QTest::newRow("width 0") << false << "out.jpg" << 0 << Outcome::Saved << Outcome::WriteFailed;
+}
+
+void ImageDocumentTest::saveOutcomes()
+{
+    QFETCH(bool, deleteSource);
+    QFETCH(QString, destination);
+    QFETCH(int, width);
+    QFETCH(Outcome, shorterSide);
+    QFETCH(Outcome, atWidth);
+    ImageDocument document;
+    const QString source = fixtures::jpegIn(dir, "outcome.jpg", QSize(800, 600));
+    document.open(source);
+    if (deleteSource)
+        QVERIFY(QFile::remove(source));
+    QCOMPARE(document.saveShorterSide450(dir.filePath(destination)).outcome, shorterSide);
+    QCOMPARE(document.saveAtWidth(dir.filePath(destination), width, 85).outcome, atWidth);
+}
+
+QTEST_MAIN(ImageDocumentTest)
+#include "tst_imagedocument.moc"
