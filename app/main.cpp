@@ -1,8 +1,9 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtPlugin>
 
-#include "imagereading.h"
+#include "imageengine.h"
 #include "nuvex.h"
 
 // A static Qt carries its image plugins inside; a shared one loads them at run time.
@@ -11,21 +12,30 @@ Q_IMPORT_PLUGIN(QJpegPlugin)
 Q_IMPORT_PLUGIN(QGifPlugin)
 #endif
 
+// Without these every open of a photo and every save would fail later, one by one.
+// Asked once the window shows: starting the image engine takes longer than
+// showing the window, and it starts on a thread of its own meanwhile.
+static void quitWhenFormatsAreMissing(QApplication &app)
+{
+    const QStringList missing = missingImageFormats();
+    if (missing.isEmpty())
+        return;
+    QMessageBox::critical(nullptr, QObject::tr("Fennick"),
+                          QObject::tr("Fennick cannot start: it is missing the image format support for %1.")
+                              .arg(missing.join(QStringLiteral(", "))));
+    app.exit(1);
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-
-    // Without these every open of a photo and every save would fail later, one by one.
-    const QStringList missing = missingImageFormats();
-    if (!missing.isEmpty()) {
-        QMessageBox::critical(nullptr, QObject::tr("Fennick"),
-                              QObject::tr("Fennick cannot start: Qt is missing the image format support for %1.")
-                                  .arg(missing.join(QStringLiteral(", "))));
-        return 1;
-    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Fennick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Fennick"));
+    startImageEngineInBackground();
 
     nuvex window(nullptr);
     window.show();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    QTimer::singleShot(0, &app, [&app] { quitWhenFormatsAreMissing(app); });
     return app.exec();
 }

@@ -4,10 +4,11 @@
 //   fennick-bench savecurrent IN OUT WIDTH QUALITY   open, then Save Current Size
 //   fennick-bench session IN                         commands in an offscreen window, median ms each
 //   fennick-bench opensave IN OUT                    open, fit and Save (600 X 450) in a window (for peak memory)
-//   fennick-bench psnr IN...                         reduced-size decoding against the whole decode, in dB
+//   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSpinBox>
 #include <QTextStream>
 
@@ -15,10 +16,13 @@
 #include <cmath>
 
 #include "imagedocument.h"
-#include "imagereading.h"
+#include "imageengine.h"
 #include "nuvex.h"
 #include "scaling.h"
 #include "scripteddialogs.h"
+#include "vipsapi.h"
+
+using vips::VImage;
 
 namespace {
 
@@ -28,13 +32,15 @@ QTextStream err(stderr);
 int usage()
 {
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN"
-           " | opensave IN OUT | psnr IN...\n";
+           " | opensave IN OUT | ssim SOURCE JPEG...\n";
     return 2;
 }
 
 int save600(const QString &in, const QString &outPath)
 {
-    return ImageDocument::saveFileShorterSide450(in, outPath).outcome == SaveResult::Outcome::Saved ? 0 : 1;
+    // Always the default metadata policy, whatever a user's settings say.
+    const SaveResult saved = ImageDocument::saveFileShorterSide450(in, outPath, MetadataPolicy::KeepDescriptive);
+    return saved.outcome == SaveResult::Outcome::Saved ? 0 : 1;
 }
 
 int saveCurrent(const QString &in, const QString &outPath, int width, int quality)
@@ -119,44 +125,76 @@ int openSave(const QString &in, const QString &outPath)
     return s.window.statusBar()->currentMessage().startsWith("Saved:") ? 0 : 1;
 }
 
-double psnr(const QImage &a, const QImage &b)
+// The luma of image at size, as bytes, row by row.
+std::vector<unsigned char> lumaOf(VImage image, int width, int height)
 {
-    double squares = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            for (const int d : {qRed(p[x]) - qRed(q[x]), qGreen(p[x]) - qGreen(q[x]), qBlue(p[x]) - qBlue(q[x])})
-                squares += d * d;
-        }
-    }
-    const double meanSquare = squares / (3.0 * a.width() * a.height());
-    return meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
+    image = image.colourspace(VIPS_INTERPRETATION_B_W).cast(VIPS_FORMAT_UCHAR);
+    if (image.width() != width || image.height() != height)
+        throw vips::VError("sizes differ");
+    size_t bytes = 0;
+    void *data = image.extract_band(0).write_to_memory(&bytes);
+    std::vector<unsigned char> luma(static_cast<unsigned char *>(data), static_cast<unsigned char *>(data) + bytes);
+    g_free(data);
+    return luma;
 }
 
-int psnrOf(const QStringList &paths)
+// The mean structural similarity of two lumas over 8x8 windows, 4 pixels apart.
+double ssim(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b, int width, int height)
 {
-    const QList<QPair<QString, TargetSize>> targets = {
-        {"600x450", TargetSize(shorterSideSaveSize)},
-        {"width1000", [](QSize s) { return scaledSizeToWidth(s, 1000); }},
-    };
-    double lowest = 99;
-    for (const QString &path : paths) {
-        const QImage whole = readImage(path);
-        for (const auto &[name, target] : targets) {
-            const QImage reference = scaledImage(whole, target(whole.size())).convertToFormat(QImage::Format_RGB32);
-            const QImage reduced = readImageAtSize(path, target).convertToFormat(QImage::Format_RGB32);
-            if (reduced.size() != reference.size()) {
-                err << path << " " << name << ": sizes differ\n";
-                return 1;
+    constexpr double c1 = (0.01 * 255) * (0.01 * 255);
+    constexpr double c2 = (0.03 * 255) * (0.03 * 255);
+    constexpr int window = 8;
+    double total = 0;
+    int windows = 0;
+    for (int top = 0; top + window <= height; top += 4) {
+        for (int left = 0; left + window <= width; left += 4) {
+            double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+            for (int y = top; y < top + window; ++y) {
+                for (int x = left; x < left + window; ++x) {
+                    const double p = a[size_t(y) * width + x];
+                    const double q = b[size_t(y) * width + x];
+                    sa += p;
+                    sb += q;
+                    saa += p * p;
+                    sbb += q * q;
+                    sab += p * q;
+                }
             }
-            const double ratio = psnr(reduced, reference);
-            lowest = std::min(lowest, ratio);
-            out << path << " " << name << ": " << QString::number(ratio, 'f', 1) << " dB\n";
+            const double n = window * window;
+            const double ma = sa / n, mb = sb / n;
+            const double va = saa / n - ma * ma, vb = sbb / n - mb * mb, cov = sab / n - ma * mb;
+            total += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
+            ++windows;
         }
     }
-    out << "lowest: " << QString::number(lowest, 'f', 1) << " dB\n";
-    return lowest >= 40 ? 0 : 1;
+    return total / windows;
+}
+
+// Each candidate JPEG against the whole of source, upright, in sRGB, reduced to the
+// candidate's size by Lanczos-3.
+int ssimOf(const QString &source, const QStringList &candidates)
+{
+    ensureImageEngine();
+    try {
+        VImage whole = VImage::new_from_file(QFile::encodeName(source).constData()).autorot();
+        if (whole.get_typeof(VIPS_META_ICC_NAME))
+            whole = whole.icc_transform("srgb", VImage::option()->set("embedded", true));
+        whole = whole.colourspace(VIPS_INTERPRETATION_sRGB);
+        for (const QString &candidate : candidates) {
+            const VImage written = VImage::new_from_file(QFile::encodeName(candidate).constData());
+            const int width = written.width(), height = written.height();
+            const VImage reference = whole.resize(double(width) / whole.width(),
+                                                  VImage::option()
+                                                      ->set("vscale", double(height) / whole.height())
+                                                      ->set("kernel", VIPS_KERNEL_LANCZOS3));
+            const double value = ssim(lumaOf(reference, width, height), lumaOf(written, width, height), width, height);
+            out << candidate << ": SSIM " << QString::number(value, 'f', 4) << "\n";
+        }
+    } catch (const vips::VError &error) {
+        err << error.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 // The file-to-file commands need no windows, and a plain application object starts
@@ -170,8 +208,8 @@ int runWithoutWindows(int argc, char *argv[])
         return save600(args.at(1), args.at(2));
     if (command == "savecurrent" && args.size() == 5)
         return saveCurrent(args.at(1), args.at(2), args.at(3).toInt(), args.at(4).toInt());
-    if (command == "psnr" && args.size() >= 2)
-        return psnrOf(args.mid(1));
+    if (command == "ssim" && args.size() >= 3)
+        return ssimOf(args.at(1), args.mid(2));
     return usage();
 }
 

@@ -3,18 +3,60 @@
 #include <QFileInfo>
 
 #include "atomicwrite.h"
-#include "imagereading.h"
-#include "jpegencoding.h"
 #include "scaling.h"
+
+namespace {
+
+// Reads source at the size targetFor gives. A size that cannot be written is told
+// apart from a file that cannot be read, and nothing is decoded for it.
+ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result)
+{
+    ImageFile file(source);
+    if (!file.isReadable()) {
+        result->outcome = SaveResult::Outcome::SourceUnreadable;
+        result->failure = file.failure();
+        return ScaledPicture();
+    }
+    const QSize target = targetFor(file.uprightSize());
+    if (!canWriteJpegOfSize(target)) {
+        result->outcome = SaveResult::Outcome::WriteFailed;
+        result->failure = QStringLiteral("cannot be saved at that size");
+        return ScaledPicture();
+    }
+    const ScaledPicture picture = file.readScaled(target);
+    if (picture.isNull()) {
+        result->outcome = SaveResult::Outcome::SourceUnreadable;
+        result->failure = file.failure();
+    }
+    return picture;
+}
+
+SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata, const QString &destination)
+{
+    SaveResult result;
+    result.size = picture.size();
+    const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
+    if (jpeg.isEmpty()) {
+        result.failure = QStringLiteral("could not be encoded");
+        return result;
+    }
+    if (!writeFileAtomically(destination, jpeg)) {
+        result.failure = QStringLiteral("could not be written");
+        return result;
+    }
+    result.outcome = SaveResult::Outcome::Saved;
+    result.bytes = jpeg.size();
+    return result;
+}
+
+} // namespace
 
 ImageDocument::OpenResult ImageDocument::open(const QString &newPath)
 {
     OpenResult result;
-    result.image = decodedFiles.read(newPath);
-    if (result.image.isNull()) {
-        result.failure = QStringLiteral("cannot be read as an image");
+    result.image = decodedFiles.read(newPath, &result.failure);
+    if (result.image.isNull())
         return result;
-    }
     path = newPath;
     source = result.image;
     shown = source;
@@ -46,6 +88,12 @@ void ImageDocument::showOriginal()
     shownScaledFrom = source.cacheKey();
 }
 
+void ImageDocument::showSaved(const QImage &saved)
+{
+    shown = saved;
+    shownScaledFrom = 0;
+}
+
 // The width box hands every fit on to showAtWidth(), which mostly asks for the
 // size just computed; that scaling is not done twice.
 void ImageDocument::showScaledSource(QSize size)
@@ -56,47 +104,37 @@ void ImageDocument::showScaledSource(QSize size)
     shownScaledFrom = source.cacheKey();
 }
 
-SaveResult ImageDocument::saveShorterSide450(const QString &destination)
-{
-    return writeShorterSide450(decodedFiles.readAtSize(path, shorterSideSaveSize), destination);
-}
-
-SaveResult ImageDocument::saveFileShorterSide450(const QString &source, const QString &destination)
-{
-    return writeShorterSide450(readImageAtSize(source, shorterSideSaveSize), destination);
-}
-
-SaveResult ImageDocument::writeShorterSide450(const QImage &image, const QString &destination)
+SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage *savedImage)
 {
     SaveResult result;
-    result.image = image;
-    if (result.image.isNull()) {
-        result.outcome = SaveResult::Outcome::SourceUnreadable;
+    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result);
+    if (picture.isNull())
         return result;
-    }
-    const bool written = writeFileAtomically(destination, encodeJpeg(result.image, saveQuality));
-    result.outcome = written ? SaveResult::Outcome::Saved : SaveResult::Outcome::WriteFailed;
+    result = writeJpeg(picture, saveQuality, metadata, destination);
+    if (savedImage && result.outcome == SaveResult::Outcome::Saved)
+        *savedImage = picture.toImage();
     return result;
+}
+
+SaveResult ImageDocument::saveFileShorterSide450(const QString &source, const QString &destination,
+                                                 MetadataPolicy metadata)
+{
+    SaveResult result;
+    const ScaledPicture picture = readScaledPicture(source, shorterSideSaveSize, &result);
+    return picture.isNull() ? result : writeJpeg(picture, saveQuality, metadata, destination);
 }
 
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality)
 {
     SaveResult result;
-    const QImage image = currentFileAtWidth(width);
-    if (image.isNull()) {
-        // A width of 0 leaves nothing to save from a file that may still be readable.
-        result.outcome = width > 0 ? SaveResult::Outcome::SourceUnreadable : SaveResult::Outcome::WriteFailed;
-        return result;
-    }
-    result.image = image;
-    const bool written = writeFileAtomically(destination, encodeJpegAtWidth(image, width, quality));
-    result.outcome = written ? SaveResult::Outcome::Saved : SaveResult::Outcome::WriteFailed;
-    return result;
+    const ScaledPicture picture = pictureAtWidth(width, &result);
+    return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality)
 {
-    const QByteArray jpeg = encodeJpegAtWidth(currentFileAtWidth(width), width, quality);
+    SaveResult problem;
+    const QByteArray jpeg = encodeJpeg(pictureAtWidth(width, &problem), quality, metadata);
     return jpeg.isEmpty() ? -1 : jpeg.size();
 }
 
@@ -105,15 +143,15 @@ qint64 ImageDocument::fileBytes() const
     return QFileInfo(path).size();
 }
 
-// The cheapest image to scale to width that gives what scaling the file as it is
-// on disk now gives: the shown image when it is exactly that, the decoded file
-// while it is unchanged, otherwise the file read at a reduced size. Null when the
-// file cannot be read or the width is 0 or less.
-QImage ImageDocument::currentFileAtWidth(int width)
+ScaledPicture ImageDocument::pictureAtWidth(int width, SaveResult *problem)
 {
-    const auto widthTarget = [width](QSize upright) { return scaledSizeToWidth(upright, width); };
-    if (!shown.isNull() && shownScaledFrom == source.cacheKey() && shown.size() == widthTarget(source.size())
-        && decodedFiles.holdsCurrent(path, source))
-        return shown;
-    return decodedFiles.readAtSize(path, widthTarget);
+    const FileIdentity identity = fileIdentity(path);
+    if (!widthPicture.isNull() && widthPicturePath == path && widthPictureIdentity == identity
+        && widthPicture.size().width() == width)
+        return widthPicture;
+    widthPicture = readScaledPicture(path, [width](QSize upright) { return scaledSizeToWidth(upright, width); },
+                                     problem);
+    widthPicturePath = path;
+    widthPictureIdentity = identity;
+    return widthPicture;
 }

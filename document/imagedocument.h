@@ -8,13 +8,17 @@
 #include <QString>
 
 #include "decodedimagecache.h"
+#include "imagereading.h"
+#include "jpegencoding.h"
 
-// What a save did: the image it wrote, or why it wrote nothing.
+// What a save did: the picture it wrote, or why it wrote nothing.
 struct SaveResult
 {
     enum class Outcome { Saved, SourceUnreadable, WriteFailed };
     Outcome outcome = Outcome::WriteFailed;
-    QImage image;
+    QSize size;      // of the picture written
+    qint64 bytes = 0;
+    QString failure; // why not, for the user
 };
 
 class ImageDocument
@@ -35,6 +39,10 @@ public:
     const QImage &sourceImage() const { return source; }
     const QImage &shownImage() const { return shown; }
 
+    // What of a photo's metadata the saves keep.
+    void setMetadataPolicy(MetadataPolicy policy) { metadata = policy; }
+    MetadataPolicy metadataPolicy() const { return metadata; }
+
     // Reads the current file again into the source image; one that can no longer be
     // read leaves the image in memory as it was.
     void reloadSource();
@@ -43,12 +51,15 @@ public:
     void showFitted(QSize area);
     void showAtWidth(int width);
     void showOriginal();
+    // Shows the picture a save wrote.
+    void showSaved(const QImage &saved);
 
     // Save (600 X 450): the current file read again, the shorter side at 450,
-    // written as JPEG at quality 85.
-    SaveResult saveShorterSide450(const QString &destination);
+    // written as JPEG at quality 85. savedImage, when given, receives the picture.
+    SaveResult saveShorterSide450(const QString &destination, QImage *savedImage = nullptr);
     // The same for any file, without opening it: what a batch does for each file.
-    static SaveResult saveFileShorterSide450(const QString &source, const QString &destination);
+    static SaveResult saveFileShorterSide450(const QString &source, const QString &destination,
+                                             MetadataPolicy metadata);
     // Save Current Size: the current file read again, scaled to width in proportion.
     SaveResult saveAtWidth(const QString &destination, int width, int quality);
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
@@ -57,16 +68,23 @@ public:
     qint64 fileBytes() const;
 
 private:
-    static SaveResult writeShorterSide450(const QImage &image, const QString &destination);
-    QImage currentFileAtWidth(int width);
+    // The current file scaled to width for the encoder, kept while the file and the
+    // width stay the same, so that quality steps and the save that follows an
+    // estimate only encode.
+    ScaledPicture pictureAtWidth(int width, SaveResult *problem);
     void showScaledSource(QSize size);
 
     QString path;
+    MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
     DecodedImageCache decodedFiles;
     QImage source;
     QImage shown;
     // The cache key of the source that shown was scaled from; 0 when it was not.
     qint64 shownScaledFrom = 0;
+
+    ScaledPicture widthPicture;
+    QString widthPicturePath;
+    FileIdentity widthPictureIdentity;
 };
 
 #endif

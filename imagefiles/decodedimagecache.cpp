@@ -2,61 +2,46 @@
 
 #include <QFile>
 
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#else
-#include <QDateTime>
-#include <QFileInfo>
-#endif
 
-#include "scaling.h"
+#include "imagereading.h"
+
+static qint64 nanoseconds(const timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
 
 bool FileIdentity::operator==(const FileIdentity &other) const
 {
-    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs && inode == other.inode;
+    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs
+           && changedNs == other.changedNs && device == other.device && inode == other.inode;
 }
 
 FileIdentity fileIdentity(const QString &path)
 {
     FileIdentity identity;
-#ifdef Q_OS_UNIX
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return identity;
     identity.exists = true;
     identity.size = status.st_size;
-    identity.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    identity.modifiedNs = nanoseconds(status.st_mtim);
+    identity.changedNs = nanoseconds(status.st_ctim);
+    identity.device = status.st_dev;
     identity.inode = status.st_ino;
-#else
-    const QFileInfo info(path);
-    identity.exists = info.exists();
-    identity.size = info.size();
-    identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
-#endif
     return identity;
 }
 
-QImage DecodedImageCache::read(const QString &path)
+QImage DecodedImageCache::read(const QString &path, QString *failure)
 {
     const FileIdentity identity = fileIdentity(path);
     if (identity.exists && path == cachedPath && identity == cachedIdentity)
         return cachedImage;
-    cachedImage = readImage(path);
+    ImageFile file(path);
+    cachedImage = file.readWhole();
     cachedPath = cachedImage.isNull() ? QString() : path;
     cachedIdentity = identity;
+    if (failure)
+        *failure = file.failure();
     return cachedImage;
 }
-
-QImage DecodedImageCache::readAtSize(const QString &path, const TargetSize &targetFor)
-{
-    if (holdsCurrent(path, cachedImage))
-        return scaledImage(cachedImage, targetFor(cachedImage.size()));
-    return readImageAtSize(path, targetFor);
-}
-
-bool DecodedImageCache::holdsCurrent(const QString &path, const QImage &image) const
-{
-    return !cachedImage.isNull() && path == cachedPath && image.cacheKey() == cachedImage.cacheKey()
-           && fileIdentity(path) == cachedIdentity;
-}
-

@@ -5,16 +5,19 @@
 #include <QImage>
 #include <QString>
 
-#include "imagereading.h"
-
-// What identifies a file's content on disk without reading it.
+// What identifies a file's content on disk without reading it. The change time is
+// in it because tools that rewrite a file in place can set its modification time
+// back, but not that.
 struct FileIdentity
 {
     bool exists = false;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 device = 0;
     quint64 inode = 0;
     bool operator==(const FileIdentity &other) const;
+    bool operator!=(const FileIdentity &other) const { return !(*this == other); }
 };
 FileIdentity fileIdentity(const QString &path);
 
@@ -23,11 +26,8 @@ FileIdentity fileIdentity(const QString &path);
 class DecodedImageCache
 {
 public:
-    QImage read(const QString &path);
-    // From the image in memory while the file is unchanged, else readImageAtSize.
-    QImage readAtSize(const QString &path, const TargetSize &targetFor);
-    // Whether image is what read(path) would give now without decoding.
-    bool holdsCurrent(const QString &path, const QImage &image) const;
+    // The whole picture of path; null with the reason in failure when it cannot be read.
+    QImage read(const QString &path, QString *failure = nullptr);
 
 private:
     QString cachedPath;

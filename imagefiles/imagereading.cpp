@@ -1,96 +1,304 @@
 #include "imagereading.h"
 
+#include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "jpegdecoding.h"
-#include "scaling.h"
+#include "vipsapi.h"
+
+#include "imageengine.h"
+
+using vips::VImage;
 
 namespace {
 
-void ensureAllocationLimit()
+constexpr int bytesPerPixel = 4;
+
+// Opens path for reading only when it is a regular file. Anything else (a FIFO, a
+// device, a folder) would block or make no sense; O_NONBLOCK keeps even the open
+// from blocking on a FIFO swapped in after a look at the path.
+int openRegularFile(const QString &path, QString *why)
 {
-    static const bool limitSet = [] {
-        QImageReader::setAllocationLimit(imageAllocationLimitMb);
-        return true;
-    }();
-    Q_UNUSED(limitSet);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = QStringLiteral("cannot be opened");
+        return -1;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *why = QStringLiteral("is not a regular file");
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
-bool exceedsAllocationLimit(QSize declared)
+// A source over the open file from its start; the descriptor is duplicated.
+vips::VSource sourceFromStart(int descriptor)
 {
-    constexpr qint64 bytesPerPixel = 4;
-    const qint64 limitBytes = qint64(imageAllocationLimitMb) * 1024 * 1024;
-    return qint64(declared.width()) * declared.height() * bytesPerPixel > limitBytes;
+    ::lseek(descriptor, 0, SEEK_SET);
+    return vips::VSource::new_from_descriptor(descriptor);
 }
 
-bool turnsQuarter(QImageIOHandler::Transformations transformation)
+// The engine keeps one error buffer for the whole process; ours are reported by
+// the caller, so the buffer is emptied rather than left to grow.
+void forgetEngineError()
 {
-    return transformation & QImageIOHandler::TransformationRotate90;
+    vips_error_clear();
 }
 
-// As Qt's reader applies an EXIF orientation: mirror or flip first, then turn.
-QImage upright(const QImage &stored, QImageIOHandler::Transformations transformation)
+// Pixels in sRGB, 8 bits a channel: through the embedded colour profile where there
+// is one, else by the colour space the file declares (CMYK, grey, 16-bit, Lab).
+// Grey stays grey where keepGrey, as a smaller JPEG.
+VImage inSrgb(VImage image, bool keepGrey)
 {
-    if (transformation == QImageIOHandler::TransformationNone)
-        return stored;
-    if (transformation == QImageIOHandler::TransformationRotate270)
-        return stored.transformed(QTransform().rotate(270));
-    QImage image = stored.mirrored(transformation & QImageIOHandler::TransformationMirror,
-                                   transformation & QImageIOHandler::TransformationFlip);
-    if (turnsQuarter(transformation))
-        image = image.transformed(QTransform().rotate(90));
+    if (image.get_typeof(VIPS_META_ICC_NAME)) {
+        try {
+            image = image.icc_transform("srgb", VImage::option()->set("embedded", true));
+        } catch (const vips::VError &) {
+            // A broken profile: the file's own colour space is the next best guess.
+            forgetEngineError();
+        }
+        image.remove(VIPS_META_ICC_NAME);
+    }
+    const VipsInterpretation kind = image.interpretation();
+    const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
+    if (!(keepGrey && grey) && kind != VIPS_INTERPRETATION_sRGB)
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (image.format() != VIPS_FORMAT_UCHAR)
+        image = image.cast(VIPS_FORMAT_UCHAR, VImage::option()->set("shift", image.format() == VIPS_FORMAT_USHORT));
     return image;
+}
+
+void freeEngineMemory(void *data)
+{
+    g_free(data);
+}
+
+// The sRGB picture as a QImage that shares the engine's buffer: QImage::Format_RGB32
+// and Format_ARGB32 hold blue, green, red, alpha in memory order on little-endian
+// machines, alpha, red, green, blue on big-endian ones.
+QImage toQImage(const VImage &srgb)
+{
+    const bool alpha = srgb.bands() == 2 || srgb.bands() == 4;
+    VImage colour = srgb.bands() < 3 ? srgb.colourspace(VIPS_INTERPRETATION_sRGB) : srgb;
+    if (!alpha)
+        colour = colour.bandjoin_const({255.0});
+    const std::vector<VImage> order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+                                          ? std::vector<VImage>{colour[2], colour[1], colour[0], colour[3]}
+                                          : std::vector<VImage>{colour[3], colour[0], colour[1], colour[2]};
+    const VImage packed = VImage::bandjoin(order);
+    size_t bytes = 0;
+    void *data = packed.write_to_memory(&bytes);
+    return QImage(static_cast<uchar *>(data), packed.width(), packed.height(), packed.width() * bytesPerPixel,
+                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, freeEngineMemory, data);
+}
+
+// A picture of Qt's as an engine image, for formats the engine does not read.
+VImage fromQImage(const QImage &image)
+{
+    const bool alpha = image.hasAlphaChannel();
+    const QImage rgba = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    VipsImage *copied = vips_image_new_from_memory_copy(rgba.constBits(), size_t(rgba.sizeInBytes()), rgba.width(),
+                                                        rgba.height(), 4, VIPS_FORMAT_UCHAR);
+    if (!copied)
+        throw vips::VError();
+    const VImage copy = VImage(copied).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    return alpha ? copy : copy.extract_band(0, VImage::option()->set("n", 3));
+}
+
+// image at exactly target: Lanczos-3 does the scaling; rounding may leave a pixel
+// to trim or to repeat at an edge.
+VImage resizedExactly(const VImage &image, QSize target)
+{
+    VImage resized = image.resize(double(target.width()) / image.width(),
+                                  VImage::option()
+                                      ->set("vscale", double(target.height()) / image.height())
+                                      ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    if (resized.width() != target.width() || resized.height() != target.height()) {
+        resized = resized.embed(0, 0, target.width(), target.height(),
+                                VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    }
+    return resized;
+}
+
+VImage flattenedOntoWhite(const VImage &image)
+{
+    if (!image.has_alpha())
+        return image;
+    return image.flatten(VImage::option()->set("background", std::vector<double>{255.0}));
 }
 
 } // namespace
 
+bool fitsInMemory(QSize size)
+{
+    return !size.isEmpty() && qint64(size.width()) * size.height() * bytesPerPixel <= imageAllocationLimitBytes;
+}
+
+bool canWriteJpegOfSize(QSize size)
+{
+    return fitsInMemory(size) && size.width() <= largestJpegSide && size.height() <= largestJpegSide;
+}
+
+QSize ScaledPicture::size() const
+{
+    return picture ? QSize(picture->width(), picture->height()) : QSize();
+}
+
+QImage ScaledPicture::toImage() const
+{
+    if (!picture)
+        return QImage();
+    try {
+        return toQImage(*picture);
+    } catch (const vips::VError &) {
+        forgetEngineError();
+        return QImage();
+    }
+}
+
+ImageFile::ImageFile(const QString &path)
+{
+    if (!ensureImageEngine()) {
+        fail(QStringLiteral("cannot be read: the image engine did not start"));
+        return;
+    }
+    descriptor = openRegularFile(path, &why);
+    if (descriptor < 0)
+        return;
+    if (!openThroughEngine() && !openThroughQt())
+        return;
+    if (!fitsInMemory(upright))
+        fail(QStringLiteral("is too large to open"));
+}
+
+ImageFile::~ImageFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+void ImageFile::fail(const QString &reason)
+{
+    if (why.isEmpty())
+        why = reason;
+}
+
+// The engine reads the formats whose loaders it trusts with users' files; the
+// loader is found from the file's first bytes, never from its name.
+bool ImageFile::openThroughEngine()
+{
+    try {
+        vips::VSource source = sourceFromStart(descriptor);
+        if (!vips_foreign_find_load_source(source.get_source())) {
+            forgetEngineError();
+            return false;
+        }
+        const VImage header = VImage::new_from_source(source, "");
+        upright = QSize(header.width(), header.height());
+        if (vips_image_get_orientation_swap(header.get_image()))
+            upright.transpose();
+        hasColourProfile = header.get_typeof(VIPS_META_ICC_NAME) != 0;
+        throughEngine = true;
+        return true;
+    } catch (const vips::VError &) {
+        forgetEngineError();
+        return false;
+    }
+}
+
+// Formats the engine lacks or does not trust (BMP, ICO, XPM, PBM and others).
+bool ImageFile::openThroughQt()
+{
+    QFile file;
+    ::lseek(descriptor, 0, SEEK_SET);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        fail(QStringLiteral("cannot be opened"));
+        return false;
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        fail(QStringLiteral("is not an image this program can read"));
+        return false;
+    }
+    upright = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        upright.transpose();
+    // A header that declares no size is checked on the decoded image instead.
+    if (!upright.isValid())
+        upright = QSize(1, 1);
+    return true;
+}
+
+QImage ImageFile::readWhole()
+{
+    if (!isReadable())
+        return QImage();
+    try {
+        if (throughEngine) {
+            VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
+                                                   VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+            // A sequential read cannot be turned on the way: turn it in memory.
+            if (vips_image_get_orientation(image.get_image()) > 1)
+                image = image.copy_memory().autorot();
+            return toQImage(inSrgb(image, false));
+        }
+    } catch (const vips::VError &) {
+        forgetEngineError();
+        fail(QStringLiteral("is damaged"));
+        return QImage();
+    }
+    QFile file;
+    ::lseek(descriptor, 0, SEEK_SET);
+    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    // The decoded size holds over the declared one.
+    if (image.isNull() || !fitsInMemory(image.size())) {
+        fail(image.isNull() ? QStringLiteral("is damaged") : QStringLiteral("is too large to open"));
+        return QImage();
+    }
+    upright = image.size();
+    return image;
+}
+
+ScaledPicture ImageFile::readScaled(QSize target)
+{
+    ScaledPicture result;
+    if (!isReadable() || !canWriteJpegOfSize(target))
+        return result;
+    try {
+        VImage scaled;
+        if (throughEngine) {
+            auto options = VImage::option()->set("height", target.height())->set("size", VIPS_SIZE_FORCE);
+            if (hasColourProfile)
+                options->set("export_profile", "srgb");
+            scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);
+        } else {
+            const QImage whole = readWhole();
+            if (whole.isNull())
+                return result;
+            scaled = resizedExactly(fromQImage(whole), target);
+        }
+        scaled = flattenedOntoWhite(inSrgb(scaled, true));
+        if (scaled.width() != target.width() || scaled.height() != target.height())
+            scaled = resizedExactly(scaled, target);
+        result.picture = std::make_shared<const VImage>(scaled.copy_memory());
+    } catch (const vips::VError &) {
+        forgetEngineError();
+        fail(QStringLiteral("is damaged"));
+    }
+    return result;
+}
+
 QImage readImage(const QString &path)
 {
-    return readImageAtSize(path, [](QSize uprightSize) { return uprightSize; });
-}
-
-QImage readImageAtSize(const QString &path, const TargetSize &targetFor)
-{
-    ensureAllocationLimit();
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    if (!reader.canRead())
-        return QImage();
-    const QSize stored = reader.size();
-    if (stored.isValid() && exceedsAllocationLimit(stored))
-        return QImage();
-    const QImageIOHandler::Transformations transformation = reader.transformation();
-    const QSize uprightSize = turnsQuarter(transformation) ? stored.transposed() : stored;
-
-    QImage decoded;
-    if (stored.isValid() && reader.format() == "jpeg") {
-        const QSize target = targetFor(uprightSize);
-        if (target.isEmpty())
-            return QImage();
-        const QSize storedTarget = turnsQuarter(transformation) ? target.transposed() : target;
-        decoded = decodeJpegFile(path, jpegDecodingSize(stored, storedTarget * 2));
-    }
-    if (decoded.isNull())
-        decoded = reader.read();
-    if (decoded.isNull())
-        return QImage();
-    const QImage image = upright(decoded, transformation);
-    // The target follows from the whole image's size, also when it was decoded smaller.
-    return scaledImage(image, targetFor(stored.isValid() ? uprightSize : image.size()));
-}
-
-QStringList missingImageFormats()
-{
-    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
-    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
-    QStringList missing;
-    if (!readable.contains("jpeg"))
-        missing << QStringLiteral("reading jpeg");
-    if (!readable.contains("gif"))
-        missing << QStringLiteral("reading gif");
-    if (!writable.contains("jpeg"))
-        missing << QStringLiteral("writing jpeg");
-    return missing;
+    return ImageFile(path).readWhole();
 }

@@ -1,43 +1,80 @@
 #include "jpegencoding.h"
 
-#include <QBuffer>
-#include <QImageWriter>
-#include <QPainter>
+#include <QSet>
 
-#include "scaling.h"
+#include "vipsapi.h"
+
+#include "imagereading.h"
+
+using vips::VImage;
 
 namespace {
 
-QImage flattenedOntoWhite(const QImage &image)
+// The EXIF tags an output keeps by default, by the engine's names: IFD 0 is the
+// main image's, IFD 2 the photo's own (EXIF sub-IFD). Everything else goes,
+// among it the GPS IFD (3), the thumbnail's (1) and the maker notes.
+const QSet<QByteArray> &descriptiveExifFields()
 {
-    if (!image.hasAlphaChannel())
-        return image;
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.setDotsPerMeterX(image.dotsPerMeterX());
-    flat.setDotsPerMeterY(image.dotsPerMeterY());
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    return flat;
+    static const QSet<QByteArray> fields = {
+        "exif-ifd0-Make", "exif-ifd0-Model", "exif-ifd0-DateTime", "exif-ifd0-Artist", "exif-ifd0-Copyright",
+        "exif-ifd0-XResolution", "exif-ifd0-YResolution", "exif-ifd0-ResolutionUnit", "exif-ifd0-Orientation",
+        "exif-ifd2-ExifVersion", "exif-ifd2-DateTimeOriginal", "exif-ifd2-DateTimeDigitized",
+        "exif-ifd2-OffsetTime", "exif-ifd2-OffsetTimeOriginal", "exif-ifd2-OffsetTimeDigitized",
+        "exif-ifd2-SubSecTime", "exif-ifd2-SubSecTimeOriginal", "exif-ifd2-SubSecTimeDigitized",
+        "exif-ifd2-ExposureTime", "exif-ifd2-FNumber", "exif-ifd2-ExposureProgram", "exif-ifd2-ISOSpeedRatings",
+        "exif-ifd2-SensitivityType", "exif-ifd2-ShutterSpeedValue", "exif-ifd2-ApertureValue",
+        "exif-ifd2-BrightnessValue", "exif-ifd2-ExposureBiasValue", "exif-ifd2-MaxApertureValue",
+        "exif-ifd2-MeteringMode", "exif-ifd2-LightSource", "exif-ifd2-Flash", "exif-ifd2-FocalLength",
+        "exif-ifd2-FocalLengthIn35mmFilm", "exif-ifd2-ExposureMode", "exif-ifd2-WhiteBalance",
+        "exif-ifd2-SceneCaptureType", "exif-ifd2-DigitalZoomRatio", "exif-ifd2-LensMake", "exif-ifd2-LensModel",
+        "exif-ifd2-LensSpecification",
+    };
+    return fields;
+}
+
+bool keptByDefault(const QByteArray &field)
+{
+    if (field.startsWith("exif-ifd"))
+        return descriptiveExifFields().contains(field);
+    // exif-data is the block the kept tags are written back into.
+    static const QSet<QByteArray> dropped = {VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_ICC_NAME,
+                                             VIPS_META_PHOTOSHOP_NAME, "jpeg-thumbnail-data"};
+    return !dropped.contains(field);
+}
+
+// A new header over the same pixels with only the fields that may leave.
+VImage withDescriptiveMetadata(const VImage &picture)
+{
+    VImage out = picture.copy();
+    char **fields = vips_image_get_fields(out.get_image());
+    for (char **field = fields; *field; ++field) {
+        if (!keptByDefault(QByteArray(*field)))
+            out.remove(*field);
+    }
+    g_strfreev(fields);
+    out.set(VIPS_META_ORIENTATION, 1);
+    return out;
 }
 
 } // namespace
 
-QByteArray encodeJpeg(const QImage &image, int quality)
+QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata)
 {
-    if (image.isNull())
+    if (picture.isNull())
         return QByteArray();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(flattenedOntoWhite(image)))
+    try {
+        const bool strip = metadata == MetadataPolicy::RemoveAll;
+        const VImage out = strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage());
+        // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
+        VipsBlob *blob = out.jpegsave_buffer(
+            VImage::option()->set("Q", qBound(1, quality, 100))->set("optimize_coding", true)->set("strip", strip));
+        size_t length = 0;
+        const void *data = vips_blob_get(blob, &length);
+        QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
+        vips_area_unref(VIPS_AREA(blob));
+        return bytes;
+    } catch (const vips::VError &) {
+        vips_error_clear();
         return QByteArray();
-    return bytes;
-}
-
-QByteArray encodeJpegAtWidth(const QImage &image, int width, int quality)
-{
-    return encodeJpeg(scaledImage(image, scaledSizeToWidth(image.size(), width)), quality);
+    }
 }

@@ -3,14 +3,20 @@
 #define FENNICK_JPEGENCODING_H
 
 #include <QByteArray>
-#include <QImage>
 
-// JPEG bytes of image at quality 0 to 100; transparent pixels are composed onto
-// white first. Empty for a null image or when the encoder fails.
-QByteArray encodeJpeg(const QImage &image, int quality);
+class ScaledPicture;
 
-// JPEG bytes of image scaled smoothly to width, keeping its proportions: what
-// Save Current Size writes and what the size estimate counts.
-QByteArray encodeJpegAtWidth(const QImage &image, int width, int quality);
+// What of a photo's metadata leaves with it.
+enum class MetadataPolicy {
+    // The date taken, camera, lens and exposure, artist and copyright; never the
+    // location, maker notes, embedded thumbnail, XMP or IPTC.
+    KeepDescriptive,
+    // No metadata at all.
+    RemoveAll,
+};
+
+// JPEG bytes of picture at quality 0 to 100, with optimised Huffman tables and
+// the metadata policy allows. Empty for a null picture or when the encoder fails.
+QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata);
 
 #endif

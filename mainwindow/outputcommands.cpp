@@ -14,15 +14,17 @@ void nuvex::save()
     if (path.isEmpty())
         return;
     SaveResult saved;
+    QImage savedImage;
     {
         BusyCursor busy;
-        saved = document.saveShorterSide450(path);
+        saved = document.saveShorterSide450(path, &savedImage);
     }
     if (reportedSaveFailure(saved, path))
         return;
-    labelSizeStep(saved.image);
-    pixmapStep(saved.image);
-    widthStep(saved.image);
+    document.showSaved(savedImage);
+    labelSizeStep(savedImage);
+    pixmapStep(savedImage);
+    widthStep(savedImage);
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
 }
 

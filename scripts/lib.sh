@@ -24,9 +24,9 @@ ensure_packages() {
 }
 
 # libqt6svg6 draws the window icon.
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libturbojpeg0-dev)
-# mate-backgrounds: real photos for the reduced-size decoding test.
-test_packages=(xvfb xdotool x11-utils desktop-file-utils mate-backgrounds)
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev)
+# mate-backgrounds: real photos; icc-profiles-free: a wide-gamut colour profile.
+test_packages=(xvfb xdotool x11-utils desktop-file-utils mate-backgrounds icc-profiles-free)
 
 configure_and_build() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

@@ -10,7 +10,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "imagedocument.h"
 #include "nuvex.h"
+#include "vipsapi.h"
 
 namespace fixtures {
 
@@ -55,17 +57,125 @@ QString jpegIn(const QTemporaryDir &dir, const QString &name, QSize size)
     return path;
 }
 
+
+static QByteArray bigEndian16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToBigEndian<quint16>(value, bytes.data());
+    return bytes;
+}
+
+static QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+namespace {
+
+struct ExifEntry
+{
+    quint16 tag;
+    quint16 type; // 1 BYTE, 2 ASCII, 3 SHORT, 4 LONG, 5 RATIONAL
+    quint32 count;
+    QByteArray value;
+};
+
+ExifEntry ascii(quint16 tag, const QByteArray &text)
+{
+    return {tag, 2, quint32(text.size() + 1), text + '\0'};
+}
+
+// A big-endian TIFF block with IFD 0 pointing at an Exif IFD and a GPS IFD, the
+// values that do not fit an entry laid out after the three.
+QByteArray tiffBlock(QList<ExifEntry> main, const QList<ExifEntry> &photo, const QList<ExifEntry> &gps)
+{
+    const auto ifdSize = [](qsizetype entries) { return quint32(2 + 12 * entries + 4); };
+    const quint32 photoOffset = 8 + ifdSize(main.size() + 2);
+    const quint32 gpsOffset = photoOffset + ifdSize(photo.size());
+    const quint32 dataOffset = gpsOffset + ifdSize(gps.size());
+    main << ExifEntry{0x8769, 4, 1, bigEndian32(photoOffset)} << ExifEntry{0x8825, 4, 1, bigEndian32(gpsOffset)};
+    std::sort(main.begin(), main.end(), [](const ExifEntry &a, const ExifEntry &b) { return a.tag < b.tag; });
+    QByteArray block = QByteArray("MM\0\x2a", 4) + bigEndian32(8);
+    QByteArray data;
+    for (const QList<ExifEntry> &ifd : {main, photo, gps}) {
+        block += bigEndian16(quint16(ifd.size()));
+        for (const ExifEntry &entry : ifd) {
+            block += bigEndian16(entry.tag) + bigEndian16(entry.type) + bigEndian32(entry.count);
+            if (entry.value.size() <= 4) {
+                block += entry.value.leftJustified(4, '\0');
+            } else {
+                block += bigEndian32(dataOffset + quint32(data.size()));
+                data += entry.value;
+            }
+        }
+        block += bigEndian32(0);
+    }
+    return block + data;
+}
+
+QByteArray withExifBlock(const QByteArray &jpeg, const QByteArray &tiff)
+{
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    return jpeg.left(2) + QByteArray::fromHex("ffe1") + bigEndian16(quint16(payload.size() + 2)) + payload
+           + jpeg.mid(2);
+}
+
+} // namespace
+
+QByteArray withCameraExif(const QByteArray &jpeg, int orientation)
+{
+    const QList<ExifEntry> main = {ascii(0x010f, "FennickCam"), {0x0112, 3, 1, bigEndian16(quint16(orientation))}};
+    const QList<ExifEntry> photo = {ascii(0x9003, "2024:07:14 10:30:00")};
+    QByteArray latitude;
+    for (const quint32 part : {51u, 1u, 30u, 1u, 0u, 1u})
+        latitude += bigEndian32(part);
+    const QList<ExifEntry> gps = {{0x0000, 1, 4, QByteArray::fromHex("02030000")}, ascii(0x0001, "N"),
+                                  {0x0002, 5, 3, latitude}};
+    return withExifBlock(jpeg, tiffBlock(main, photo, gps));
+}
+
+QByteArray encodedBy(const QImage &image, const char *suffix)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray packed;
+    for (int y = 0; y < rgb.height(); ++y)
+        packed.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    vips::VImage memory = vips::VImage::new_from_memory(packed.data(), size_t(packed.size()), rgb.width(),
+                                                        rgb.height(), 3, VIPS_FORMAT_UCHAR);
+    // The program leaves the JPEG XL saver blocked, as it is untrusted; fixtures need it.
+    vips_operation_block_set("VipsForeignSaveJxl", FALSE);
+    void *buffer = nullptr;
+    size_t length = 0;
+    memory.write_to_buffer(suffix, &buffer, &length);
+    const QByteArray bytes(static_cast<const char *>(buffer), qsizetype(length));
+    g_free(buffer);
+    return bytes;
+}
+
+ScaledPicture pictureOf(const QImage &image, QSize size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture-source.png"));
+    image.save(path, "PNG");
+    return ImageFile(path).readScaled(size);
+}
+
+qint64 savedBytesAtWidth(const QString &path, int width, int quality)
+{
+    ImageDocument document;
+    document.open(path);
+    return document.estimateBytes(width, quality);
+}
+
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
 {
     // Big-endian TIFF header, one IFD with one entry: tag 0x0112, SHORT, count 1.
     QByteArray tiff = QByteArray::fromHex("4d4d002a00000008" "0001" "01120003000000010000" "0000" "00000000");
     tiff[8 + 2 + 8] = char(orientation >> 8);
     tiff[8 + 2 + 9] = char(orientation & 0xff);
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment = QByteArray::fromHex("ffe1");
-    const quint16 length = quint16(payload.size() + 2);
-    segment.append(char(length >> 8)).append(char(length & 0xff)).append(payload);
-    return jpeg.left(2) + segment + jpeg.mid(2);
+    return withExifBlock(jpeg, tiff);
 }
 
 static quint32 pngCrc(const char *data, int length)

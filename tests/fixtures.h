@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "imagereading.h"
 #include "nuvex.h"
 #include "scripteddialogs.h"
 
@@ -28,6 +29,20 @@ QString jpegIn(const QTemporaryDir &dir, const QString &name, QSize size);
 
 // The JPEG with an APP1 Exif block right after its start marker that says orientation.
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
+
+// The JPEG with a camera's Exif block: make "FennickCam", the date taken
+// "2024:07:14 10:30:00", orientation, and a GPS position.
+QByteArray withCameraExif(const QByteArray &jpeg, int orientation = 1);
+
+// image in the format the suffix names (".webp", ".heic", ".avif", ".tif", ".jxl",
+// ".png", ".gif", ".jpg"), encoded by libvips' own savers.
+QByteArray encodedBy(const QImage &image, const char *suffix);
+
+// image made into a picture for the encoder at size, through a PNG file.
+ScaledPicture pictureOf(const QImage &image, QSize size);
+
+// The bytes of Save Current Size at width and quality for the file at path.
+qint64 savedBytesAtWidth(const QString &path, int width, int quality);
 
 // A small, valid PNG whose header declares width by height.
 QByteArray pngDeclaringSize(int width, int height);

@@ -1,13 +1,15 @@
-// Reading image files, the scaling sizes and the readout texts: the image view's plain functions.
+// Reading image files through the one reader, and the scaling sizes.
 #include <QtTest>
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
 
 #include "fixtures.h"
 #include "decodedimagecache.h"
 #include "imagereading.h"
-#include "jpegdecoding.h"
+#include "imageengine.h"
+#include "vipsapi.h"
 #include "scaling.h"
 
 class ImageReadingTest : public QObject
@@ -26,16 +28,18 @@ private slots:
     void refusesOversizedHeaderWithoutDecoding();
     void requiredFormatsPresent();
 
-    void decodingSizes_data();
-    void decodingSizes();
     void everyOrientationAsQtReadsIt_data();
     void everyOrientationAsQtReadsIt();
-    void keepsColourProfileAndResolution();
     void reducedReadMatchesFullRead_data();
     void reducedReadMatchesFullRead();
-    void reducedReadOfOtherFormats();
     void cacheDecodesUnchangedFileOnce();
     void truncatedJpegOpensAsQtOpensIt();
+    void readsEveryFormat_data();
+    void readsEveryFormat();
+    void convertsColourProfileToSrgb();
+    void cmykJpegKeepsItsColours();
+    void brokenFilesOpenOrFail_data();
+    void brokenFilesOpenOrFail();
 
     void scaledSizesMatchToolkit_data();
     void scaledSizesMatchToolkit();
@@ -146,25 +150,7 @@ void ImageReadingTest::requiredFormatsPresent()
     QCOMPARE(missingImageFormats(), QStringList());
 }
 
-void ImageReadingTest::decodingSizes_data()
-{
-    QTest::addColumn<QSize>("stored");
-    QTest::addColumn<QSize>("minimum");
-    QTest::addColumn<QSize>("decoded");
-    QTest::newRow("an eighth") << QSize(6000, 4000) << QSize(700, 400) << QSize(750, 500);
-    QTest::newRow("a quarter") << QSize(6000, 4000) << QSize(1350, 900) << QSize(1500, 1000);
-    QTest::newRow("three eighths") << QSize(6000, 4000) << QSize(1600, 1000) << QSize(2250, 1500);
-    QTest::newRow("odd sizes round up") << QSize(6001, 3999) << QSize(700, 400) << QSize(751, 500);
-    QTest::newRow("whole") << QSize(800, 600) << QSize(1350, 900) << QSize(800, 600);
-}
 
-void ImageReadingTest::decodingSizes()
-{
-    QFETCH(QSize, stored);
-    QFETCH(QSize, minimum);
-    QFETCH(QSize, decoded);
-    QCOMPARE(jpegDecodingSize(stored, minimum), decoded);
-}
 
 void ImageReadingTest::everyOrientationAsQtReadsIt_data()
 {
@@ -188,21 +174,6 @@ void ImageReadingTest::everyOrientationAsQtReadsIt()
         QVERIFY(qAbs(qGray(image.pixel(corner)) - qGray(expected.pixel(corner))) < 8);
 }
 
-void ImageReadingTest::keepsColourProfileAndResolution()
-{
-    QImage picture = fixtures::quarteredImage(QSize(64, 48));
-    picture.setColorSpace(QColorSpace::DisplayP3);
-    picture.setDotsPerMeterX(11811); // 300 dpi
-    picture.setDotsPerMeterY(11811);
-    const QString path = dir.filePath("profiled.jpg");
-    QVERIFY(picture.save(path, "JPEG", 90));
-    const QImage expected = QImage(path);
-    QVERIFY(expected.colorSpace().isValid());
-    const QImage image = readImage(path);
-    QCOMPARE(image.colorSpace(), expected.colorSpace());
-    QCOMPARE(image.dotsPerMeterX(), expected.dotsPerMeterX());
-    QCOMPARE(image.dotsPerMeterY(), expected.dotsPerMeterY());
-}
 
 // Peak signal-to-noise ratio of two images of one size, over the three colours.
 static double psnr(const QImage &a, const QImage &b)
@@ -233,8 +204,8 @@ void ImageReadingTest::reducedReadMatchesFullRead_data()
     }
 }
 
-// Decoding at a reduced size must give the same size to the pixel and, to the eye,
-// the same picture as decoding the whole file and scaling it once.
+// Reading at a reduced size must give the size asked for to the pixel and, to the
+// eye, the same picture as reading the whole file and scaling it.
 void ImageReadingTest::reducedReadMatchesFullRead()
 {
     QFETCH(QString, path);
@@ -243,20 +214,13 @@ void ImageReadingTest::reducedReadMatchesFullRead()
                                          : TargetSize([width](QSize s) { return scaledSizeToWidth(s, width); });
     const QImage whole = readImage(path);
     const QImage reference = scaledImage(whole, target(whole.size()));
-    const QImage reduced = readImageAtSize(path, target);
+    const QImage reduced = ImageFile(path).readScaled(target(whole.size())).toImage();
     QCOMPARE(reduced.size(), reference.size());
     const double ratio = psnr(reduced.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
-    QVERIFY2(ratio >= 40, qPrintable(QString("PSNR %1 dB").arg(ratio)));
+    // Lanczos-3 is sharper than the view's smooth scaling, so the two differ a little.
+    QVERIFY2(ratio >= 30, qPrintable(QString("PSNR %1 dB").arg(ratio)));
 }
 
-void ImageReadingTest::reducedReadOfOtherFormats()
-{
-    const QString path = dir.filePath("reduced.png");
-    QVERIFY(fixtures::quarteredImage(QSize(900, 600)).save(path, "PNG"));
-    QCOMPARE(readImageAtSize(path, shorterSideSaveSize).size(), QSize(675, 450));
-    QVERIFY(readImageAtSize(path, [](QSize) { return QSize(0, 0); }).isNull());
-    QVERIFY(readImageAtSize(dir.filePath("missing.png"), shorterSideSaveSize).isNull());
-}
 
 void ImageReadingTest::cacheDecodesUnchangedFileOnce()
 {
@@ -265,21 +229,17 @@ void ImageReadingTest::cacheDecodesUnchangedFileOnce()
     DecodedImageCache cache;
     const QImage first = cache.read(path);
     QCOMPARE(cache.read(path).cacheKey(), first.cacheKey());
-    QVERIFY(cache.holdsCurrent(path, first));
 
     QVERIFY(fixtures::writeJpeg(path, QSize(200, 300)));
-    QVERIFY(!cache.holdsCurrent(path, first));
-    const QImage changed = cache.read(path);
-    QCOMPARE(changed.size(), QSize(200, 300));
-    QCOMPARE(cache.readAtSize(path, shorterSideSaveSize).size(), QSize(450, 675));
+    QCOMPARE(cache.read(path).size(), QSize(200, 300));
 
     QVERIFY(QFile::remove(path));
-    QVERIFY(!cache.holdsCurrent(path, changed));
-    QVERIFY(cache.read(path).isNull());
-    QVERIFY(cache.readAtSize(path, shorterSideSaveSize).isNull());
+    QString failure;
+    QVERIFY(cache.read(path, &failure).isNull());
+    QVERIFY(!failure.isEmpty());
 }
 
-// libjpeg-turbo refuses a file cut short; Qt's reader shows what is there, and so must we.
+// A file cut short shows what is there, as Qt's reader shows it.
 void ImageReadingTest::truncatedJpegOpensAsQtOpensIt()
 {
     const QByteArray whole = fixtures::jpegBytes(fixtures::quarteredImage(QSize(640, 480)));
@@ -288,6 +248,145 @@ void ImageReadingTest::truncatedJpegOpensAsQtOpensIt()
     const QImage qtImage = QImage(path);
     QVERIFY(!qtImage.isNull());
     QCOMPARE(readImage(path).size(), qtImage.size());
+}
+
+static bool near(QColor actual, QColor expected, int tolerance)
+{
+    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
+           && qAbs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// A picture in the format of the row's suffix: libvips' savers for the formats it
+// reads, Qt's for the rest.
+static QByteArray picturefile(const QImage &image, const QByteArray &suffix)
+{
+    if (QList<QByteArray>{".bmp", ".ppm", ".xpm", ".ico"}.contains(suffix)) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, suffix.mid(1).constData());
+        return bytes;
+    }
+    return fixtures::encodedBy(image, suffix.constData());
+}
+
+static void addFormatRows()
+{
+    QTest::addColumn<QByteArray>("suffix");
+    for (const char *suffix : {".jpg", ".png", ".gif", ".webp", ".tif", ".heic", ".avif", ".jxl", ".bmp", ".ppm",
+                               ".xpm", ".ico"})
+        QTest::newRow(suffix) << QByteArray(suffix);
+}
+
+void ImageReadingTest::readsEveryFormat_data()
+{
+    addFormatRows();
+}
+
+void ImageReadingTest::readsEveryFormat()
+{
+    QFETCH(QByteArray, suffix);
+    const QSize size = suffix == ".ico" ? QSize(64, 48) : QSize(160, 120);
+    // The file's name says nothing: readers are chosen by content.
+    const QString path = dir.filePath("format-" + QString::fromLatin1(suffix.mid(1)) + ".picture");
+    QVERIFY(fixtures::writeFile(path, picturefile(fixtures::quarteredImage(size), suffix)));
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), size);
+    QVERIFY2(near(image.pixelColor(10, 10), Qt::red, 40), qPrintable(image.pixelColor(10, 10).name()));
+    QVERIFY2(near(image.pixelColor(size.width() - 10, size.height() - 10), Qt::yellow, 40),
+             qPrintable(image.pixelColor(size.width() - 10, size.height() - 10).name()));
+    QCOMPARE(ImageFile(path).readScaled(QSize(40, 30)).size(), QSize(40, 30));
+}
+
+// A photo tagged Adobe RGB shows and saves as its sRGB conversion, not as its raw numbers.
+void ImageReadingTest::convertsColourProfileToSrgb()
+{
+    QFile profileFile("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc");
+    if (!profileFile.open(QIODevice::ReadOnly))
+        QSKIP("icc-profiles-free is not installed");
+    const QColorSpace adobe = QColorSpace::fromIccProfile(profileFile.readAll());
+    QVERIFY(adobe.isValid());
+    const QColor stored(60, 160, 60);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(stored);
+    picture.setColorSpace(adobe);
+    const QString path = dir.filePath("adobe.jpg");
+    QVERIFY(picture.save(path, "JPEG", 100));
+
+    const QColor expected = adobe.transformationToColorSpace(QColorSpace::SRgb).map(stored);
+    const QImage image = readImage(path);
+    QVERIFY2(near(image.pixelColor(32, 32), expected, 4),
+             qPrintable(image.pixelColor(32, 32).name() + " expected " + expected.name()));
+    const QImage saved = ImageFile(path).readScaled(QSize(32, 32)).toImage();
+    QVERIFY2(near(saved.pixelColor(16, 16), expected, 4), qPrintable(saved.pixelColor(16, 16).name()));
+}
+
+// Print colours: cyan, magenta, yellow and black ink in quarters of 0 or 255, no
+// profile, so the reader must fall back on a CMYK profile of its own.
+void ImageReadingTest::cmykJpegKeepsItsColours()
+{
+    const int width = 80, height = 60;
+    QByteArray inks(width * height * 4, '\0');
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2, bottom = y >= height / 2;
+            // Red is magenta and yellow; green cyan and yellow; blue cyan and magenta.
+            const QByteArray ink = !bottom ? (right ? QByteArray::fromHex("ff00ff00") : QByteArray::fromHex("00ffff00"))
+                                           : (right ? QByteArray::fromHex("000000ff") : QByteArray::fromHex("ffff0000"));
+            inks.replace((y * width + x) * 4, 4, ink);
+        }
+    }
+    const QString path = dir.filePath("cmyk.jpg");
+    vips::VImage::new_from_memory(inks.data(), size_t(inks.size()), width, height, 4, VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK))
+        .jpegsave(QFile::encodeName(path).data(), vips::VImage::option()->set("Q", 95));
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), QSize(width, height));
+    const auto dominates = [](int channel, int a, int b) { return channel > a + 60 && channel > b + 60; };
+    const QColor red = image.pixelColor(10, 10), green = image.pixelColor(70, 10), blue = image.pixelColor(10, 50),
+                 black = image.pixelColor(70, 50);
+    QVERIFY2(dominates(red.red(), red.green(), red.blue()), qPrintable(red.name()));
+    QVERIFY2(dominates(green.green(), green.red(), green.blue()), qPrintable(green.name()));
+    QVERIFY2(dominates(blue.blue(), blue.red(), blue.green()), qPrintable(blue.name()));
+    QVERIFY2(black.lightness() < 80, qPrintable(black.name()));
+}
+
+void ImageReadingTest::brokenFilesOpenOrFail_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    for (const char *suffix : {".jpg", ".png", ".gif", ".webp", ".tif", ".heic", ".avif", ".jxl", ".bmp"}) {
+        const QByteArray whole = picturefile(fixtures::quarteredImage(QSize(200, 150)), suffix);
+        QByteArray flipped = whole;
+        for (qsizetype at = 20; at < flipped.size(); at += 97)
+            flipped[at] = char(flipped.at(at) ^ 0x5a);
+        QByteArray huge = whole;
+        // Widths and heights sit early in every header: inflate whatever is there.
+        for (qsizetype at = 12; at < qMin<qsizetype>(40, huge.size()); at += 5)
+            huge[at] = char(0x7f);
+        QTest::addRow("%s half", suffix) << whole.left(whole.size() / 2) << QString(suffix);
+        QTest::addRow("%s header only", suffix) << whole.left(24) << QString(suffix);
+        QTest::addRow("%s flipped bytes", suffix) << flipped << QString(suffix);
+        QTest::addRow("%s huge header", suffix) << huge << QString(suffix);
+        QTest::addRow("%s wrong extension", suffix) << whole << QString(".txt");
+    }
+}
+
+// Every broken file either opens or is refused; nothing crashes, hangs or runs away.
+void ImageReadingTest::brokenFilesOpenOrFail()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    const QString path = dir.filePath("broken" + name);
+    QVERIFY(fixtures::writeFile(path, bytes));
+    ImageFile file(path);
+    const QImage whole = file.readWhole();
+    if (whole.isNull())
+        QVERIFY(!file.failure().isEmpty());
+    else
+        QVERIFY(fitsInMemory(whole.size()));
+    const ScaledPicture scaled = ImageFile(path).readScaled(QSize(60, 45));
+    QVERIFY(scaled.isNull() || scaled.size() == QSize(60, 45));
 }
 
 void ImageReadingTest::scaledSizesMatchToolkit_data()

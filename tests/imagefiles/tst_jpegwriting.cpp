@@ -4,7 +4,11 @@
 #include "fixtures.h"
 #include "atomicwrite.h"
 #include "jpegencoding.h"
+#include "imagereading.h"
 #include "scaling.h"
+#include "vipsapi.h"
+
+Q_DECLARE_METATYPE(MetadataPolicy)
 
 class JpegWritingTest : public QObject
 {
@@ -20,6 +24,9 @@ private slots:
     void transparencyBecomesWhite();
     void widthEncodingKeepsProportions();
     void writesUnderExactName();
+    void metadataPolicies_data();
+    void metadataPolicies();
+    void huffmanTablesOptimised();
     void failedWriteKeepsExistingFile_data();
     void failedWriteKeepsExistingFile();
     void unwritablePathFails_data();
@@ -46,9 +53,11 @@ void JpegWritingTest::shorterSideTo450()
     QCOMPARE(shorterSideSaveSize(source), saved);
 }
 
+static const MetadataPolicy keep = MetadataPolicy::KeepDescriptive;
+
 void JpegWritingTest::encodesJpeg()
 {
-    const QByteArray jpeg = encodeJpeg(fixtures::quarteredImage(QSize(120, 80)), 85);
+    const QByteArray jpeg = encodeJpeg(fixtures::pictureOf(fixtures::quarteredImage(QSize(120, 80)), QSize(120, 80)), 85, keep);
     QVERIFY(jpeg.startsWith("\xff\xd8"));
     QImage decoded;
     QVERIFY(decoded.loadFromData(jpeg, "JPEG"));
@@ -62,15 +71,16 @@ void JpegWritingTest::qualityChangesSize()
     for (int y = 0; y < noisy.height(); ++y)
         for (int x = 0; x < noisy.width(); ++x)
             noisy.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
-    const qsizetype lowest = encodeJpeg(noisy, 0).size();
-    const qsizetype highest = encodeJpeg(noisy, 100).size();
+    const ScaledPicture picture = fixtures::pictureOf(noisy, noisy.size());
+    const qsizetype lowest = encodeJpeg(picture, 0, keep).size();
+    const qsizetype highest = encodeJpeg(picture, 100, keep).size();
     QVERIFY2(highest > 4 * lowest, qPrintable(QString("%1 vs %2").arg(lowest).arg(highest)));
 }
 
 void JpegWritingTest::nullImageEncodesNothing()
 {
-    QVERIFY(encodeJpeg(QImage(), 85).isEmpty());
-    QVERIFY(encodeJpegAtWidth(fixtures::quarteredImage(QSize(10, 10)), 0, 85).isEmpty());
+    QVERIFY(encodeJpeg(ScaledPicture(), 85, keep).isEmpty());
+    QVERIFY(fixtures::pictureOf(fixtures::quarteredImage(QSize(10, 10)), QSize(0, 0)).isNull());
 }
 
 void JpegWritingTest::transparencyBecomesWhite()
@@ -78,7 +88,7 @@ void JpegWritingTest::transparencyBecomesWhite()
     QImage logo(64, 64, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
     QImage decoded;
-    QVERIFY(decoded.loadFromData(encodeJpeg(logo, 90), "JPEG"));
+    QVERIFY(decoded.loadFromData(encodeJpeg(fixtures::pictureOf(logo, logo.size()), 90, keep), "JPEG"));
     const QColor pixel = decoded.pixelColor(32, 32);
     QVERIFY2(pixel.red() > 245 && pixel.green() > 245 && pixel.blue() > 245, qPrintable(pixel.name()));
 }
@@ -86,8 +96,70 @@ void JpegWritingTest::transparencyBecomesWhite()
 void JpegWritingTest::widthEncodingKeepsProportions()
 {
     QImage decoded;
-    QVERIFY(decoded.loadFromData(encodeJpegAtWidth(fixtures::quarteredImage(QSize(3000, 2000)), 600, 85), "JPEG"));
+    const QSize size = scaledSizeToWidth(QSize(3000, 2000), 600);
+    QVERIFY(decoded.loadFromData(encodeJpeg(fixtures::pictureOf(fixtures::quarteredImage(QSize(3000, 2000)), size), 85, keep), "JPEG"));
     QCOMPARE(decoded.size(), QSize(600, 400));
+}
+
+// The engine's view of a JPEG's metadata fields.
+static QStringList metadataFields(const QByteArray &jpeg)
+{
+    const vips::VImage image = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
+    QStringList fields;
+    char **names = vips_image_get_fields(image.get_image());
+    for (char **name = names; *name; ++name)
+        fields << QString::fromUtf8(*name);
+    g_strfreev(names);
+    return fields;
+}
+
+void JpegWritingTest::metadataPolicies_data()
+{
+    QTest::addColumn<MetadataPolicy>("policy");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QStringList>("gone");
+    QTest::newRow("by default, the date and camera without the place")
+        << MetadataPolicy::KeepDescriptive << QStringList{"exif-ifd0-Make", "exif-ifd2-DateTimeOriginal"}
+        << QStringList{"exif-ifd3-GPSLatitude", "exif-ifd3-GPSLatitudeRef", "exif-ifd3-GPSVersionID"};
+    QTest::newRow("remove all metadata") << MetadataPolicy::RemoveAll << QStringList{}
+                                         << QStringList{"exif-data", "exif-ifd0-Make", "exif-ifd3-GPSLatitude"};
+}
+
+void JpegWritingTest::metadataPolicies()
+{
+    QFETCH(MetadataPolicy, policy);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, gone);
+    const QString path = dir.filePath("camera.jpg");
+    const QByteArray photo = fixtures::jpegBytes(fixtures::quarteredImage(QSize(120, 80)));
+    QVERIFY(fixtures::writeFile(path, fixtures::withCameraExif(photo, 6)));
+    QVERIFY(metadataFields(fixtures::fileBytes(path)).contains("exif-ifd3-GPSLatitude"));
+
+    const ScaledPicture picture = ImageFile(path).readScaled(QSize(40, 60));
+    const QByteArray jpeg = encodeJpeg(picture, 85, policy);
+    const QStringList fields = metadataFields(jpeg);
+    for (const QString &field : kept)
+        QVERIFY2(fields.contains(field), qPrintable(field));
+    for (const QString &field : gone)
+        QVERIFY2(!fields.contains(field), qPrintable(field));
+    QVERIFY(!jpeg.contains("FennickCam") || kept.contains("exif-ifd0-Make"));
+    // Upright already: no orientation that would turn it again.
+    const vips::VImage written = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
+    QCOMPARE(QSize(written.width(), written.height()), QSize(40, 60));
+    QVERIFY(!written.get_typeof(VIPS_META_ORIENTATION) || written.get_int(VIPS_META_ORIENTATION) == 1);
+}
+
+// The same pixels with standard tables would be larger.
+void JpegWritingTest::huffmanTablesOptimised()
+{
+    const QImage photo = fixtures::quarteredImage(QSize(400, 300));
+    const QByteArray ours = encodeJpeg(fixtures::pictureOf(photo, photo.size()), 85, MetadataPolicy::RemoveAll);
+    const vips::VImage pixels = vips::VImage::new_from_buffer(ours.constData(), size_t(ours.size()), "");
+    void *buffer = nullptr;
+    size_t standard = 0;
+    pixels.write_to_buffer(".jpg", &buffer, &standard, vips::VImage::option()->set("Q", 85)->set("strip", true));
+    g_free(buffer);
+    QVERIFY2(size_t(ours.size()) < standard, qPrintable(QString("%1 vs %2").arg(ours.size()).arg(standard)));
 }
 
 void JpegWritingTest::writesUnderExactName()

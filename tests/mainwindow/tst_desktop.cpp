@@ -139,7 +139,7 @@ void DesktopTest::estimateTellsWhetherShrinkingPays()
 
     w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
     const qint64 original = QFileInfo(path).size();
-    const qint64 estimate = encodeJpegAtWidth(QImage(path), width, quality).size();
+    const qint64 estimate = fixtures::savedBytesAtWidth(path, width, quality);
     QCOMPARE(estimate >= original, grows);
     QCOMPARE(fileSize->text(), fileSizeText(estimate));
     QCOMPARE(fileSize->toolTip(), fileSizeComparisonText(original, estimate));

@@ -332,7 +332,7 @@ void JpegOutputTest::estimateFollowsWidth()
     w.control<QSpinBox>("spinBoxWidth")->setValue(200);
     QVERIFY(fileSize->text() != full);
     QCOMPARE(fileSize->text(),
-             fileSizeText(encodeJpegAtWidth(QImage(dir.filePath("width.jpg")), 200, 85).size()));
+             fileSizeText(fixtures::savedBytesAtWidth(dir.filePath("width.jpg"), 200, 85)));
 }
 
 void JpegOutputTest::estimateEmptyWhenImpossible()

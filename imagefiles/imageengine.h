@@ -1,0 +1,19 @@
+// libvips, the engine that reads, turns, colour-converts, scales and encodes images.
+#ifndef FENNICK_IMAGEENGINE_H
+#define FENNICK_IMAGEENGINE_H
+
+#include <QStringList>
+
+// Starts the engine once for the whole process; callable from any thread, and every
+// caller waits until it has started. False when it cannot start.
+bool ensureImageEngine();
+
+// Starts the engine on a thread of its own, so that the first window does not wait
+// for it; the first image command does.
+void startImageEngineInBackground();
+
+// The formats this program cannot work without that the engine is missing, as
+// texts such as "reading gif"; empty when all are there.
+QStringList missingImageFormats();
+
+#endif
