@@ -3,17 +3,43 @@
 #include <mutex>
 #include <thread>
 
+#include <QByteArray>
+
+#include <gmodule.h>
+
 #include "vipsapi.h"
 
 namespace {
 
 std::once_flag engineOnce;
+std::once_flag modulesOnce;
 bool engineStarted = false;
+
+// libvips loads every module it finds when it starts, ImageMagick, poppler and
+// OpenSlide among them: half of its start-up time (44 ms against 20 ms here), for
+// loaders this program blocks anyway. Its home pointed elsewhere, it finds none,
+// and the two the program uses are loaded by hand once it has started. The
+// environment is changed before any thread of the engine's exists.
+void keepUnusedModulesOut()
+{
+    std::call_once(modulesOnce, [] { qputenv("VIPSHOME", "/nonexistent/fennick-loads-its-own-modules"); });
+}
+
+void loadModule(const char *name)
+{
+    const QByteArray path = QByteArray(FENNICK_VIPS_MODULES) + '/' + name;
+    // Modules register types, so they can never be unloaded.
+    if (GModule *module = g_module_open(path.constData(), G_MODULE_BIND_LAZY))
+        g_module_make_resident(module);
+}
 
 void startEngine()
 {
+    keepUnusedModulesOut();
     if (VIPS_INIT("fennick") != 0)
         return;
+    loadModule("vips-heif.so");
+    loadModule("vips-jxl.so");
     // Only loaders that are fuzzed as part of libvips face users' files; the rest
     // (ImageMagick, PDF, PPM, ...) are blocked and those formats go through Qt.
     vips_block_untrusted_set(TRUE);
@@ -37,6 +63,7 @@ bool ensureImageEngine()
 
 void startImageEngineInBackground()
 {
+    keepUnusedModulesOut();
     std::thread([] { ensureImageEngine(); }).detach();
 }
 

@@ -2,8 +2,10 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QSettings>
 
 nuvex::nuvex(QWidget *parent)
     : QMainWindow(parent, Qt::WindowFlags())
@@ -24,6 +26,7 @@ nuvex::nuvex(QWidget *parent)
     ui.labelTest->setEnabled(false);
     ui.statusbar->showMessage(tr("Ready"), 0);
     addDesktopHabits();
+    addOptionsMenu();
 }
 
 nuvex::~nuvex() = default;
@@ -56,6 +59,30 @@ void nuvex::addDesktopHabits()
     ui.action_Exit->setShortcuts(QKeySequence::Quit);
     setAcceptDrops(true);
     setWindowIcon(QIcon(QStringLiteral(":/icons/fennick.svg")));
+}
+
+static const char removeMetadataKey[] = "output/removeAllMetadata";
+
+// Options sits between File and Help; its choices are remembered between runs.
+void nuvex::addOptionsMenu()
+{
+    auto *options = new QMenu(tr("&Options"), ui.menubar);
+    options->setObjectName(QStringLiteral("menu_Options"));
+    ui.menubar->insertMenu(ui.menu_Help->menuAction(), options);
+    auto *removeMetadata = new QAction(tr("Remove All &Metadata"), this);
+    removeMetadata->setObjectName(QStringLiteral("action_RemoveMetadata"));
+    removeMetadata->setCheckable(true);
+    removeMetadata->setChecked(QSettings().value(removeMetadataKey, false).toBool());
+    options->addAction(removeMetadata);
+    removeAllMetadata(removeMetadata->isChecked());
+    connect(removeMetadata, &QAction::toggled, this, &nuvex::removeAllMetadata);
+}
+
+void nuvex::removeAllMetadata(bool remove)
+{
+    document.setMetadataPolicy(remove ? MetadataPolicy::RemoveAll : MetadataPolicy::KeepDescriptive);
+    QSettings().setValue(removeMetadataKey, remove);
+    fileSizeStep();
 }
 
 // The controls that need an image. The file size text is left out: it follows

@@ -40,10 +40,12 @@ private slots:
     void compression();
     void compression(int quality);
     void checkBoxShowComp(int state);
+    void removeAllMetadata(bool remove);
 
 private:
     void connectControls();
     void addDesktopHabits();
+    void addOptionsMenu();
     void setImageControlsEnabled(bool enabled);
 
     // Image view.

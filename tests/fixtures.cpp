@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QSettings>
 #include <QtEndian>
 #include <QtTest>
 
@@ -162,6 +163,17 @@ ScaledPicture pictureOf(const QImage &image, QSize size)
     return ImageFile(path).readScaled(size);
 }
 
+QStringList metadataFields(const QByteArray &jpeg)
+{
+    const vips::VImage image = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
+    QStringList fields;
+    char **names = vips_image_get_fields(image.get_image());
+    for (char **name = names; *name; ++name)
+        fields << QString::fromUtf8(*name);
+    g_strfreev(names);
+    return fields;
+}
+
 qint64 savedBytesAtWidth(const QString &path, int width, int quality)
 {
     ImageDocument document;
@@ -247,8 +259,15 @@ FileSizeLimit::~FileSizeLimit()
 
 } // namespace fixtures
 
+// Settings go to a folder of the test run's own, never to the user's.
+static void keepSettingsInTemporaryFolder()
+{
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+}
+
 WindowUnderTest::WindowUnderTest()
-    : mainWindow(new nuvex)
+    : mainWindow((keepSettingsInTemporaryFolder(), new nuvex))
 {
     mainWindow->setUserDialogs(&dialogs);
     mainWindow->show();

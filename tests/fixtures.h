@@ -41,6 +41,9 @@ QByteArray encodedBy(const QImage &image, const char *suffix);
 // image made into a picture for the encoder at size, through a PNG file.
 ScaledPicture pictureOf(const QImage &image, QSize size);
 
+// The metadata fields libvips reads from a JPEG, such as "exif-ifd3-GPSLatitude".
+QStringList metadataFields(const QByteArray &jpeg);
+
 // The bytes of Save Current Size at width and quality for the file at path.
 qint64 savedBytesAtWidth(const QString &path, int width, int quality);
 

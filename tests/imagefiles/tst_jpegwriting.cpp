@@ -101,18 +101,6 @@ void JpegWritingTest::widthEncodingKeepsProportions()
     QCOMPARE(decoded.size(), QSize(600, 400));
 }
 
-// The engine's view of a JPEG's metadata fields.
-static QStringList metadataFields(const QByteArray &jpeg)
-{
-    const vips::VImage image = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
-    QStringList fields;
-    char **names = vips_image_get_fields(image.get_image());
-    for (char **name = names; *name; ++name)
-        fields << QString::fromUtf8(*name);
-    g_strfreev(names);
-    return fields;
-}
-
 void JpegWritingTest::metadataPolicies_data()
 {
     QTest::addColumn<MetadataPolicy>("policy");
@@ -133,11 +121,11 @@ void JpegWritingTest::metadataPolicies()
     const QString path = dir.filePath("camera.jpg");
     const QByteArray photo = fixtures::jpegBytes(fixtures::quarteredImage(QSize(120, 80)));
     QVERIFY(fixtures::writeFile(path, fixtures::withCameraExif(photo, 6)));
-    QVERIFY(metadataFields(fixtures::fileBytes(path)).contains("exif-ifd3-GPSLatitude"));
+    QVERIFY(fixtures::metadataFields(fixtures::fileBytes(path)).contains("exif-ifd3-GPSLatitude"));
 
     const ScaledPicture picture = ImageFile(path).readScaled(QSize(40, 60));
     const QByteArray jpeg = encodeJpeg(picture, 85, policy);
-    const QStringList fields = metadataFields(jpeg);
+    const QStringList fields = fixtures::metadataFields(jpeg);
     for (const QString &field : kept)
         QVERIFY2(fields.contains(field), qPrintable(field));
     for (const QString &field : gone)

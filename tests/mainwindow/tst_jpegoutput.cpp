@@ -27,6 +27,8 @@ private slots:
     void unreadableSourceReported();
     void transparentPngSavesWhite();
     void rotatedPhotoSavesUpright();
+    void metadataOption_data();
+    void metadataOption();
 
     void estimateEqualsSavedFile_data();
     void estimateEqualsSavedFile();
@@ -265,6 +267,45 @@ void JpegOutputTest::rotatedPhotoSavesUpright()
     // Turned clockwise, the stored bottom-left blue quarter is now top left.
     const QColor topLeft = QImage(out).pixelColor(20, 20);
     QVERIFY2(topLeft.blue() > 200 && topLeft.red() < 60, qPrintable(topLeft.name()));
+}
+
+void JpegOutputTest::metadataOption_data()
+{
+    QTest::addColumn<bool>("removeAll");
+    QTest::newRow("by default") << false;
+    QTest::newRow("Remove All Metadata") << true;
+}
+
+// Options, Remove All Metadata: remembered for the next window, and what both saves keep.
+void JpegOutputTest::metadataOption()
+{
+    QFETCH(bool, removeAll);
+    const QString source = dir.filePath("camera.jpg");
+    const QByteArray photo = fixtures::jpegBytes(fixtures::quarteredImage(QSize(800, 600)));
+    QVERIFY(fixtures::writeFile(source, fixtures::withCameraExif(photo)));
+    {
+        WindowUnderTest first;
+        const QList<QAction *> menus = first.window().menuBar()->actions();
+        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.at(1)->text(), QString("&Options"));
+        auto option = first.control<QAction>("action_RemoveMetadata");
+        QCOMPARE(option->text(), QString("Remove All &Metadata"));
+        QVERIFY(option->isCheckable());
+        option->setChecked(removeAll);
+    }
+    WindowUnderTest w;
+    QCOMPARE(w.control<QAction>("action_RemoveMetadata")->isChecked(), removeAll);
+    w.open(source);
+    for (const char *action : {"save", "saveCurrent"}) {
+        const QString out = savePath(QString("metadata-%1.jpg").arg(action));
+        saveAs(w, action, out);
+        const QByteArray written = fixtures::fileBytes(out);
+        const QStringList fields = fixtures::metadataFields(written);
+        QVERIFY2(fields.filter("exif-ifd3-").isEmpty(), action);
+        QCOMPARE(fields.contains("exif-ifd2-DateTimeOriginal"), !removeAll);
+        QCOMPARE(fields.contains("exif-data"), !removeAll);
+    }
+    w.control<QAction>("action_RemoveMetadata")->setChecked(false);
 }
 
 void JpegOutputTest::estimateEqualsSavedFile_data()
