@@ -13,12 +13,14 @@ namespace {
 
 std::once_flag engineOnce;
 std::once_flag modulesOnce;
+std::once_flag heifOnce;
+std::once_flag jxlOnce;
 bool engineStarted = false;
 
 // libvips loads every module it finds when it starts, ImageMagick, poppler and
 // OpenSlide among them: half of its start-up time (44 ms against 20 ms here), for
 // loaders this program blocks anyway. Its home pointed elsewhere, it finds none,
-// and the two the program uses are loaded by hand once it has started. The
+// and the two the program uses are loaded by hand when a file first needs one. The
 // environment is changed before any thread of the engine's exists.
 void keepUnusedModulesOut()
 {
@@ -38,14 +40,9 @@ void startEngine()
     keepUnusedModulesOut();
     if (VIPS_INIT("fennick") != 0)
         return;
-    loadModule("vips-heif.so");
-    loadModule("vips-jxl.so");
     // Only loaders that are fuzzed as part of libvips face users' files; the rest
     // (ImageMagick, PDF, PPM, ...) are blocked and those formats go through Qt.
     vips_block_untrusted_set(TRUE);
-    // JPEG XL is a camera and web format users bring; libvips 8.14 flags its loader
-    // untrusted only as new, and libjxl underneath is fuzzed upstream.
-    vips_operation_block_set("VipsForeignLoadJxl", FALSE);
     // Files change on disk under the same name, and a cached load would give back the
     // old pixels; the program keeps its own cache keyed on the file's identity.
     vips_cache_set_max(0);
@@ -65,6 +62,23 @@ void startImageEngineInBackground()
 {
     keepUnusedModulesOut();
     std::thread([] { ensureImageEngine(); }).detach();
+}
+
+void loadModulesFor(const QByteArray &firstBytes)
+{
+    // ISO base media files (HEIC, HEIF, AVIF) say "ftyp" at offset 4.
+    if (firstBytes.mid(4, 4) == "ftyp")
+        std::call_once(heifOnce, [] { loadModule("vips-heif.so"); });
+    const bool jpegXl = firstBytes.startsWith("\xff\x0a")
+                        || firstBytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
+    if (jpegXl) {
+        std::call_once(jxlOnce, [] {
+            loadModule("vips-jxl.so");
+            // JPEG XL is a camera and web format users bring; libvips 8.14 flags its
+            // loader untrusted only as new, and libjxl underneath is fuzzed upstream.
+            vips_operation_block_set("VipsForeignLoadJxl", FALSE);
+        });
+    }
 }
 
 QStringList missingImageFormats()

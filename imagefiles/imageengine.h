@@ -2,6 +2,7 @@
 #ifndef FENNICK_IMAGEENGINE_H
 #define FENNICK_IMAGEENGINE_H
 
+#include <QByteArray>
 #include <QStringList>
 
 // Starts the engine once for the whole process; callable from any thread, and every
@@ -11,6 +12,10 @@ bool ensureImageEngine();
 // Starts the engine on a thread of its own, so that the first window does not wait
 // for it; the first image command does.
 void startImageEngineInBackground();
+
+// Loads the engine's module for the format a file's first bytes show, if it has one:
+// HEIF and AVIF, JPEG XL.
+void loadModulesFor(const QByteArray &firstBytes);
 
 // The formats this program cannot work without that the engine is missing, as
 // texts such as "reading gif"; empty when all are there.

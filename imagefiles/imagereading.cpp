@@ -193,6 +193,9 @@ void ImageFile::fail(const QString &reason)
 // loader is found from the file's first bytes, never from its name.
 bool ImageFile::openThroughEngine()
 {
+    QByteArray firstBytes(16, '\0');
+    firstBytes.resize(qMax<qsizetype>(0, ::pread(descriptor, firstBytes.data(), size_t(firstBytes.size()), 0)));
+    loadModulesFor(firstBytes);
     try {
         vips::VSource source = sourceFromStart(descriptor);
         if (!vips_foreign_find_load_source(source.get_source())) {

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "imagedocument.h"
+#include "imageengine.h"
 #include "nuvex.h"
 #include "vipsapi.h"
 
@@ -139,6 +140,11 @@ QByteArray withCameraExif(const QByteArray &jpeg, int orientation)
 
 QByteArray encodedBy(const QImage &image, const char *suffix)
 {
+    // Started as the program starts it, not implicitly by the first call below, with
+    // the modules the program loads when it meets a HEIF or JPEG XL file.
+    ensureImageEngine();
+    loadModulesFor(QByteArray("\0\0\0\0ftyp", 8));
+    loadModulesFor(QByteArray("\xff\x0a", 2));
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QByteArray packed;
     for (int y = 0; y < rgb.height(); ++y)
