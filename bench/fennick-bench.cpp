@@ -4,6 +4,7 @@
 //   fennick-bench savecurrent IN OUT WIDTH QUALITY   open, then Save Current Size
 //   fennick-bench session IN                         commands in an offscreen window, median ms each
 //   fennick-bench opensave IN OUT                    open, fit and Save (600 X 450) in a window (for peak memory)
+//   fennick-bench firstwindow background|blocking|none  ms from main() to the window shown
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QSpinBox>
 #include <QTextStream>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +34,7 @@ QTextStream err(stderr);
 int usage()
 {
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN"
-           " | opensave IN OUT | ssim SOURCE JPEG...\n";
+           " | opensave IN OUT | firstwindow background|blocking|none | ssim SOURCE JPEG...\n";
     return 2;
 }
 
@@ -110,6 +112,28 @@ int session(const QString &in)
     out << "width: " << QString::number(median(widths), 'f', 1) << " ms\n";
     out << "quality: " << QString::number(median(qualities), 'f', 1) << " ms\n";
     out << "revert: " << QString::number(revert, 'f', 1) << " ms\n";
+    return 0;
+}
+
+// Milliseconds from the start of main() to the window shown, as the program starts:
+// "background" starts the image engine as main() does, "blocking" before the window,
+// "none" not at all (the window alone).
+int firstWindow(const QString &engine, const QElapsedTimer &sinceMain)
+{
+    if (engine == "background")
+        startImageEngineInBackground();
+    else if (engine == "blocking")
+        ensureImageEngine();
+    else if (engine != "none")
+        return usage();
+    nuvex window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    out << "first window (" << engine << "): " << QString::number(sinceMain.nsecsElapsed() / 1e6, 'f', 1)
+        << " ms\n";
+    // The engine's thread finishes before the process ends.
+    ensureImageEngine();
     return 0;
 }
 
@@ -213,7 +237,7 @@ int runWithoutWindows(int argc, char *argv[])
     return usage();
 }
 
-int runInWindow(int argc, char *argv[])
+int runInWindow(int argc, char *argv[], const QElapsedTimer &sinceMain)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -224,6 +248,8 @@ int runInWindow(int argc, char *argv[])
         return session(args.at(1));
     if (command == "opensave" && args.size() == 3)
         return openSave(args.at(1), args.at(2));
+    if (command == "firstwindow" && args.size() == 2)
+        return firstWindow(args.at(1), sinceMain);
     return usage();
 }
 
@@ -231,10 +257,12 @@ int runInWindow(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     if (argc < 2)
         return usage();
     const QByteArray command = argv[1];
-    if (command == "session" || command == "opensave")
-        return runInWindow(argc, argv);
+    if (command == "session" || command == "opensave" || command == "firstwindow")
+        return runInWindow(argc, argv, sinceMain);
     return runWithoutWindows(argc, argv);
 }
