@@ -6,10 +6,11 @@ namespace {
 
 constexpr int workAreaMargin = 4;
 
+// A side that rounds to nothing keeps one pixel, so that thin pictures stay visible
+// and can be saved.
 QSize scaledByFactor(QSize source, qreal factor)
 {
-    const QSize result(qRound(source.width() * factor), qRound(source.height() * factor));
-    return result.isEmpty() ? QSize(0, 0) : result;
+    return QSize(qMax(1, qRound(source.width() * factor)), qMax(1, qRound(source.height() * factor)));
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include <QSize>
 
 // The size QImage::scaledToWidth and scaledToHeight give for an image of the
-// given size; QSize(0, 0) where they give a null image.
+// given size, except that a side never rounds down to nothing; QSize(0, 0) for a
+// width or height of 0 or less, or an empty image.
 QSize scaledSizeToWidth(QSize source, int width);
 QSize scaledSizeToHeight(QSize source, int height);
 

@@ -43,6 +43,8 @@ private slots:
 
     void scaledSizesMatchToolkit_data();
     void scaledSizesMatchToolkit();
+    void thinSizesKeepAPixel_data();
+    void thinSizesKeepAPixel();
     void workAreaFit_data();
     void workAreaFit();
     void scaledImageHasExactSize();
@@ -398,7 +400,6 @@ void ImageReadingTest::scaledSizesMatchToolkit_data()
     QTest::newRow("333x1001 to 449") << QSize(333, 1001) << 449;
     QTest::newRow("enlarge 7x3 to 1000") << QSize(7, 3) << 1000;
     QTest::newRow("same size") << QSize(640, 480) << 640;
-    QTest::newRow("thin line vanishes") << QSize(2000, 1) << 10;
     QTest::newRow("zero") << QSize(640, 480) << 0;
     QTest::newRow("negative") << QSize(640, 480) << -3;
 }
@@ -411,6 +412,28 @@ void ImageReadingTest::scaledSizesMatchToolkit()
     image.fill(Qt::gray);
     QCOMPARE(scaledSizeToWidth(source, target), image.scaledToWidth(target, Qt::SmoothTransformation).size());
     QCOMPARE(scaledSizeToHeight(source, target), image.scaledToHeight(target, Qt::SmoothTransformation).size());
+}
+
+// Where the toolkit's scaling rounds a side to nothing, one pixel stays.
+void ImageReadingTest::thinSizesKeepAPixel_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QSize>("toWidth");
+    QTest::addColumn<QSize>("toHeight");
+    QTest::newRow("thin line") << QSize(2000, 1) << 10 << QSize(10, 1) << QSize(20000, 10);
+    QTest::newRow("thin column") << QSize(1, 3000) << 10 << QSize(10, 30000) << QSize(1, 10);
+}
+
+void ImageReadingTest::thinSizesKeepAPixel()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, target);
+    QFETCH(QSize, toWidth);
+    QFETCH(QSize, toHeight);
+    QCOMPARE(scaledSizeToWidth(source, target), toWidth);
+    QCOMPARE(scaledSizeToHeight(source, target), toHeight);
+    QCOMPARE(workAreaFitSize(source, QSize(504, 404)).isEmpty(), false);
 }
 
 void ImageReadingTest::workAreaFit_data()

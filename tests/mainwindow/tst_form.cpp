@@ -174,7 +174,7 @@ void FormTest::panelKeepsFixedGeometry()
 void FormTest::spinBoxRanges()
 {
     QCOMPARE(ui.spinBoxWidth->minimum(), 0);
-    QCOMPARE(ui.spinBoxWidth->maximum(), 20000);
+    QCOMPARE(ui.spinBoxWidth->maximum(), 65500);
     QCOMPARE(ui.spinBoxWidth->value(), 0);
     QCOMPARE(ui.spinBox1->minimum(), 1);
     QCOMPARE(ui.spinBox1->maximum(), 100);

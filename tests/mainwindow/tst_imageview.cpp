@@ -13,7 +13,9 @@ private slots:
 
     void firstOpenEndsWithSizeReadout();
     void openOfSameWidthKeepsOpenedMessage();
-    void openWiderThanWidthBoxShowsAt20000();
+    void anyWidthShowsAtItsOwnSize_data();
+    void anyWidthShowsAtItsOwnSize();
+    void thinPicturesFitToAPixel();
     void openAppliesExifOrientation();
     void opensGif();
     void cancelChangesNothing_data();
@@ -81,14 +83,51 @@ void ImageViewTest::openOfSameWidthKeepsOpenedMessage()
     QCOMPARE(w.caption(), QString("Save Current Size...\n(640 X 200)"));
 }
 
-void ImageViewTest::openWiderThanWidthBoxShowsAt20000()
+void ImageViewTest::anyWidthShowsAtItsOwnSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("panorama beyond 20000") << QSize(25000, 200);
+    QTest::newRow("JPEG's widest, one pixel high") << QSize(65500, 1);
+}
+
+// Open and Back to Original show any readable picture at its own size.
+void ImageViewTest::anyWidthShowsAtItsOwnSize()
+{
+    QFETCH(QSize, size);
+    WindowUnderTest w;
+    const QString path = dir.filePath("wide.png");
+    QImage wide(size, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    QVERIFY(wide.save(path, "PNG"));
+    w.open(path);
+    const QString readout = QString("Size:  %1 X %2").arg(size.width()).arg(size.height());
+    QCOMPARE(w.widthBox(), size.width());
+    QCOMPARE(w.labelSize(), size);
+    QCOMPARE(w.status(), readout);
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton1"), Qt::LeftButton);
+    QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
+    QCOMPARE(w.widthBox(), size.width());
+    QCOMPARE(w.labelSize(), size);
+    QCOMPARE(w.status(), readout);
+}
+
+// A fitted picture keeps at least one pixel a side, and Save Current Size writes it.
+void ImageViewTest::thinPicturesFitToAPixel()
 {
     WindowUnderTest w;
-    w.open(jpeg("panorama.jpg", QSize(24000, 120)));
-    QCOMPARE(w.widthBox(), 20000);
-    QCOMPARE(w.labelSize(), QSize(20000, 100));
-    QCOMPARE(w.status(), QString("Size:  20000 X 100"));
-    QCOMPARE(w.caption(), QString("Save Current Size...\n(20000 X 100)"));
+    const QString path = dir.filePath("thin.png");
+    QImage thin(1, 3000, QImage::Format_RGB32);
+    thin.fill(Qt::darkRed);
+    QVERIFY(thin.save(path, "PNG"));
+    w.open(path);
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton1"), Qt::LeftButton);
+    QCOMPARE(w.labelSize().width(), 1);
+    QVERIFY(w.labelSize().height() > 1);
+    const QString out = dir.filePath("thin-out.jpg");
+    w.dialogs.saveAnswers << out;
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
+    QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.join('\n')));
+    QCOMPARE(fixtures::imageSizeOf(out).width(), 1);
 }
 
 void ImageViewTest::openAppliesExifOrientation()

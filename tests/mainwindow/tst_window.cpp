@@ -56,7 +56,7 @@ void WindowTest::startingValues()
     auto width = control<QSpinBox>(window, "spinBoxWidth");
     QCOMPARE(width->value(), 0);
     QCOMPARE(width->minimum(), 0);
-    QCOMPARE(width->maximum(), 20000);
+    QCOMPARE(width->maximum(), 65500);
     QCOMPARE(window.objectName(), QString("nuvexClass"));
     QCOMPARE(window.size(), QSize(950, 650));
 }
