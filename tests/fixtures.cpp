@@ -9,6 +9,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include "imagedocument.h"
@@ -261,6 +264,36 @@ FileSizeLimit::~FileSizeLimit()
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = rlim_t(previous);
     setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Capabilities are per thread; the raw system calls avoid a dependency on libcap.
+static bool capabilities(quint32 effective[2], bool set)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    if (!set) {
+        effective[0] = data[0].effective;
+        effective[1] = data[1].effective;
+        return true;
+    }
+    data[0].effective = effective[0];
+    data[1].effective = effective[1];
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+WithoutRootOverride::WithoutRootOverride()
+{
+    capabilities(effective, false);
+    quint32 reduced[2] = {effective[0] & ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER)),
+                          effective[1]};
+    capabilities(reduced, true);
+}
+
+WithoutRootOverride::~WithoutRootOverride()
+{
+    capabilities(effective, true);
 }
 
 } // namespace fixtures

@@ -70,6 +70,20 @@ private:
     qint64 previous;
 };
 
+// While it lives, this thread is held to file permissions even when it runs as root
+// (as CI does), so that a read-only folder is read-only to it.
+class WithoutRootOverride
+{
+public:
+    WithoutRootOverride();
+    ~WithoutRootOverride();
+    WithoutRootOverride(const WithoutRootOverride &) = delete;
+    WithoutRootOverride &operator=(const WithoutRootOverride &) = delete;
+
+private:
+    quint32 effective[2] = {0, 0};
+};
+
 } // namespace fixtures
 
 // A shown main window with fake dialogs and direct access to its controls by name.
