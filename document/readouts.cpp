@@ -1,5 +1,8 @@
 #include "readouts.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 QString sizeReadoutText(QSize size)
 {
     return QStringLiteral("Size:  ") + QString::number(size.width(), 10) + QStringLiteral(" X ")
@@ -36,4 +39,13 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)
 {
     return originalBytes > 0 && estimatedBytes >= originalBytes;
+}
+
+QString proposedSavePath(const QString &source, QSize savedSize)
+{
+    const QFileInfo info(source);
+    return info.dir().filePath(QStringLiteral("%1-%2x%3.jpg")
+                                   .arg(info.completeBaseName())
+                                   .arg(savedSize.width())
+                                   .arg(savedSize.height()));
 }

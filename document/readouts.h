@@ -18,4 +18,7 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes);
 // Whether saving would give a file no smaller than the original.
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
 
+// Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's folder.
+QString proposedSavePath(const QString &source, QSize savedSize);
+
 #endif

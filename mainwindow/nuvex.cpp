@@ -4,8 +4,15 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "righttoleftlabel.h"
 
 nuvex::nuvex(QWidget *parent)
     : QMainWindow(parent, Qt::WindowFlags())
@@ -17,6 +24,7 @@ nuvex::nuvex(QWidget *parent)
 
     scrollArea = new QScrollArea;
     scrollArea->setBackgroundRole(QPalette::Midlight);
+    scrollArea->setAlignment(Qt::AlignCenter);
     // The label must leave the form's central widget before setCentralWidget deletes it.
     scrollArea->setWidget(ui.label);
     setCentralWidget(scrollArea);
@@ -27,9 +35,16 @@ nuvex::nuvex(QWidget *parent)
     ui.statusbar->showMessage(tr("Ready"), 0);
     addDesktopHabits();
     addOptionsMenu();
+    fitPanelToContents();
+    fitToScreen();
 }
 
-nuvex::~nuvex() = default;
+// The width box commits a typed value when it loses focus, which it does while the
+// window's widgets are destroyed, after this class's part of the window is gone.
+nuvex::~nuvex()
+{
+    disconnect(ui.spinBoxWidth, nullptr, this, nullptr);
+}
 
 void nuvex::setUserDialogs(UserDialogs *replacement)
 {
@@ -38,6 +53,9 @@ void nuvex::setUserDialogs(UserDialogs *replacement)
 
 void nuvex::connectControls()
 {
+    // A typed width applies on Enter or on leaving the box, not at every keystroke;
+    // arrows, the wheel and the step buttons still apply at once.
+    ui.spinBoxWidth->setKeyboardTracking(false);
     connect(ui.action_Open, &QAction::triggered, this, &nuvex::open);
     connect(ui.action_Save, &QAction::triggered, this, &nuvex::save);
     connect(ui.action_Exit, &QAction::triggered, this, &QWidget::close);
@@ -95,6 +113,54 @@ void nuvex::setImageControlsEnabled(bool enabled)
                                        ui.checkBoxShowCompression, ui.pushButtonRevert};
     for (QWidget *control : controls)
         control->setEnabled(enabled);
+}
+
+// Actions without a status tip would clear the size readout whenever a menu is
+// hovered; only real tips are shown.
+bool nuvex::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
+        return true;
+    return QMainWindow::event(event);
+}
+
+// The panel's controls sit at a fixed 113 by 280 in the form, which cuts their
+// captions at larger fonts or scale factors. They get the room their captions
+// need, never less than that, inside a scroll area for windows too short for them.
+void nuvex::fitPanelToContents()
+{
+    static const QSize formPanelSize(113, 280);
+    // The widest text the file size shows, so the panel need not grow later.
+    ui.labelTest->setMinimumWidth(ui.labelTest->fontMetrics().horizontalAdvance(QStringLiteral("File Size:  99999.99K")));
+    ui.layoutWidget->setMinimumSize(formPanelSize.expandedTo(ui.gridLayout1->minimumSize()));
+
+    auto *panelScroll = new QScrollArea(ui.tab_1);
+    panelScroll->setObjectName(QStringLiteral("panelScrollArea"));
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll->setWidget(ui.layoutWidget);
+    panelScroll->setMinimumWidth(ui.layoutWidget->minimumWidth() + panelScroll->verticalScrollBar()->sizeHint().width());
+    auto *tabLayout = new QVBoxLayout(ui.tab_1);
+    tabLayout->setContentsMargins(6, 6, 6, 6);
+    tabLayout->addWidget(panelScroll);
+
+    new RightToLeftLabelText(ui.labelQuality);
+    ui.dockWidget->setMinimumWidth(qMax(ui.dockWidget->minimumWidth(), ui.dockWidget->minimumSizeHint().width()));
+}
+
+// The form's 950 by 650 where the screen holds it with its frame; otherwise as much
+// of the screen as there is, centred.
+void nuvex::fitToScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize frame(16, titleBar + 16);
+    if (available.width() >= width() + frame.width() && available.height() >= height() + frame.height())
+        return;
+    resize(size().boundedTo(available.size() - frame));
+    move(available.topLeft() + QPoint((available.width() - width() - frame.width()) / 2,
+                                      (available.height() - height() - frame.height()) / 2));
 }
 
 void nuvex::resizeEvent(QResizeEvent *)

@@ -24,6 +24,7 @@ public:
     void setUserDialogs(UserDialogs *replacement);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -46,6 +47,8 @@ private:
     void connectControls();
     void addDesktopHabits();
     void addOptionsMenu();
+    void fitPanelToContents();
+    void fitToScreen();
     void setImageControlsEnabled(bool enabled);
 
     // Image view.
@@ -62,7 +65,7 @@ private:
     void refitToWorkArea();
 
     // JPEG output.
-    QString askSavePath();
+    QString askSavePath(QSize savedSize);
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     void showFileSizeComparison(qint64 estimatedBytes);

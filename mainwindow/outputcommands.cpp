@@ -5,12 +5,13 @@
 #include "about.h"
 #include "busycursor.h"
 #include "readouts.h"
+#include "scaling.h"
 
 // After the save the view shows the saved picture, and the width box, caption and
 // estimate follow it, so that Save Current Size then writes what its caption says.
 void nuvex::save()
 {
-    const QString path = askSavePath();
+    const QString path = askSavePath(shorterSideSaveSize(document.sourceImage().size()));
     if (path.isEmpty())
         return;
     SaveResult saved;
@@ -30,20 +31,25 @@ void nuvex::save()
 
 void nuvex::saveCurrent()
 {
-    const QString path = askSavePath();
+    const int width = ui.label->width();
+    const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
     if (path.isEmpty())
         return;
     SaveResult saved;
     {
         BusyCursor busy;
-        saved = document.saveAtWidth(path, ui.label->width(), ui.spinBox1->value());
+        saved = document.saveAtWidth(path, width, ui.spinBox1->value());
     }
-    reportedSaveFailure(saved, path);
+    if (reportedSaveFailure(saved, path))
+        return;
+    ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
 }
 
-QString nuvex::askSavePath()
+// The dialog proposes the source's name with the size it will be saved at, beside
+// the source: never the source itself, never a bare ".jpg".
+QString nuvex::askSavePath(QSize savedSize)
 {
-    return dialogs->saveFileName(this, tr("Save the file as..."), QStringLiteral(".jpg"));
+    return dialogs->saveFileName(this, tr("Save the file as..."), proposedSavePath(document.fileName(), savedSize));
 }
 
 // A file that can no longer be read is reported as Open reports it, since nothing

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts a private X server and runs the end-to-end test against the real fennick in it.
+# Starts a private X server with a small screen (1024 x 600, a netbook's) and runs the
+# end-to-end test against the real fennick in it.
 set -euo pipefail
 test_binary="$1"
 fennick="$2"
@@ -9,7 +10,7 @@ trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # -displayfd picks a free display number and writes it once the server is ready.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do

@@ -87,7 +87,7 @@ void JpegOutputTest::saveShorterSideTo450()
     w.open(jpeg("source.jpg", source));
     const QString out = savePath("out.jpg");
     saveAs(w, "save", out);
-    QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|.jpg"});
+    QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath(QString("source-%1x%2.jpg").arg(saved.width()).arg(saved.height()))});
     QCOMPARE(fixtures::imageSizeOf(out), saved);
     QCOMPARE(w.status(), "Saved: " + out);
     QCOMPARE(w.labelSize(), saved);
@@ -141,11 +141,10 @@ void JpegOutputTest::saveCurrentUsesLabelWidth()
     WindowUnderTest w;
     w.open(jpeg("current.jpg", QSize(3000, 2000)));
     w.control<QSpinBox>("spinBoxWidth")->setValue(600);
-    const QString status = w.status();
     const QString out = savePath("current-600.jpg");
     saveAs(w, "current", out);
     QCOMPARE(fixtures::imageSizeOf(out), QSize(600, 400));
-    QCOMPARE(w.status(), status);
+    QCOMPARE(w.status(), "Saved: " + out);
     QCOMPARE(w.labelSize(), QSize(600, 400));
 }
 

@@ -56,6 +56,15 @@ void RealProgramTest::startsIgnoresArgumentAndExitsCleanly()
     QCOMPARE(run("xprop", {"-id", windowId, "_NET_WM_NAME"}), "_NET_WM_NAME(UTF8_STRING) = \"" + windowTitle + "\"");
 
     QTest::qWait(500); // let the first frame reach the server
+    // The whole window, status bar included, lies on the small screen it runs on.
+    const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", windowId});
+    const auto value = [&](const char *key) {
+        return geometry.section(QString::fromLatin1(key) + '=', 1).section('\n', 0, 0).toInt();
+    };
+    const QRect window(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+    const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(screenArea.size(), QSize(1024, 600));
+    QVERIFY2(screenArea.contains(window), qPrintable(geometry));
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     QVERIFY(!screen.isNull());
     int redPixels = 0;

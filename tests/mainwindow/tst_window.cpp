@@ -58,7 +58,12 @@ void WindowTest::startingValues()
     QCOMPARE(width->minimum(), 0);
     QCOMPARE(width->maximum(), 65500);
     QCOMPARE(window.objectName(), QString("nuvexClass"));
-    QCOMPARE(window.size(), QSize(950, 650));
+    // The form's size where the screen holds it; the offscreen screen may be smaller.
+    const QRect available = window.screen()->availableGeometry();
+    if (available.width() >= 1000 && available.height() >= 720)
+        QCOMPARE(window.size(), QSize(950, 650));
+    else
+        QVERIFY(window.width() <= available.width() && window.height() <= available.height());
 }
 
 void WindowTest::imageControlsDisabled()
@@ -143,7 +148,7 @@ void WindowTest::eachControlReachesItsCommand()
         break;
     case Trigger::Save:
         control<QAction>(window, "action_Save")->trigger();
-        QCOMPARE(dialogs.saveQuestions, QStringList{"Save the file as...|.jpg"});
+        QCOMPARE(dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath("wide-900x450.jpg")});
         break;
     case Trigger::About: {
         bool seen = false;
@@ -165,7 +170,7 @@ void WindowTest::eachControlReachesItsCommand()
         break;
     case Trigger::SaveCurrent:
         QTest::mouseClick(control<QPushButton>(window, "tabpushButton2"), Qt::LeftButton);
-        QCOMPARE(dialogs.saveQuestions, QStringList{"Save the file as...|.jpg"});
+        QCOMPARE(dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath("wide-800x400.jpg")});
         break;
     case Trigger::Revert:
         width->setValue(200);
@@ -179,6 +184,7 @@ void WindowTest::eachControlReachesItsCommand()
     case Trigger::Width:
         width->selectAll();
         QTest::keyClicks(width, "300");
+        QTest::keyClick(width, Qt::Key_Return);
         QCOMPARE(label->size(), QSize(300, 150));
         break;
     case Trigger::Quality: {
