@@ -124,6 +124,83 @@ SaveResult ImageDocument::saveFileShorterSide450(const QString &source, const QS
     return picture.isNull() ? result : writeJpeg(picture, saveQuality, metadata, destination);
 }
 
+QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem)
+{
+    const ScaledPicture picture = readScaledPicture(source, shorterSideSaveSize, problem);
+    if (picture.isNull())
+        return QByteArray();
+    const QByteArray jpeg = encodeJpeg(picture, saveQuality, metadata);
+    if (jpeg.isEmpty()) {
+        problem->outcome = SaveResult::Outcome::WriteFailed;
+        problem->failure = QStringLiteral("could not be encoded");
+    }
+    problem->size = picture.size();
+    return jpeg;
+}
+
+// Bytes grow with quality and with width, so both searches halve their range.
+ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes)
+{
+    BudgetResult result;
+    const auto fits = [&](const ScaledPicture &picture, int quality, QByteArray *jpeg) {
+        ++result.encodes;
+        *jpeg = encodeJpeg(picture, quality, metadata);
+        return !jpeg->isEmpty() && jpeg->size() <= limitBytes;
+    };
+    ScaledPicture picture = pictureAtWidth(width, &result.saved);
+    if (picture.isNull())
+        return result;
+    QByteArray best;
+    if (fits(picture, lowestBudgetQuality, &best)) {
+        int low = lowestBudgetQuality, high = 101; // low fits, high does not
+        QByteArray jpeg;
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            if (fits(picture, middle, &jpeg)) {
+                low = middle;
+                best = jpeg;
+            } else {
+                high = middle;
+            }
+        }
+        result.quality = low;
+    } else {
+        // Too large at every quality: the widest picture at quality 75 that fits.
+        const auto atWidth = [this](int w) {
+            SaveResult ignored;
+            return readScaledPicture(path, [w](QSize upright) { return scaledSizeToWidth(upright, w); }, &ignored);
+        };
+        int low = narrowestBudgetWidth - 1, high = width; // low fits (or is below the narrowest), high does not
+        best.clear();
+        QByteArray jpeg;
+        while (high - low > 1) {
+            const int middle = low + (high - low) / 2;
+            const ScaledPicture candidate = atWidth(middle);
+            if (!candidate.isNull() && fits(candidate, shrinkingBudgetQuality, &jpeg)) {
+                low = middle;
+                best = jpeg;
+                picture = candidate;
+            } else {
+                high = middle;
+            }
+        }
+        if (best.isEmpty()) {
+            result.saved.outcome = SaveResult::Outcome::DoesNotFit;
+            return result;
+        }
+        result.quality = shrinkingBudgetQuality;
+    }
+    result.saved.size = picture.size();
+    if (!writeFileAtomically(destination, best)) {
+        result.saved.outcome = SaveResult::Outcome::WriteFailed;
+        result.saved.failure = QStringLiteral("could not be written");
+        return result;
+    }
+    result.saved.outcome = SaveResult::Outcome::Saved;
+    result.saved.bytes = best.size();
+    return result;
+}
+
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality)
 {
     SaveResult result;

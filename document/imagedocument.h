@@ -14,7 +14,8 @@
 // What a save did: the picture it wrote, or why it wrote nothing.
 struct SaveResult
 {
-    enum class Outcome { Saved, SourceUnreadable, WriteFailed };
+    // DoesNotFit: Save Under Size found nothing within the limit.
+    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit };
     Outcome outcome = Outcome::WriteFailed;
     QSize size;      // of the picture written
     qint64 bytes = 0;
@@ -57,11 +58,27 @@ public:
     // Save (600 X 450): the current file read again, the shorter side at 450,
     // written as JPEG at quality 85. savedImage, when given, receives the picture.
     SaveResult saveShorterSide450(const QString &destination, QImage *savedImage = nullptr);
-    // The same for any file, without opening it: what a batch does for each file.
+    // The same for any file, without opening it.
     static SaveResult saveFileShorterSide450(const QString &source, const QString &destination,
                                              MetadataPolicy metadata);
+    // The JPEG bytes Save (600 X 450) writes for any file: what a batch does for each
+    // file. Empty, with the reason in problem, when there are none.
+    static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem);
     // Save Current Size: the current file read again, scaled to width in proportion.
     SaveResult saveAtWidth(const QString &destination, int width, int quality);
+    // Save Under Size: at width, the highest quality from 20 up whose JPEG takes at most
+    // limitBytes; when none does, the largest width at which quality 75 does.
+    struct BudgetResult
+    {
+        SaveResult saved;
+        int quality = 0;
+        int encodes = 0; // how many JPEGs it took to find
+    };
+    constexpr static int lowestBudgetQuality = 20;
+    constexpr static int shrinkingBudgetQuality = 75;
+    constexpr static int narrowestBudgetWidth = 16;
+    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes);
+
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality);
     // The size of the current file on disk.

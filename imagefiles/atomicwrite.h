@@ -9,4 +9,10 @@
 // the file that was there is left as it was. Returns false on failure.
 bool writeFileAtomically(const QString &path, const QByteArray &data);
 
+// Writes data to path only if no file is there, never replacing one, even one that
+// appears meanwhile: the data goes to a temporary file first, which is then renamed
+// into place only while the name is free. Nothing is left behind on failure.
+enum class NewFileResult { Written, Exists, Failed };
+NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data);
+
 #endif

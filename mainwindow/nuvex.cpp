@@ -29,6 +29,7 @@ nuvex::nuvex(QWidget *parent)
     scrollArea->setWidget(ui.label);
     setCentralWidget(scrollArea);
 
+    addSaveActions();
     connectControls();
     setImageControlsEnabled(false);
     ui.labelTest->setEnabled(false);
@@ -81,6 +82,22 @@ void nuvex::addDesktopHabits()
 
 static const char removeMetadataKey[] = "output/removeAllMetadata";
 
+// Save Many and Save Under Size follow Save (600 X 450) in the File menu.
+void nuvex::addSaveActions()
+{
+    auto *saveManyAction = new QAction(tr("Save &Many (600 X 450)..."), this);
+    saveManyAction->setObjectName(QStringLiteral("action_SaveMany"));
+    saveUnderSizeAction = new QAction(tr("Save &Under Size..."), this);
+    saveUnderSizeAction->setObjectName(QStringLiteral("action_SaveUnderSize"));
+    const QList<QAction *> fileActions = ui.menu_File->actions();
+    const qsizetype afterSave = fileActions.indexOf(ui.action_Save) + 1;
+    QAction *before = afterSave < fileActions.size() ? fileActions.at(afterSave) : nullptr;
+    ui.menu_File->insertAction(before, saveManyAction);
+    ui.menu_File->insertAction(before, saveUnderSizeAction);
+    connect(saveManyAction, &QAction::triggered, this, &nuvex::saveMany);
+    connect(saveUnderSizeAction, &QAction::triggered, this, &nuvex::saveUnderSize);
+}
+
 // Options sits between File and Help; its choices are remembered between runs.
 void nuvex::addOptionsMenu()
 {
@@ -108,6 +125,7 @@ void nuvex::removeAllMetadata(bool remove)
 void nuvex::setImageControlsEnabled(bool enabled)
 {
     ui.action_Save->setEnabled(enabled);
+    saveUnderSizeAction->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,
                                        ui.checkBoxShowCompression, ui.pushButtonRevert};
@@ -172,25 +190,33 @@ void nuvex::resizeEvent(QResizeEvent *)
     refitToWorkArea();
 }
 
-// Only a single local file can be opened; anything else gets no drop cursor.
-static QString droppedLocalFile(const QMimeData *data)
+// Local files only; anything else gets no drop cursor.
+static QStringList droppedLocalFiles(const QMimeData *data)
 {
-    if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
-        return QString();
-    return data->urls().first().toLocalFile();
+    QStringList paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return QStringList();
+        paths << url.toLocalFile();
+    }
+    return paths;
 }
 
 void nuvex::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedLocalFile(event->mimeData()).isEmpty())
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
+// One file opens; several are saved as Save Many saves them.
 void nuvex::dropEvent(QDropEvent *event)
 {
-    const QString path = droppedLocalFile(event->mimeData());
-    if (path.isEmpty())
+    const QStringList paths = droppedLocalFiles(event->mimeData());
+    if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    openFile(path);
+    if (paths.size() == 1)
+        openFile(paths.first());
+    else
+        saveManyFiles(paths);
 }

@@ -42,11 +42,14 @@ private slots:
     void compression(int quality);
     void checkBoxShowComp(int state);
     void removeAllMetadata(bool remove);
+    void saveMany();
+    void saveUnderSize();
 
 private:
     void connectControls();
     void addDesktopHabits();
     void addOptionsMenu();
+    void addSaveActions();
     void fitPanelToContents();
     void fitToScreen();
     void setImageControlsEnabled(bool enabled);
@@ -65,6 +68,7 @@ private:
     void refitToWorkArea();
 
     // JPEG output.
+    void saveManyFiles(const QStringList &files);
     QString askSavePath(QSize savedSize);
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
@@ -73,6 +77,7 @@ private:
     ImageDocument document;
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
+    QAction *saveUnderSizeAction = nullptr;
     UserDialogs defaultDialogs;
     UserDialogs *dialogs = &defaultDialogs;
 };

@@ -2,7 +2,18 @@
 // size estimate, and Help, About.
 #include "nuvex.h"
 
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
 #include "about.h"
+#include "batchsave.h"
 #include "busycursor.h"
 #include "readouts.h"
 #include "scaling.h"
@@ -47,6 +58,91 @@ void nuvex::saveCurrent()
 
 // The dialog proposes the source's name with the size it will be saved at, beside
 // the source: never the source itself, never a bare ".jpg".
+void nuvex::saveMany()
+{
+    const QStringList files = dialogs->openFileNames(this, tr("Open Files"), QDir::currentPath());
+    if (files.isEmpty())
+        return;
+    saveManyFiles(files);
+}
+
+// The batch runs on the worker threads while the window keeps painting and the
+// progress dialog counts; Cancel stops it before the next file starts. The
+// window's own picture and file are left as they are.
+void nuvex::saveManyFiles(const QStringList &files)
+{
+    const QString folder =
+        dialogs->existingDirectory(this, tr("Save the files to..."), QFileInfo(files.first()).absolutePath());
+    if (folder.isEmpty())
+        return;
+    const int total = int(files.size());
+    QProgressDialog progress(tr("Saving %1 files...").arg(total), tr("Cancel"), 0, total, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    std::atomic<bool> cancel{false};
+    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+    const MetadataPolicy metadata = document.metadataPolicy();
+    BatchResult result;
+    QEventLoop wait;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = saveManyShorterSide450(files, folder, metadata, cancel, [&progress](int done) {
+            QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(done); }, Qt::QueuedConnection);
+        });
+    }));
+    connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
+    worker->start();
+    wait.exec();
+    progress.reset();
+
+    QString report = tr("Saved %1 of %2 files to %3.").arg(result.written.size()).arg(total).arg(folder);
+    if (!result.failures.isEmpty()) {
+        report += QStringLiteral("\n");
+        for (const BatchFailure &failure : std::as_const(result.failures))
+            report += QStringLiteral("\n%1: %2").arg(failure.source, failure.reason);
+    }
+    dialogs->information(this, tr("Fennick"), report);
+}
+
+// The limit is asked first and remembered; then where to write.
+void nuvex::saveUnderSize()
+{
+    QSettings settings;
+    const std::optional<int> limitKb =
+        dialogs->integer(this, tr("Save Under Size"), tr("Largest file size (KB):"),
+                         settings.value(QStringLiteral("output/underSizeKb"), 500).toInt(), 1, 100000);
+    if (!limitKb)
+        return;
+    settings.setValue(QStringLiteral("output/underSizeKb"), *limitKb);
+    const int width = ui.label->width();
+    const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
+    if (path.isEmpty())
+        return;
+    ImageDocument::BudgetResult budget;
+    {
+        BusyCursor busy;
+        budget = document.saveUnderSize(path, width, qint64(*limitKb) * 1000);
+    }
+    if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
+        dialogs->information(this, tr("Fennick"),
+                             tr("Cannot fit %1 under %2 KB.").arg(document.fileName()).arg(*limitKb));
+        return;
+    }
+    if (reportedSaveFailure(budget.saved, path))
+        return;
+    ui.spinBox1->setValue(budget.quality);
+    const QSize saved = budget.saved.size;
+    if (saved.width() != width)
+        ui.spinBoxWidth->setValue(saved.width());
+    ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" %1 (%2 X %3, quality %4, %5K)")
+                                                 .arg(path)
+                                                 .arg(saved.width())
+                                                 .arg(saved.height())
+                                                 .arg(budget.quality)
+                                                 .arg(budget.saved.bytes / 1000.0, 0, 'f', 2),
+                              0);
+}
+
 QString nuvex::askSavePath(QSize savedSize)
 {
     return dialogs->saveFileName(this, tr("Save the file as..."), proposedSavePath(document.fileName(), savedSize));
@@ -63,6 +159,7 @@ bool nuvex::reportedSaveFailure(const SaveResult &result, const QString &path)
         reportUnreadableFile(document.fileName());
         return true;
     case SaveResult::Outcome::WriteFailed:
+    case SaveResult::Outcome::DoesNotFit:
         break;
     }
     dialogs->information(this, tr("Fennick"), tr("Cannot save %1.").arg(path));

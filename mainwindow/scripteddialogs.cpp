@@ -16,3 +16,22 @@ void ScriptedDialogs::information(QWidget *, const QString &title, const QString
 {
     messages << title + QLatin1Char('|') + text;
 }
+
+QStringList ScriptedDialogs::openFileNames(QWidget *, const QString &caption, const QString &dir)
+{
+    otherQuestions << caption + QLatin1Char('|') + dir;
+    return openManyAnswers.isEmpty() ? QStringList() : openManyAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::existingDirectory(QWidget *, const QString &caption, const QString &dir)
+{
+    otherQuestions << caption + QLatin1Char('|') + dir;
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+}
+
+std::optional<int> ScriptedDialogs::integer(QWidget *, const QString &title, const QString &label, int value,
+                                            int minimum, int maximum)
+{
+    otherQuestions << QStringLiteral("%1|%2|%3|%4-%5").arg(title, label).arg(value).arg(minimum).arg(maximum);
+    return integerAnswers.isEmpty() ? std::nullopt : std::optional<int>(integerAnswers.takeFirst());
+}

@@ -15,10 +15,18 @@ public:
     QStringList openQuestions;  // caption + "|" + directory
     QStringList saveQuestions;
     QStringList messages;       // title + "|" + text
+    QList<QStringList> openManyAnswers;
+    QStringList folderAnswers;
+    QList<int> integerAnswers;
+    QStringList otherQuestions; // caption + "|" + directory, or title + "|" + label + "|" + value
 
     QString openFileName(QWidget *, const QString &caption, const QString &dir) override;
     QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
     void information(QWidget *, const QString &title, const QString &text) override;
+    QStringList openFileNames(QWidget *, const QString &caption, const QString &dir) override;
+    QString existingDirectory(QWidget *, const QString &caption, const QString &dir) override;
+    std::optional<int> integer(QWidget *, const QString &title, const QString &label, int value, int minimum,
+                               int maximum) override;
 };
 
 #endif

@@ -2,7 +2,10 @@
 #ifndef FENNICK_USERDIALOGS_H
 #define FENNICK_USERDIALOGS_H
 
+#include <optional>
+
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +18,11 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir);
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir);
     virtual void information(QWidget *parent, const QString &title, const QString &text);
+    virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir);
+    virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+    // The number chosen, or nothing when the user cancelled.
+    virtual std::optional<int> integer(QWidget *parent, const QString &title, const QString &label, int value,
+                                       int minimum, int maximum);
 };
 
 #endif

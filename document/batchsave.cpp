@@ -1,0 +1,68 @@
+#include "batchsave.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QThread>
+#include <QThreadPool>
+
+#include "atomicwrite.h"
+#include "imagedocument.h"
+
+namespace {
+
+// Writes jpeg under the first free name of base's series in folder.
+QString writeUnderFreeName(const QString &folder, const QString &base, const QByteArray &jpeg)
+{
+    for (int number = 1; number < 10000; ++number) {
+        const QString name = number == 1 ? base + QStringLiteral(".jpg")
+                                         : QStringLiteral("%1 (%2).jpg").arg(base).arg(number);
+        const QString path = QDir(folder).filePath(name);
+        switch (writeNewFileAtomically(path, jpeg)) {
+        case NewFileResult::Written:
+            return path;
+        case NewFileResult::Exists:
+            continue;
+        case NewFileResult::Failed:
+            return QString();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+BatchResult saveManyShorterSide450(const QStringList &sources, const QString &folder, MetadataPolicy metadata,
+                                   const std::atomic<bool> &cancel, const std::function<void(int done)> &progressed)
+{
+    BatchResult result;
+    result.total = int(sources.size());
+    QMutex resultLock;
+    std::atomic<int> done{0};
+    QThreadPool pool;
+    pool.setMaxThreadCount(QThread::idealThreadCount());
+    for (const QString &source : sources) {
+        pool.start([&, source] {
+            if (cancel)
+                return;
+            SaveResult problem;
+            const QByteArray jpeg = ImageDocument::shorterSide450Jpeg(source, metadata, &problem);
+            const QString written = jpeg.isEmpty()
+                                        ? QString()
+                                        : writeUnderFreeName(folder, QFileInfo(source).completeBaseName(), jpeg);
+            {
+                QMutexLocker locker(&resultLock);
+                if (!written.isEmpty())
+                    result.written << written;
+                else
+                    result.failures << BatchFailure{source, jpeg.isEmpty() ? problem.failure
+                                                                            : QStringLiteral("could not be written")};
+            }
+            const int finished = ++done;
+            if (progressed)
+                progressed(finished);
+        });
+    }
+    pool.waitForDone();
+    return result;
+}
