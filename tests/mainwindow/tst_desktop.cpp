@@ -17,6 +17,7 @@ private slots:
     void windowIcon();
     void dropOpensOneLocalFile();
     void dropOfUnreadableFileReported();
+    void dropOfSeveralFilesSavesThemAll();
     void dropRefused_data();
     void dropRefused();
     void estimateTellsWhetherShrinkingPays_data();
@@ -87,12 +88,33 @@ void DesktopTest::dropOfUnreadableFileReported()
     QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
 }
 
+// Several files dropped at once are saved as Save Many saves them, asking only for
+// the folder; the window's own picture stays.
+void DesktopTest::dropOfSeveralFilesSavesThemAll()
+{
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "shown.jpg", QSize(300, 200)));
+    const QList<QUrl> urls = {QUrl::fromLocalFile(fixtures::jpegIn(dir, "first.jpg", QSize(800, 600))),
+                              QUrl::fromLocalFile(fixtures::jpegIn(dir, "second.jpg", QSize(600, 800)))};
+    QTemporaryDir out;
+    w.dialogs.folderAnswers << out.path();
+    QMimeData data;
+    data.setUrls(urls);
+    QVERIFY(dragAccepted(w.window(), &data));
+    drop(w.window(), &data);
+    QCOMPARE(w.dialogs.otherQuestions, QStringList{"Save the files to...|" + dir.path()});
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Saved 2 of 2 files to " + out.path() + "."});
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("first.jpg")), QSize(600, 450));
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("second.jpg")), QSize(450, 600));
+    QCOMPARE(w.labelSize(), QSize(300, 200));
+}
+
 void DesktopTest::dropRefused_data()
 {
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile("/tmp/a.jpg"), QUrl::fromLocalFile("/tmp/b.jpg")}
-                               << QString();
+    QTest::newRow("a file and a web address")
+        << QList<QUrl>{QUrl::fromLocalFile("/tmp/a.jpg"), QUrl("https://example.org/photo.jpg")} << QString();
     QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/photo.jpg")} << QString();
     QTest::newRow("plain text") << QList<QUrl>{} << "/tmp/a.jpg";
 }
