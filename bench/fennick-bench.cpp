@@ -4,7 +4,10 @@
 //   fennick-bench savecurrent IN OUT WIDTH QUALITY   open, then Save Current Size
 //   fennick-bench session IN                         commands in an offscreen window, median ms each
 //   fennick-bench opensave IN OUT                    open, fit and Save (600 X 450) in a window (for peak memory)
+//   fennick-bench stalls IN                          each step's time and longest event-loop gap
 //   fennick-bench firstwindow background|blocking|none  ms from main() to the window shown
+//   fennick-bench batch OUTDIR FILE...                Save Many (600 X 450), files per second
+//   fennick-bench undersize IN OUT WIDTH KB            Save Under Size after opening IN
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 #include <QApplication>
 #include <QCheckBox>
@@ -12,11 +15,13 @@
 #include <QFile>
 #include <QSpinBox>
 #include <QTextStream>
+#include <QTimer>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 
+#include "batchsave.h"
 #include "imagedocument.h"
 #include "imageengine.h"
 #include "nuvex.h"
@@ -33,8 +38,9 @@ QTextStream err(stderr);
 
 int usage()
 {
-    err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN"
-           " | opensave IN OUT | firstwindow background|blocking|none | ssim SOURCE JPEG...\n";
+    err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
+           " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
+           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG...\n";
     return 2;
 }
 
@@ -51,6 +57,38 @@ int saveCurrent(const QString &in, const QString &outPath, int width, int qualit
     if (document.open(in).image.isNull())
         return 1;
     return document.saveAtWidth(outPath, width, quality).outcome == SaveResult::Outcome::Saved ? 0 : 1;
+}
+
+int batch(const QString &folder, const QStringList &files)
+{
+    const std::atomic<bool> cancel{false};
+    QElapsedTimer timer;
+    timer.start();
+    const BatchResult result = saveManyShorterSide450(files, folder, MetadataPolicy::KeepDescriptive, cancel);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    out << "files: " << result.written.size() << "\n";
+    out << "seconds: " << QString::number(seconds, 'f', 2) << "\n";
+    out << "files per second: " << QString::number(result.written.size() / seconds, 'f', 2) << "\n";
+    return result.failures.isEmpty() ? 0 : 1;
+}
+
+int underSize(const QString &in, const QString &outPath, int width, int kilobytes)
+{
+    ImageDocument document;
+    if (document.open(in).image.isNull())
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    const ImageDocument::BudgetResult budget = document.saveUnderSize(outPath, width, qint64(kilobytes) * 1000);
+    const double milliseconds = timer.nsecsElapsed() / 1e6;
+    if (budget.saved.outcome != SaveResult::Outcome::Saved)
+        return 1;
+    out << "quality: " << budget.quality << "\n";
+    out << "width: " << budget.saved.size.width() << "\n";
+    out << "bytes: " << budget.saved.bytes << "\n";
+    out << "encodes: " << budget.encodes << "\n";
+    out << "milliseconds: " << QString::number(milliseconds, 'f', 1) << "\n";
+    return 0;
 }
 
 double median(QList<double> values)
@@ -112,6 +150,78 @@ int session(const QString &in)
     out << "width: " << QString::number(median(widths), 'f', 1) << " ms\n";
     out << "quality: " << QString::number(median(qualities), 'f', 1) << " ms\n";
     out << "revert: " << QString::number(revert, 'f', 1) << " ms\n";
+    return 0;
+}
+
+// Watches the event loop with a 5 ms timer: the longest time between two of its
+// turns shows how long the window could not repaint or answer.
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { tick(); });
+        ticker.start();
+    }
+    void startStep()
+    {
+        longest = 0;
+        clock.start();
+        last = 0;
+    }
+    // The longest gap since startStep, up to now.
+    double endStep()
+    {
+        tick();
+        return longest;
+    }
+
+private:
+    void tick()
+    {
+        const double now = clock.nsecsElapsed() / 1e6;
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+    QTimer ticker;
+    QElapsedTimer clock;
+    double last = 0;
+    double longest = 0;
+};
+
+// Drives the window through open, fit, width, quality and back to original with
+// Show File Size on, and ten resizes with Size to Workarea on; for each, how long
+// it took and the longest the event loop stood still.
+int stalls(const QString &in)
+{
+    Session s(in);
+    LoopWatch watch;
+    const auto step = [&](const char *name, const std::function<void()> &command) {
+        watch.startStep();
+        QElapsedTimer timer;
+        timer.start();
+        command();
+        QCoreApplication::processEvents();
+        const double duration = timer.nsecsElapsed() / 1e6;
+        const double gap = watch.endStep();
+        out << name << ": " << QString::number(duration, 'f', 1) << " ms\n";
+        out << name << " gap: " << QString::number(gap, 'f', 1) << " ms\n";
+    };
+    step("open", [&] { s.invoke("open"); });
+    step("fit", [&] { s.invoke("fitToSize"); });
+    auto width = s.control<QSpinBox>("spinBoxWidth");
+    step("width", [&] { width->setValue(width->value() - 7); });
+    s.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    step("quality", [&] { s.control<QSpinBox>("spinBox1")->setValue(80); });
+    step("revert", [&] { s.invoke("revert"); });
+    s.control<QCheckBox>("checkBox1")->setChecked(true);
+    step("resize", [&] {
+        for (int i = 1; i <= 10; ++i) {
+            s.window.resize(1200 - 20 * i, 800 - 10 * i);
+            QCoreApplication::processEvents();
+        }
+    });
     return 0;
 }
 
@@ -232,6 +342,10 @@ int runWithoutWindows(int argc, char *argv[])
         return save600(args.at(1), args.at(2));
     if (command == "savecurrent" && args.size() == 5)
         return saveCurrent(args.at(1), args.at(2), args.at(3).toInt(), args.at(4).toInt());
+    if (command == "batch" && args.size() >= 3)
+        return batch(args.at(1), args.mid(2));
+    if (command == "undersize" && args.size() == 5)
+        return underSize(args.at(1), args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if (command == "ssim" && args.size() >= 3)
         return ssimOf(args.at(1), args.mid(2));
     return usage();
@@ -248,6 +362,8 @@ int runInWindow(int argc, char *argv[], const QElapsedTimer &sinceMain)
         return session(args.at(1));
     if (command == "opensave" && args.size() == 3)
         return openSave(args.at(1), args.at(2));
+    if (command == "stalls" && args.size() == 2)
+        return stalls(args.at(1));
     if (command == "firstwindow" && args.size() == 2)
         return firstWindow(args.at(1), sinceMain);
     return usage();
@@ -262,7 +378,7 @@ int main(int argc, char *argv[])
     if (argc < 2)
         return usage();
     const QByteArray command = argv[1];
-    if (command == "session" || command == "opensave" || command == "firstwindow")
+    if (command == "session" || command == "opensave" || command == "firstwindow" || command == "stalls")
         return runInWindow(argc, argv, sinceMain);
     return runWithoutWindows(argc, argv);
 }

@@ -39,9 +39,14 @@ BatchResult saveManyShorterSide450(const QStringList &sources, const QString &fo
     result.total = int(sources.size());
     QMutex resultLock;
     std::atomic<int> done{0};
+    // Largest files first, so that no large one is left to finish alone at the end.
+    QStringList order = sources;
+    std::stable_sort(order.begin(), order.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).size() > QFileInfo(b).size();
+    });
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
-    for (const QString &source : sources) {
+    for (const QString &source : std::as_const(order)) {
         pool.start([&, source] {
             if (cancel)
                 return;

@@ -90,6 +90,7 @@ private:
     // estimate only encode.
     ScaledPicture pictureAtWidth(int width, SaveResult *problem);
     void showScaledSource(QSize size);
+    const QImage &scalingSourceFor(QSize size);
 
     QString path;
     MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
@@ -98,8 +99,14 @@ private:
     QImage shown;
     // The cache key of the source that shown was scaled from; 0 when it was not.
     qint64 shownScaledFrom = 0;
+    // The source reduced for the view's interactive scaling, and the source's key.
+    QImage workingCopy;
+    qint64 workingCopyOf = 0;
 
     ScaledPicture widthPicture;
+    // The file decoded at a reduced size that widthPicture and its neighbours are
+    // scaled from, and the file it was read from.
+    ScaledPicture reducedPicture;
     QString widthPicturePath;
     FileIdentity widthPictureIdentity;
 };

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,6 +164,19 @@ QImage ScaledPicture::toImage() const
     }
 }
 
+ScaledPicture ScaledPicture::scaledTo(QSize target) const
+{
+    ScaledPicture result;
+    if (!picture || !canWriteJpegOfSize(target))
+        return result;
+    try {
+        result.picture = std::make_shared<const VImage>(resizedExactly(*picture, target).copy_memory());
+    } catch (const vips::VError &) {
+        forgetEngineError();
+    }
+    return result;
+}
+
 ImageFile::ImageFile(const QString &path)
 {
     if (!ensureImageEngine()) {
@@ -299,6 +314,18 @@ ScaledPicture ImageFile::readScaled(QSize target)
         fail(QStringLiteral("is damaged"));
     }
     return result;
+}
+
+ScaledPicture ImageFile::readReduced(QSize atLeast)
+{
+    if (!isReadable() || !canWriteJpegOfSize(atLeast))
+        return ScaledPicture();
+    // Both sides at least as asked, in the picture's own proportions.
+    const double factor = std::max(double(atLeast.width()) / upright.width(), double(atLeast.height()) / upright.height());
+    if (factor >= 1)
+        return readScaled(upright);
+    return readScaled(QSize(qMax(atLeast.width(), int(std::ceil(upright.width() * factor))),
+                            qMax(atLeast.height(), int(std::ceil(upright.height() * factor)))));
 }
 
 QImage readImage(const QString &path)

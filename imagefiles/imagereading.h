@@ -35,6 +35,8 @@ public:
     bool isNull() const { return !picture; }
     QSize size() const;
     QImage toImage() const;
+    // This picture scaled to exactly target with Lanczos-3; null for an empty target.
+    ScaledPicture scaledTo(QSize target) const;
     const vips::VImage &engineImage() const { return *picture; }
 
 private:
@@ -62,6 +64,10 @@ public:
     // The picture scaled to exactly target with Lanczos-3, decoded at a reduced size
     // first where the format allows. Null on failure or for an empty target.
     ScaledPicture readScaled(QSize target);
+    // The picture reduced, decoding at a reduced size where the format allows, to no
+    // less than atLeast in either direction (or whole, when it is smaller): a
+    // picture to scale several nearby sizes from.
+    ScaledPicture readReduced(QSize atLeast);
 
 private:
     bool openThroughEngine();

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QScrollArea>
 
-#include "busycursor.h"
 #include "readouts.h"
 
 void nuvex::open()
@@ -20,16 +19,11 @@ void nuvex::open()
 // cannot be read changes nothing: the window goes on with the picture it shows.
 void nuvex::openFile(const QString &path)
 {
-    ImageDocument::OpenResult opened;
-    {
-        BusyCursor busy;
-        opened = document.open(path);
-    }
+    const ImageDocument::OpenResult opened = inBackground([&] { return document.open(path); });
     if (opened.image.isNull()) {
         reportUnreadableFile(path);
         return;
     }
-    BusyCursor busy;
     const QImage &image = opened.image;
     labelSizeStep(image);
     pixmapStep(image);
@@ -41,9 +35,12 @@ void nuvex::openFile(const QString &path)
 
 void nuvex::fitToSize()
 {
-    BusyCursor busy;
-    document.reloadSource();
-    document.showFitted(scrollArea->size());
+    const QSize area = scrollArea->size();
+    inBackground([&] {
+        document.reloadSource();
+        document.showFitted(area);
+        return true;
+    });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     widthStep(document.shownImage());
@@ -54,15 +51,21 @@ void nuvex::resizeCheckBox(int state)
 {
     if (state != Qt::Checked)
         return;
-    BusyCursor busy;
-    document.reloadSource();
+    inBackground([&] {
+        document.reloadSource();
+        return true;
+    });
     refitToWorkArea();
 }
 
 // Size to Workarea's fit: the fitted image with both readouts.
 void nuvex::refitToWorkArea()
 {
-    document.showFitted(scrollArea->size());
+    const QSize area = scrollArea->size();
+    inBackground([&] {
+        document.showFitted(area);
+        return true;
+    });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     widthStep(document.shownImage());
@@ -72,8 +75,10 @@ void nuvex::refitToWorkArea()
 
 void nuvex::proportionWidth(int width)
 {
-    BusyCursor busy;
-    document.showAtWidth(width);
+    inBackground([&] {
+        document.showAtWidth(width);
+        return true;
+    });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     widthStep(document.shownImage());
@@ -85,9 +90,11 @@ void nuvex::proportionWidth(int width)
 // Shows the file as it is on disk now, as Fit to Window reads it.
 void nuvex::revert()
 {
-    BusyCursor busy;
     ui.checkBox1->setChecked(false);
-    document.showOriginal();
+    inBackground([&] {
+        document.showOriginal();
+        return true;
+    });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     sizeReadoutStep(document.shownImage().size());
@@ -100,8 +107,13 @@ void nuvex::reportUnreadableFile(const QString &path)
     dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(path));
 }
 
+// Converting a large picture to a pixmap is costly: the same picture is not
+// converted twice in a row.
 void nuvex::pixmapStep(const QImage &image)
 {
+    if (image.cacheKey() == pixmapImageKey && !image.isNull())
+        return;
+    pixmapImageKey = image.cacheKey();
     ui.label->setPixmap(QPixmap::fromImage(image));
 }
 

@@ -181,13 +181,27 @@ void nuvex::fitToScreen()
                                       (available.height() - height() - frame.height()) / 2));
 }
 
+// Dragging the window's edge sends a stream of resizes: the picture is refitted
+// once per turn of the event loop, to the latest size, and never while a command runs.
 void nuvex::resizeEvent(QResizeEvent *)
 {
     if (!ui.checkBox1->isChecked()) {
         ui.statusbar->showMessage(QString(), 0);
         return;
     }
-    refitToWorkArea();
+    if (refitPending)
+        return;
+    refitPending = true;
+    QMetaObject::invokeMethod(this, &nuvex::refitToLatestSize, Qt::QueuedConnection);
+}
+
+void nuvex::refitToLatestSize()
+{
+    if (commandsRunning > 0 || !refitPending)
+        return;
+    refitPending = false;
+    if (ui.checkBox1->isChecked())
+        refitToWorkArea();
 }
 
 // Local files only; anything else gets no drop cursor.

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "backgroundwork.h"
 #include "imagedocument.h"
 #include "ui_nuvex.h"
 #include "userdialogs.h"
@@ -66,6 +67,19 @@ private:
     void sizeReadoutStep(QSize size);
     void captionReadoutStep(QSize size);
     void refitToWorkArea();
+    void refitToLatestSize();
+
+    // A command's long work, on a thread of its own (waitFor); a refit asked for
+    // meanwhile runs once no command is running.
+    template <typename Work>
+    auto inBackground(Work work) -> decltype(work())
+    {
+        ++commandsRunning;
+        auto result = waitFor(std::move(work));
+        if (--commandsRunning == 0 && refitPending)
+            QMetaObject::invokeMethod(this, &nuvex::refitToLatestSize, Qt::QueuedConnection);
+        return result;
+    }
 
     // JPEG output.
     void saveManyFiles(const QStringList &files);
@@ -78,6 +92,10 @@ private:
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
     QAction *saveUnderSizeAction = nullptr;
+    int commandsRunning = 0;
+    bool refitPending = false;
+    // The pixmap last made for the label, and the image it was made from.
+    qint64 pixmapImageKey = 0;
     UserDialogs defaultDialogs;
     UserDialogs *dialogs = &defaultDialogs;
 };

@@ -14,7 +14,6 @@
 
 #include "about.h"
 #include "batchsave.h"
-#include "busycursor.h"
 #include "readouts.h"
 #include "scaling.h"
 
@@ -25,12 +24,8 @@ void nuvex::save()
     const QString path = askSavePath(shorterSideSaveSize(document.sourceImage().size()));
     if (path.isEmpty())
         return;
-    SaveResult saved;
     QImage savedImage;
-    {
-        BusyCursor busy;
-        saved = document.saveShorterSide450(path, &savedImage);
-    }
+    const SaveResult saved = inBackground([&] { return document.saveShorterSide450(path, &savedImage); });
     if (reportedSaveFailure(saved, path))
         return;
     document.showSaved(savedImage);
@@ -46,11 +41,8 @@ void nuvex::saveCurrent()
     const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
     if (path.isEmpty())
         return;
-    SaveResult saved;
-    {
-        BusyCursor busy;
-        saved = document.saveAtWidth(path, width, ui.spinBox1->value());
-    }
+    const int quality = ui.spinBox1->value();
+    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality); });
     if (reportedSaveFailure(saved, path))
         return;
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
@@ -118,11 +110,8 @@ void nuvex::saveUnderSize()
     const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
     if (path.isEmpty())
         return;
-    ImageDocument::BudgetResult budget;
-    {
-        BusyCursor busy;
-        budget = document.saveUnderSize(path, width, qint64(*limitKb) * 1000);
-    }
+    const ImageDocument::BudgetResult budget =
+        inBackground([&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000); });
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
         dialogs->information(this, tr("Fennick"),
                              tr("Cannot fit %1 under %2 KB.").arg(document.fileName()).arg(*limitKb));
@@ -192,8 +181,8 @@ void nuvex::checkBoxShowComp(int state)
 // The size is counted in memory, from the same bytes Save Current Size would write.
 void nuvex::showFileSizeEstimate(int quality)
 {
-    BusyCursor busy;
-    const qint64 bytes = document.estimateBytes(ui.label->width(), quality);
+    const int width = ui.label->width();
+    const qint64 bytes = inBackground([&] { return document.estimateBytes(width, quality); });
     ui.labelTest->setText(bytes < 0 ? QString() : fileSizeText(bytes));
     showFileSizeComparison(bytes);
 }

@@ -16,6 +16,8 @@ private slots:
     void originalIsTheFileAsItIsNow();
     void estimateIsTheSavedBytes_data();
     void estimateIsTheSavedBytes();
+    void workingCopyLooksLikeTheSource_data();
+    void workingCopyLooksLikeTheSource();
     void saveOutcomes_data();
     void saveOutcomes();
 
@@ -105,6 +107,41 @@ void ImageDocumentTest::estimateIsTheSavedBytes()
     const qint64 estimate = document.estimateBytes(width, quality);
     QCOMPARE(document.saveAtWidth(out, width, quality).outcome, Outcome::Saved);
     QCOMPARE(QFileInfo(out).size(), estimate);
+}
+
+void ImageDocumentTest::workingCopyLooksLikeTheSource_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString photo = "/usr/share/backgrounds/mate/nature/Garden.jpg";
+    if (!QFile::exists(photo))
+        QSKIP("Debian's mate-backgrounds photos are not installed");
+    QTest::newRow("Garden") << photo;
+}
+
+// Fits and width steps scale from a reduced working copy; what they show must look
+// as scaling the whole source does.
+void ImageDocumentTest::workingCopyLooksLikeTheSource()
+{
+    QFETCH(QString, path);
+    ImageDocument document;
+    const QImage source = document.open(path).image;
+    for (const int width : {600, 590, 333, 120}) {
+        document.showAtWidth(width);
+        const QImage shown = document.shownImage().convertToFormat(QImage::Format_RGB32);
+        const QImage direct = source.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+        double squares = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y), q = direct.pixel(x, y);
+                for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                    squares += d * d;
+            }
+        }
+        const double meanSquare = squares / (3.0 * shown.width() * shown.height());
+        const double psnr = meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
+        QVERIFY2(psnr >= 40, qPrintable(QString("width %1: %2 dB").arg(width).arg(psnr)));
+    }
 }
 
 void ImageDocumentTest::saveOutcomes_data()

@@ -30,6 +30,7 @@ private slots:
     void sizeToWorkareaFollowsWindow();
     void sizeToWorkareaWorksFromMemoryAfterDelete();
     void uncheckedResizeClearsStatus();
+    void resizesRefitOncePerTurn();
 
     void widthZeroShowsNothing();
     void widthEnlargesSmoothly();
@@ -259,6 +260,24 @@ void ImageViewTest::fitReadsTheFileAgain()
     QVERIFY(fixtures::writeJpeg(path, QSize(1000, 2000)));
     QTest::mouseClick(w.control<QPushButton>("tabpushButton1"), Qt::LeftButton);
     QCOMPARE(w.widthBox(), workAreaFitSize(QSize(1000, 2000), w.workArea()).width());
+}
+
+// Dragging the window's edge: many resizes before the event loop turns give one
+// refit, to the size the last one left.
+void ImageViewTest::resizesRefitOncePerTurn()
+{
+    WindowUnderTest w;
+    const QSize source(4000, 2000);
+    w.open(jpeg("dragged.jpg", source));
+    w.control<QCheckBox>("checkBox1")->setChecked(true);
+    QSignalSpy refits(w.control<QSpinBox>("spinBoxWidth"), &QSpinBox::valueChanged);
+    for (int step = 1; step <= 10; ++step)
+        w.window().resize(900 - 20 * step, 620 - 10 * step);
+    QCOMPARE(refits.size(), 0);
+    QTRY_COMPARE(refits.size(), 1);
+    QApplication::processEvents();
+    QCOMPARE(refits.size(), 1);
+    QCOMPARE(w.widthBox(), workAreaFitSize(source, w.workArea()).width());
 }
 
 void ImageViewTest::sizeToWorkareaFollowsWindow()
