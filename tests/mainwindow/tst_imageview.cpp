@@ -35,9 +35,9 @@ private slots:
     void widthZeroShowsNothing();
     void widthEnlargesSmoothly();
     void backToOriginalAfterFit();
-    void backToOriginalWithWidthUnchanged();
     void backToOriginalSwitchesOffWorkarea();
-    void backToOriginalShowsFileChangedOnDisk();
+    void backToOriginalShowsFileAsItIsNow_data();
+    void backToOriginalShowsFileAsItIsNow();
 
 private:
     QString jpeg(const QString &name, QSize size);
@@ -364,31 +364,31 @@ void ImageViewTest::backToOriginalAfterFit()
     QCOMPARE(w.caption(), QString("Save Current Size...\n(1000 X 500)"));
 }
 
-// The width box already holds the width, so the picture read from the file stays on screen.
-void ImageViewTest::backToOriginalWithWidthUnchanged()
+
+void ImageViewTest::backToOriginalShowsFileAsItIsNow_data()
 {
-    WindowUnderTest w;
-    const QString path = jpeg("same-width.jpg", QSize(500, 400));
-    w.open(path);
-    QVERIFY(fixtures::writeJpeg(path, QSize(500, 100)));
-    QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
-    QCOMPARE(w.labelSize(), QSize(500, 100));
-    QCOMPARE(w.status(), QString("Size:  500 X 100"));
+    QTest::addColumn<QSize>("rewritten");
+    // The width box already holds the width, so the picture read from the file stays on screen.
+    QTest::newRow("same width") << QSize(500, 100);
+    // Not the old picture stretched to the new width (800x640).
+    QTest::newRow("new width") << QSize(800, 100);
 }
 
-// A 500x400 file rewritten as 800x100 shows at 800x100, not as the old picture stretched.
-void ImageViewTest::backToOriginalShowsFileChangedOnDisk()
+// A 500x400 file rewritten on disk shows as it is now, whole, with its readouts.
+void ImageViewTest::backToOriginalShowsFileAsItIsNow()
 {
+    QFETCH(QSize, rewritten);
     WindowUnderTest w;
     const QString path = jpeg("changed.jpg", QSize(500, 400));
     w.open(path);
-    QVERIFY(fixtures::writeJpeg(path, QSize(800, 100)));
+    QVERIFY(fixtures::writeJpeg(path, rewritten));
     QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
-    QCOMPARE(w.labelSize(), QSize(800, 100));
-    QCOMPARE(w.pixmapSize(), QSize(800, 100));
-    QCOMPARE(w.widthBox(), 800);
-    QCOMPARE(w.status(), QString("Size:  800 X 100"));
-    QCOMPARE(w.caption(), QString("Save Current Size...\n(800 X 100)"));
+    const QString size = QString("%1 X %2").arg(rewritten.width()).arg(rewritten.height());
+    QCOMPARE(w.labelSize(), rewritten);
+    QCOMPARE(w.pixmapSize(), rewritten);
+    QCOMPARE(w.widthBox(), rewritten.width());
+    QCOMPARE(w.status(), "Size:  " + size);
+    QCOMPARE(w.caption(), "Save Current Size...\n(" + size + ")");
 }
 
 void ImageViewTest::backToOriginalSwitchesOffWorkarea()
