@@ -164,6 +164,98 @@ QByteArray encodedBy(const QImage &image, const char *suffix)
     return bytes;
 }
 
+namespace {
+
+struct Box
+{
+    qsizetype at;
+    quint32 size;
+    QByteArray type;
+};
+
+QList<Box> boxesIn(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    QList<Box> boxes;
+    for (qsizetype at = from; at + 8 <= to;) {
+        const quint32 size = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (size < 8)
+            break;
+        boxes.append({at, size, bytes.mid(at + 4, 4)});
+        at += size;
+    }
+    return boxes;
+}
+
+Box child(const QList<Box> &boxes, const char *type)
+{
+    for (const Box &box : boxes) {
+        if (box.type == type)
+            return box;
+    }
+    qFatal("no %s box", type);
+}
+
+void grow(QByteArray &bytes, const Box &box, quint32 by)
+{
+    qToBigEndian<quint32>(box.size + by, bytes.data() + box.at);
+}
+
+} // namespace
+
+// Adds an 'irot' box to the item properties ('ipco'), associates it with the
+// primary item in 'ipma', grows the boxes around them, and moves the items' data
+// offsets in 'iloc' past the bytes added. Handles what libheif writes: 'iloc'
+// version 0 or 1 with four-byte fields, 'ipma' version 0 with one-byte associations.
+QByteArray withHeifRotation(const QByteArray &heic, int quarterTurns)
+{
+    QByteArray bytes = heic;
+    const Box meta = child(boxesIn(bytes, 0, bytes.size()), "meta");
+    const QList<Box> inMeta = boxesIn(bytes, meta.at + 12, meta.at + meta.size);
+    const Box iprp = child(inMeta, "iprp");
+    const QList<Box> inIprp = boxesIn(bytes, iprp.at + 8, iprp.at + iprp.size);
+    const Box ipco = child(inIprp, "ipco");
+    const Box ipma = child(inIprp, "ipma");
+    const Box iloc = child(inMeta, "iloc");
+    const quint16 primary = qFromBigEndian<quint16>(bytes.constData() + child(inMeta, "pitm").at + 12);
+    const int rotationIndex = int(boxesIn(bytes, ipco.at + 8, ipco.at + ipco.size).size()) + 1;
+    constexpr quint32 added = 9 + 1;
+
+    // 'iloc': the base offset of each item in the file, past the 10 bytes added before
+    // 'mdat'. Version 1 adds a construction method; items kept in 'idat' stay.
+    const bool version1 = bytes.at(iloc.at + 8) == 1;
+    const qsizetype items = qFromBigEndian<quint16>(bytes.constData() + iloc.at + 14);
+    qsizetype at = iloc.at + 16;
+    for (qsizetype item = 0; item < items; ++item) {
+        const qsizetype method = version1 ? 2 : 0;
+        const bool inFile = !version1 || (bytes.at(at + 3) & 0x0f) == 0;
+        char *base = bytes.data() + at + 4 + method;
+        if (inFile)
+            qToBigEndian<quint32>(qFromBigEndian<quint32>(base) + added, base);
+        const quint16 extents = qFromBigEndian<quint16>(bytes.constData() + at + 8 + method);
+        at += 10 + method + extents * 8;
+    }
+    // 'ipma' (after 'ipco', so edited first): one association more for the primary item.
+    at = ipma.at + 16;
+    const quint32 entries = qFromBigEndian<quint32>(bytes.constData() + ipma.at + 12);
+    for (quint32 entry = 0; entry < entries; ++entry) {
+        const quint16 item = qFromBigEndian<quint16>(bytes.constData() + at);
+        const int count = quint8(bytes.at(at + 2));
+        if (item == primary) {
+            bytes[at + 2] = char(count + 1);
+            bytes.insert(at + 3 + count, char(0x80 | rotationIndex));
+            break;
+        }
+        at += 3 + count;
+    }
+    grow(bytes, ipma, 1);
+    const QByteArray irot = bigEndian32(9) + QByteArray("irot") + char(quarterTurns & 3);
+    bytes.insert(ipco.at + ipco.size, irot);
+    grow(bytes, ipco, 9);
+    grow(bytes, iprp, added);
+    grow(bytes, meta, added);
+    return bytes;
+}
+
 ScaledPicture pictureOf(const QImage &image, QSize size)
 {
     static QTemporaryDir dir;

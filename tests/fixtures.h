@@ -38,6 +38,10 @@ QByteArray withCameraExif(const QByteArray &jpeg, int orientation = 1);
 // ".png", ".gif", ".jpg"), encoded by libvips' own savers.
 QByteArray encodedBy(const QImage &image, const char *suffix);
 
+// The HEIC (as libheif writes it) turned by quarterTurns quarter turns anticlockwise
+// with an 'irot' property on its primary item, as phones record rotation.
+QByteArray withHeifRotation(const QByteArray &heic, int quarterTurns);
+
 // image made into a picture for the encoder at size, through a PNG file.
 ScaledPicture pictureOf(const QImage &image, QSize size);
 

@@ -36,6 +36,7 @@ private slots:
     void truncatedJpegOpensAsQtOpensIt();
     void readsEveryFormat_data();
     void readsEveryFormat();
+    void heicTurnedAsItsPropertySays();
     void convertsColourProfileToSrgb();
     void cmykJpegKeepsItsColours();
     void brokenFilesOpenOrFail_data();
@@ -298,6 +299,21 @@ void ImageReadingTest::readsEveryFormat()
     QVERIFY2(near(image.pixelColor(size.width() - 10, size.height() - 10), Qt::yellow, 40),
              qPrintable(image.pixelColor(size.width() - 10, size.height() - 10).name()));
     QCOMPARE(ImageFile(path).readScaled(QSize(40, 30)).size(), QSize(40, 30));
+}
+
+// Phones record a HEIC's rotation as an 'irot' property: the picture opens and saves turned.
+void ImageReadingTest::heicTurnedAsItsPropertySays()
+{
+    const QByteArray stored = fixtures::encodedBy(fixtures::quarteredImage(QSize(80, 60)), ".heic");
+    const QString path = dir.filePath("turned.heic");
+    // One quarter turn anticlockwise: the stored top-right green quarter comes to the top left.
+    QVERIFY(fixtures::writeFile(path, fixtures::withHeifRotation(stored, 1)));
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), QSize(60, 80));
+    QVERIFY2(near(image.pixelColor(8, 8), Qt::green, 60), qPrintable(image.pixelColor(8, 8).name()));
+    QCOMPARE(ImageFile(path).uprightSize(), QSize(60, 80));
+    const QImage saved = ImageFile(path).readScaled(QSize(30, 40)).toImage();
+    QVERIFY2(near(saved.pixelColor(4, 4), Qt::green, 60), qPrintable(saved.pixelColor(4, 4).name()));
 }
 
 // A photo tagged Adobe RGB shows and saves as its sRGB conversion, not as its raw numbers.
