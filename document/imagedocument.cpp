@@ -61,6 +61,10 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath)
     source = result.image;
     shown = source;
     shownScaledFrom = source.cacheKey();
+    // Past 40 megapixels, scaling from the source costs more than a click may: the
+    // first fit, to any window up to 1920 by 1200, then finds its copy ready.
+    if (qint64(source.width()) * source.height() > 40000000)
+        scalingSourceFor(QSize(1920, 1200));
     return result;
 }
 
