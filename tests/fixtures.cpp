@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -262,6 +263,20 @@ ScaledPicture pictureOf(const QImage &image, QSize size)
     const QString path = dir.filePath(QStringLiteral("picture-source.png"));
     image.save(path, "PNG");
     return ImageFile(path).readScaled(size);
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                squares += d * d;
+        }
+    }
+    const double meanSquare = squares / (3.0 * a.width() * a.height());
+    return meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
 }
 
 QStringList metadataFields(const QByteArray &jpeg)

@@ -45,6 +45,9 @@ QByteArray withHeifRotation(const QByteArray &heic, int quarterTurns);
 // image made into a picture for the encoder at size, through a PNG file.
 ScaledPicture pictureOf(const QImage &image, QSize size);
 
+// Peak signal-to-noise ratio of two images of one size, over the three colours, in dB.
+double psnr(const QImage &a, const QImage &b);
+
 // The metadata fields libvips reads from a JPEG, such as "exif-ifd3-GPSLatitude".
 QStringList metadataFields(const QByteArray &jpeg);
 

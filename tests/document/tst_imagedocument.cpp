@@ -130,16 +130,7 @@ void ImageDocumentTest::workingCopyLooksLikeTheSource()
         const QImage shown = document.shownImage().convertToFormat(QImage::Format_RGB32);
         const QImage direct = source.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                   .convertToFormat(QImage::Format_RGB32);
-        double squares = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb p = shown.pixel(x, y), q = direct.pixel(x, y);
-                for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                    squares += d * d;
-            }
-        }
-        const double meanSquare = squares / (3.0 * shown.width() * shown.height());
-        const double psnr = meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
+        const double psnr = fixtures::psnr(shown, direct);
         QVERIFY2(psnr >= 40, qPrintable(QString("width %1: %2 dB").arg(width).arg(psnr)));
     }
 }

@@ -178,21 +178,6 @@ void ImageReadingTest::everyOrientationAsQtReadsIt()
 }
 
 
-// Peak signal-to-noise ratio of two images of one size, over the three colours.
-static double psnr(const QImage &a, const QImage &b)
-{
-    double squares = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                squares += d * d;
-        }
-    }
-    const double meanSquare = squares / (3.0 * a.width() * a.height());
-    return meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
-}
-
 void ImageReadingTest::reducedReadMatchesFullRead_data()
 {
     QTest::addColumn<QString>("path");
@@ -219,7 +204,7 @@ void ImageReadingTest::reducedReadMatchesFullRead()
     const QImage reference = scaledImage(whole, target(whole.size()));
     const QImage reduced = ImageFile(path).readScaled(target(whole.size())).toImage();
     QCOMPARE(reduced.size(), reference.size());
-    const double ratio = psnr(reduced.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
+    const double ratio = fixtures::psnr(reduced.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
     // Lanczos-3 is sharper than the view's smooth scaling, so the two differ a little.
     QVERIFY2(ratio >= 30, qPrintable(QString("PSNR %1 dB").arg(ratio)));
 }
