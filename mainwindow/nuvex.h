@@ -94,7 +94,7 @@ private:
     QAction *saveUnderSizeAction = nullptr;
     int commandsRunning = 0;
     bool refitPending = false;
-    // The pixmap last made for the label, and the image it was made from.
+    // The cache key of the image the label's pixmap was last made from.
     qint64 pixmapImageKey = 0;
     UserDialogs defaultDialogs;
     UserDialogs *dialogs = &defaultDialogs;
