@@ -190,10 +190,11 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         }
         result.quality = low;
     } else {
-        // Too large at every quality: the widest picture at quality 75 that fits.
+        // Too large at every quality: the widest picture at quality 75 that fits, made
+        // as Save Current Size and the estimate make it, so they agree with it after.
         const auto atWidth = [this](int w) {
             SaveResult ignored;
-            return readScaledPicture(path, [w](QSize upright) { return scaledSizeToWidth(upright, w); }, &ignored);
+            return pictureAtWidth(w, &ignored);
         };
         int low = narrowestBudgetWidth - 1, high = width; // low fits (or is below the narrowest), high does not
         best.clear();

@@ -176,6 +176,8 @@ void BatchAndBudgetTest::budgetShrinksTheWidth()
     QVERIFY(written.width() < 600 && written.width() >= ImageDocument::narrowestBudgetWidth);
     QCOMPARE(written, budget.saved.size);
     QVERIFY(QFileInfo(out).size() <= limit);
+    // The estimate at that width and quality is the file written.
+    QCOMPARE(document.estimateBytes(written.width(), ImageDocument::shrinkingBudgetQuality), QFileInfo(out).size());
 }
 
 void BatchAndBudgetTest::budgetThatNothingMeets()
