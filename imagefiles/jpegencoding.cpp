@@ -58,16 +58,26 @@ VImage withDescriptiveMetadata(const VImage &picture)
 
 } // namespace
 
+// Progressive scans make the 16 mate-backgrounds photos 3.2% smaller at 600 by 450,
+// for no time a user feels; a 24-megapixel encode takes 512 ms instead of 296 ms.
+// Pictures up to 2 megapixels (+21 ms at 3.8) are written progressive.
+constexpr qint64 largestProgressivePixels = 2000000;
+
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata)
 {
     if (picture.isNull())
         return QByteArray();
+    const bool progressive = qint64(picture.size().width()) * picture.size().height() <= largestProgressivePixels;
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
         const VImage out = strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage());
         // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
         VipsBlob *blob = out.jpegsave_buffer(
-            VImage::option()->set("Q", qBound(1, quality, 100))->set("optimize_coding", true)->set("strip", strip));
+            VImage::option()
+                ->set("Q", qBound(1, quality, 100))
+                ->set("optimize_coding", true)
+                ->set("interlace", progressive)
+                ->set("strip", strip));
         size_t length = 0;
         const void *data = vips_blob_get(blob, &length);
         QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
