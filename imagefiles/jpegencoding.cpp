@@ -56,33 +56,41 @@ VImage withDescriptiveMetadata(const VImage &picture)
     return out;
 }
 
-} // namespace
+// Progressive scans make most photos smaller at 600 by 450 (Elephants 6%) but some
+// larger (Storm 3%): pictures up to 2 megapixels are encoded both ways, a few
+// milliseconds each, and the smaller kept. Larger ones stay baseline: progressive
+// takes 1.7 times as long there (24 megapixels: 512 ms against 296 ms).
+constexpr qint64 largestTwoWayPixels = 2000000;
 
-// Progressive scans make the 16 mate-backgrounds photos 3.2% smaller at 600 by 450,
-// for no time a user feels; a 24-megapixel encode takes 512 ms instead of 296 ms.
-// Pictures up to 2 megapixels (+21 ms at 3.8) are written progressive.
-constexpr qint64 largestProgressivePixels = 2000000;
+QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool strip)
+{
+    // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
+    VipsBlob *blob = out.jpegsave_buffer(VImage::option()
+                                             ->set("Q", qBound(1, quality, 100))
+                                             ->set("optimize_coding", true)
+                                             ->set("interlace", progressive)
+                                             ->set("strip", strip));
+    size_t length = 0;
+    const void *data = vips_blob_get(blob, &length);
+    QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
+    vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
+
+} // namespace
 
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata)
 {
     if (picture.isNull())
         return QByteArray();
-    const bool progressive = qint64(picture.size().width()) * picture.size().height() <= largestProgressivePixels;
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
         const VImage out = strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage());
-        // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
-        VipsBlob *blob = out.jpegsave_buffer(
-            VImage::option()
-                ->set("Q", qBound(1, quality, 100))
-                ->set("optimize_coding", true)
-                ->set("interlace", progressive)
-                ->set("strip", strip));
-        size_t length = 0;
-        const void *data = vips_blob_get(blob, &length);
-        QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
-        vips_area_unref(VIPS_AREA(blob));
-        return bytes;
+        const QByteArray baseline = jpegBytes(out, quality, false, strip);
+        if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
+            return baseline;
+        const QByteArray progressive = jpegBytes(out, quality, true, strip);
+        return progressive.size() < baseline.size() ? progressive : baseline;
     } catch (const vips::VError &) {
         vips_error_clear();
         return QByteArray();

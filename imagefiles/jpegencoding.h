@@ -15,8 +15,8 @@ enum class MetadataPolicy {
     RemoveAll,
 };
 
-// JPEG bytes of picture at quality 0 to 100, with optimised Huffman tables,
-// progressive up to 2 megapixels, and the metadata the policy allows. Empty for a null picture or when the encoder fails.
+// JPEG bytes of picture at quality 0 to 100, with optimised Huffman tables, up to
+// 2 megapixels progressive where that is smaller, and the metadata the policy allows. Empty for a null picture or when the encoder fails.
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata);
 
 #endif

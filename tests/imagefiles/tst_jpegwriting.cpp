@@ -137,7 +137,7 @@ void JpegWritingTest::metadataPolicies()
     QVERIFY(!written.get_typeof(VIPS_META_ORIENTATION) || written.get_int(VIPS_META_ORIENTATION) == 1);
 }
 
-// The same pixels with standard tables would be larger; small pictures are progressive.
+// The same pixels with standard tables would be larger.
 void JpegWritingTest::tablesOptimisedAndScansBySize()
 {
     const QImage photo = fixtures::quarteredImage(QSize(400, 300));
@@ -148,8 +148,7 @@ void JpegWritingTest::tablesOptimisedAndScansBySize()
     pixels.write_to_buffer(".jpg", &buffer, &standard, vips::VImage::option()->set("Q", 85)->set("strip", true));
     g_free(buffer);
     QVERIFY2(size_t(ours.size()) < standard, qPrintable(QString("%1 vs %2").arg(ours.size()).arg(standard)));
-    // Small pictures are written progressive, large ones baseline.
-    QCOMPARE(pixels.get_int("jpeg-multiscan"), 1);
+    // Large pictures are baseline; small ones progressive only where that is smaller.
     const QImage large = fixtures::quarteredImage(QSize(2000, 1200));
     const QByteArray baseline = encodeJpeg(fixtures::pictureOf(large, large.size()), 85, MetadataPolicy::RemoveAll);
     QCOMPARE(vips::VImage::new_from_buffer(baseline.constData(), size_t(baseline.size()), "").get_int("jpeg-multiscan"), 0);
