@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <future>
+
 #include "vipsapi.h"
 
 #include "imagereading.h"
@@ -86,11 +88,14 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
         const VImage out = strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage());
-        const QByteArray baseline = jpegBytes(out, quality, false, strip);
         if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
-            return baseline;
-        const QByteArray progressive = jpegBytes(out, quality, true, strip);
-        return progressive.size() < baseline.size() ? progressive : baseline;
+            return jpegBytes(out, quality, false, strip);
+        // The two encodes run side by side, on two cores.
+        std::future<QByteArray> progressive =
+            std::async(std::launch::async, [&] { return jpegBytes(out, quality, true, strip); });
+        const QByteArray baseline = jpegBytes(out, quality, false, strip);
+        const QByteArray progressiveBytes = progressive.get();
+        return progressiveBytes.size() < baseline.size() ? progressiveBytes : baseline;
     } catch (const vips::VError &) {
         vips_error_clear();
         return QByteArray();
