@@ -40,14 +40,14 @@ BatchResult saveManyShorterSide450(const QStringList &sources, const QString &fo
     QMutex resultLock;
     std::atomic<int> done{0};
     // Largest files first, so that no large one is left to finish alone at the end.
-    QStringList order = sources;
-    std::stable_sort(order.begin(), order.end(), [](const QString &a, const QString &b) {
-        return QFileInfo(a).size() > QFileInfo(b).size();
-    });
+    QList<QPair<qint64, QString>> order;
+    for (const QString &source : sources)
+        order.append({QFileInfo(source).size(), source});
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
-    for (const QString &source : std::as_const(order)) {
-        pool.start([&, source] {
+    for (const auto &entry : std::as_const(order)) {
+        pool.start([&, source = entry.second] {
             if (cancel)
                 return;
             SaveResult problem;

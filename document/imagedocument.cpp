@@ -7,22 +7,31 @@
 
 namespace {
 
-// Reads source at the size targetFor gives. A size that cannot be written is told
-// apart from a file that cannot be read, and nothing is decoded for it.
-ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result)
+// Whether file can be saved at target; if not, why, in result. A size that cannot
+// be written is told apart from a file that cannot be read, and nothing is decoded
+// for it.
+bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result)
 {
-    ImageFile file(source);
     if (!file.isReadable()) {
         result->outcome = SaveResult::Outcome::SourceUnreadable;
         result->failure = file.failure();
-        return ScaledPicture();
+        return false;
     }
-    const QSize target = targetFor(file.uprightSize());
     if (!canWriteJpegOfSize(target)) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = QStringLiteral("cannot be saved at that size");
-        return ScaledPicture();
+        return false;
     }
+    return true;
+}
+
+// Reads source at the size targetFor gives.
+ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result)
+{
+    ImageFile file(source);
+    const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
+    if (!canSaveAt(file, target, result))
+        return ScaledPicture();
     const ScaledPicture picture = file.readScaled(target);
     if (picture.isNull()) {
         result->outcome = SaveResult::Outcome::SourceUnreadable;
@@ -31,15 +40,23 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     return picture;
 }
 
-SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata, const QString &destination)
+// The JPEG bytes of picture; empty, with the reason in result, when it cannot be encoded.
+QByteArray encodedPicture(const ScaledPicture &picture, int quality, MetadataPolicy metadata, SaveResult *result)
 {
-    SaveResult result;
-    result.size = picture.size();
+    result->size = picture.size();
     const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
     if (jpeg.isEmpty()) {
-        result.failure = QStringLiteral("could not be encoded");
-        return result;
+        result->outcome = SaveResult::Outcome::WriteFailed;
+        result->failure = QStringLiteral("could not be encoded");
     }
+    return jpeg;
+}
+
+// Writes the JPEG bytes of a picture of size to destination.
+SaveResult writeBytes(const QByteArray &jpeg, QSize size, const QString &destination)
+{
+    SaveResult result;
+    result.size = size;
     if (!writeFileAtomically(destination, jpeg)) {
         result.failure = QStringLiteral("could not be written");
         return result;
@@ -47,6 +64,13 @@ SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy m
     result.outcome = SaveResult::Outcome::Saved;
     result.bytes = jpeg.size();
     return result;
+}
+
+SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata, const QString &destination)
+{
+    SaveResult result;
+    const QByteArray jpeg = encodedPicture(picture, quality, metadata, &result);
+    return jpeg.isEmpty() ? result : writeBytes(jpeg, picture.size(), destination);
 }
 
 } // namespace
@@ -145,22 +169,14 @@ SaveResult ImageDocument::saveFileShorterSide450(const QString &source, const QS
                                                  MetadataPolicy metadata)
 {
     SaveResult result;
-    const ScaledPicture picture = readScaledPicture(source, shorterSideSaveSize, &result);
-    return picture.isNull() ? result : writeJpeg(picture, saveQuality, metadata, destination);
+    const QByteArray jpeg = shorterSide450Jpeg(source, metadata, &result);
+    return jpeg.isEmpty() ? result : writeBytes(jpeg, result.size, destination);
 }
 
 QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem)
 {
     const ScaledPicture picture = readScaledPicture(source, shorterSideSaveSize, problem);
-    if (picture.isNull())
-        return QByteArray();
-    const QByteArray jpeg = encodeJpeg(picture, saveQuality, metadata);
-    if (jpeg.isEmpty()) {
-        problem->outcome = SaveResult::Outcome::WriteFailed;
-        problem->failure = QStringLiteral("could not be encoded");
-    }
-    problem->size = picture.size();
-    return jpeg;
+    return picture.isNull() ? QByteArray() : encodedPicture(picture, saveQuality, metadata, problem);
 }
 
 // Bytes grow with quality and with width, so both searches halve their range.
@@ -192,16 +208,13 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     } else {
         // Too large at every quality: the widest picture at quality 75 that fits, made
         // as Save Current Size and the estimate make it, so they agree with it after.
-        const auto atWidth = [this](int w) {
-            SaveResult ignored;
-            return pictureAtWidth(w, &ignored);
-        };
+        SaveResult ignored;
         int low = narrowestBudgetWidth - 1, high = width; // low fits (or is below the narrowest), high does not
         best.clear();
         QByteArray jpeg;
         while (high - low > 1) {
             const int middle = low + (high - low) / 2;
-            const ScaledPicture candidate = atWidth(middle);
+            const ScaledPicture candidate = pictureAtWidth(middle, &ignored);
             if (!candidate.isNull() && fits(candidate, shrinkingBudgetQuality, &jpeg)) {
                 low = middle;
                 best = jpeg;
@@ -216,14 +229,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         }
         result.quality = shrinkingBudgetQuality;
     }
-    result.saved.size = picture.size();
-    if (!writeFileAtomically(destination, best)) {
-        result.saved.outcome = SaveResult::Outcome::WriteFailed;
-        result.saved.failure = QStringLiteral("could not be written");
-        return result;
-    }
-    result.saved.outcome = SaveResult::Outcome::Saved;
-    result.saved.bytes = best.size();
+    result.saved = writeBytes(best, picture.size(), destination);
     return result;
 }
 
@@ -257,23 +263,15 @@ ScaledPicture ImageDocument::pictureAtWidth(int width, SaveResult *problem)
     if (sameFile && !widthPicture.isNull() && widthPicture.size().width() == width)
         return widthPicture;
     ImageFile file(path);
-    if (!file.isReadable()) {
-        problem->outcome = SaveResult::Outcome::SourceUnreadable;
-        problem->failure = file.failure();
-        return ScaledPicture();
-    }
     const QSize target = scaledSizeToWidth(file.uprightSize(), width);
-    if (!canWriteJpegOfSize(target)) {
-        problem->outcome = SaveResult::Outcome::WriteFailed;
-        problem->failure = QStringLiteral("cannot be saved at that size");
+    if (!canSaveAt(file, target, problem))
         return ScaledPicture();
-    }
     // Twice the size or more, or the whole picture when that is less; and no more
     // than four times, beyond which decoding again costs less than scaling from it.
     const QSize reducedSize = reducedPicture.size();
     const bool largeEnough = reducedSize == file.uprightSize()
                              || (reducedSize.width() >= 2 * target.width() && reducedSize.height() >= 2 * target.height());
-    const bool smallEnough = reducedSize.width() <= 4 * target.width() || reducedSize.width() <= 2 * target.width() + 2;
+    const bool smallEnough = reducedSize.width() <= 4 * target.width();
     const bool reducedServes = sameFile && !reducedPicture.isNull() && largeEnough && smallEnough;
     if (!reducedServes)
         reducedPicture = file.readReduced(target * 2);

@@ -15,7 +15,7 @@ QString captionReadoutText(QSize size)
            + QString::number(size.height(), 10) + QStringLiteral(")");
 }
 
-static QString kilobytes(qint64 bytes)
+QString kilobytesText(qint64 bytes)
 {
     QString number;
     number.setNum(bytes / 1000.0, 'f', 2);
@@ -24,7 +24,7 @@ static QString kilobytes(qint64 bytes)
 
 QString fileSizeText(qint64 bytes)
 {
-    return QStringLiteral("File Size:  ") + kilobytes(bytes) + QStringLiteral("K");
+    return QStringLiteral("File Size:  ") + kilobytesText(bytes) + QStringLiteral("K");
 }
 
 QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
@@ -33,7 +33,7 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
         return QString();
     const int change = qRound((estimatedBytes - originalBytes) * 100.0 / originalBytes);
     const QString sign = change > 0 ? QStringLiteral("+") : QString();
-    return QStringLiteral("Original: %1K, %2%3%").arg(kilobytes(originalBytes), sign).arg(change);
+    return QStringLiteral("Original: %1K, %2%3%").arg(kilobytesText(originalBytes), sign).arg(change);
 }
 
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)

@@ -8,6 +8,9 @@
 QString sizeReadoutText(QSize size);     // status bar
 QString captionReadoutText(QSize size);  // the Save Current Size button
 
+// A byte count in kilobytes of 1000, two decimals, no grouping: "123.46".
+QString kilobytesText(qint64 bytes);
+
 // The file size text of the estimate: "File Size:  " + bytes / 1000 with two decimals + "K".
 QString fileSizeText(qint64 bytes);
 

@@ -128,7 +128,7 @@ void nuvex::saveUnderSize()
                                                  .arg(saved.width())
                                                  .arg(saved.height())
                                                  .arg(budget.quality)
-                                                 .arg(budget.saved.bytes / 1000.0, 0, 'f', 2),
+                                                 .arg(kilobytesText(budget.saved.bytes)),
                               0);
 }
 
