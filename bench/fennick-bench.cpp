@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "imagedocument.h"
 #include "imageengine.h"
 #include "nuvex.h"
+#include "readouts.h"
 #include "scaling.h"
 #include "scripteddialogs.h"
 #include "vipsapi.h"
@@ -126,6 +128,14 @@ struct Session
     void invoke(const char *slot) { QMetaObject::invokeMethod(&window, slot); }
     template <typename T>
     T *control(const char *name) { return window.findChild<T *>(QString::fromLatin1(name)); }
+    // Whether a large picture's estimate is still being counted after its command.
+    bool estimatePending() { return control<QLabel>("labelTest")->text() == fileSizeCountingText(); }
+    // Runs the event loop until the estimate's figure is shown.
+    void waitForEstimate()
+    {
+        while (estimatePending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 };
 
 int session(const QString &in)
@@ -141,7 +151,11 @@ int session(const QString &in)
         widths << timed([&] { s.control<QSpinBox>("spinBoxWidth")->setValue(fittedWidth - 7 * step); });
     for (int step = 1; step <= 10; ++step)
         qualities << timed([&] { s.control<QSpinBox>("spinBox1")->setValue(85 - step); });
+    QElapsedTimer sinceRevert;
+    sinceRevert.start();
     const double revert = timed([&] { s.invoke("revert"); });
+    s.waitForEstimate();
+    const double revertEstimate = sinceRevert.nsecsElapsed() / 1e6;
 
     out << "image: " << in << " (" << fittedWidth << " pixels wide when fitted)\n";
     out << "open: " << QString::number(open, 'f', 1) << " ms\n";
@@ -150,6 +164,7 @@ int session(const QString &in)
     out << "width: " << QString::number(median(widths), 'f', 1) << " ms\n";
     out << "quality: " << QString::number(median(qualities), 'f', 1) << " ms\n";
     out << "revert: " << QString::number(revert, 'f', 1) << " ms\n";
+    out << "revert estimate: " << QString::number(revertEstimate, 'f', 1) << " ms\n";
     return 0;
 }
 
@@ -207,6 +222,14 @@ int stalls(const QString &in)
         const double gap = watch.endStep();
         out << name << ": " << QString::number(duration, 'f', 1) << " ms\n";
         out << name << " gap: " << QString::number(gap, 'f', 1) << " ms\n";
+        // A large picture's estimate arrives after its command: the next step starts
+        // once it is shown, and the wait is reported with the longest gap during it.
+        if (s.estimatePending()) {
+            watch.startStep();
+            s.waitForEstimate();
+            out << name << " estimate: " << QString::number(timer.nsecsElapsed() / 1e6, 'f', 1) << " ms\n";
+            out << name << " estimate gap: " << QString::number(watch.endStep(), 'f', 1) << " ms\n";
+        }
     };
     step("open", [&] { s.invoke("open"); });
     step("fit", [&] { s.invoke("fitToSize"); });

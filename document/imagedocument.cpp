@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <mutex>
+
 #include "atomicwrite.h"
 #include "scaling.h"
 
@@ -74,6 +76,62 @@ SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy m
 }
 
 } // namespace
+
+// The pictures Save Current Size writes and the estimate counts, kept between
+// commands; an estimate may still be using them on its own thread while the window
+// saves, so one caller at a time makes them.
+class WidthPictures
+{
+public:
+    // The file at path scaled to width in proportion, with Lanczos-3, from the file
+    // decoded at no less than twice that size. The decode is kept while the file is
+    // unchanged, so that width steps, quality steps and the save that follows an
+    // estimate do not decode again.
+    ScaledPicture at(const QString &path, int width, SaveResult *problem);
+
+private:
+    std::mutex mutex;
+    ScaledPicture picture;
+    // The file decoded at a reduced size that picture and its neighbours are scaled
+    // from, and the file it was read from.
+    ScaledPicture reduced;
+    QString readFrom;
+    FileIdentity identity;
+};
+
+ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    const FileIdentity now = fileIdentity(path);
+    const bool sameFile = readFrom == path && identity == now;
+    if (sameFile && !picture.isNull() && picture.size().width() == width)
+        return picture;
+    ImageFile file(path);
+    const QSize target = scaledSizeToWidth(file.uprightSize(), width);
+    if (!canSaveAt(file, target, problem))
+        return ScaledPicture();
+    // Twice the size or more, or the whole picture when that is less; and no more
+    // than four times, beyond which decoding again costs less than scaling from it.
+    const QSize reducedSize = reduced.size();
+    const bool largeEnough = reducedSize == file.uprightSize()
+                             || (reducedSize.width() >= 2 * target.width() && reducedSize.height() >= 2 * target.height());
+    const bool smallEnough = reducedSize.width() <= 4 * target.width();
+    if (!(sameFile && !reduced.isNull() && largeEnough && smallEnough))
+        reduced = file.readReduced(target * 2);
+    picture = reduced.scaledTo(target);
+    readFrom = path;
+    identity = now;
+    if (picture.isNull()) {
+        problem->outcome = SaveResult::Outcome::SourceUnreadable;
+        problem->failure = file.failure();
+    }
+    return picture;
+}
+
+ImageDocument::ImageDocument()
+    : widthPictures(std::make_shared<WidthPictures>())
+{
+}
 
 ImageDocument::OpenResult ImageDocument::open(const QString &newPath)
 {
@@ -188,7 +246,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         *jpeg = encodeJpeg(picture, quality, metadata);
         return !jpeg->isEmpty() && jpeg->size() <= limitBytes;
     };
-    ScaledPicture picture = pictureAtWidth(width, &result.saved);
+    ScaledPicture picture = widthPictures->at(path, width, &result.saved);
     if (picture.isNull())
         return result;
     QByteArray best;
@@ -214,7 +272,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         QByteArray jpeg;
         while (high - low > 1) {
             const int middle = low + (high - low) / 2;
-            const ScaledPicture candidate = pictureAtWidth(middle, &ignored);
+            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored);
             if (!candidate.isNull() && fits(candidate, shrinkingBudgetQuality, &jpeg)) {
                 low = middle;
                 best = jpeg;
@@ -236,51 +294,25 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality)
 {
     SaveResult result;
-    const ScaledPicture picture = pictureAtWidth(width, &result);
+    const ScaledPicture picture = widthPictures->at(path, width, &result);
     return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality)
 {
-    SaveResult problem;
-    const QByteArray jpeg = encodeJpeg(pictureAtWidth(width, &problem), quality, metadata);
-    return jpeg.isEmpty() ? -1 : jpeg.size();
+    return estimateWork(width, quality)();
+}
+
+std::function<qint64()> ImageDocument::estimateWork(int width, int quality) const
+{
+    return [pictures = widthPictures, path = path, metadata = metadata, width, quality] {
+        SaveResult problem;
+        const QByteArray jpeg = encodeJpeg(pictures->at(path, width, &problem), quality, metadata);
+        return jpeg.isEmpty() ? qint64(-1) : qint64(jpeg.size());
+    };
 }
 
 qint64 ImageDocument::fileBytes() const
 {
     return QFileInfo(path).size();
-}
-
-// The picture Save Current Size writes and the estimate counts, for one width: scaled
-// with Lanczos-3 from the file decoded at no less than twice that size. The
-// decode is kept while the file is unchanged, so that width steps, quality steps and
-// the save that follows an estimate do not decode again.
-ScaledPicture ImageDocument::pictureAtWidth(int width, SaveResult *problem)
-{
-    const FileIdentity identity = fileIdentity(path);
-    const bool sameFile = widthPicturePath == path && widthPictureIdentity == identity;
-    if (sameFile && !widthPicture.isNull() && widthPicture.size().width() == width)
-        return widthPicture;
-    ImageFile file(path);
-    const QSize target = scaledSizeToWidth(file.uprightSize(), width);
-    if (!canSaveAt(file, target, problem))
-        return ScaledPicture();
-    // Twice the size or more, or the whole picture when that is less; and no more
-    // than four times, beyond which decoding again costs less than scaling from it.
-    const QSize reducedSize = reducedPicture.size();
-    const bool largeEnough = reducedSize == file.uprightSize()
-                             || (reducedSize.width() >= 2 * target.width() && reducedSize.height() >= 2 * target.height());
-    const bool smallEnough = reducedSize.width() <= 4 * target.width();
-    const bool reducedServes = sameFile && !reducedPicture.isNull() && largeEnough && smallEnough;
-    if (!reducedServes)
-        reducedPicture = file.readReduced(target * 2);
-    widthPicture = reducedPicture.scaledTo(target);
-    widthPicturePath = path;
-    widthPictureIdentity = identity;
-    if (widthPicture.isNull()) {
-        problem->outcome = SaveResult::Outcome::SourceUnreadable;
-        problem->failure = file.failure();
-    }
-    return widthPicture;
 }

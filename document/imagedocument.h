@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 #include "decodedimagecache.h"
 #include "imagereading.h"
 #include "jpegencoding.h"
@@ -26,6 +29,8 @@ class ImageDocument
 {
 public:
     constexpr static int saveQuality = 85;
+
+    ImageDocument();
 
     // Makes path the current file, its image the source and the shown image. When
     // it cannot be read, nothing changes and the reason comes back.
@@ -81,14 +86,13 @@ public:
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality);
+    // The same as work for another thread, which may go on while this document runs
+    // other commands: it holds the file and the metadata policy as they are now.
+    std::function<qint64()> estimateWork(int width, int quality) const;
     // The size of the current file on disk.
     qint64 fileBytes() const;
 
 private:
-    // The current file scaled to width for the encoder, kept while the file and the
-    // width stay the same, so that quality steps and the save that follows an
-    // estimate only encode.
-    ScaledPicture pictureAtWidth(int width, SaveResult *problem);
     void showScaledSource(QSize size);
     const QImage &scalingSourceFor(QSize size);
 
@@ -103,12 +107,10 @@ private:
     QImage workingCopy;
     qint64 workingCopyOf = 0;
 
-    ScaledPicture widthPicture;
-    // The file decoded at a reduced size that widthPicture and its neighbours are
-    // scaled from, and the file it was read from.
-    ScaledPicture reducedPicture;
-    QString widthPicturePath;
-    FileIdentity widthPictureIdentity;
+    // The current file scaled to width for the encoder, kept while the file and the
+    // width stay the same, so that quality steps and the save that follows an
+    // estimate only encode. Shared with estimates still running.
+    std::shared_ptr<class WidthPictures> widthPictures;
 };
 
 #endif

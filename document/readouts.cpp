@@ -27,6 +27,11 @@ QString fileSizeText(qint64 bytes)
     return QStringLiteral("File Size:  ") + kilobytesText(bytes) + QStringLiteral("K");
 }
 
+QString fileSizeCountingText()
+{
+    return QStringLiteral("File Size:  ...");
+}
+
 QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
 {
     if (originalBytes <= 0 || estimatedBytes < 0)

@@ -13,6 +13,8 @@ QString kilobytesText(qint64 bytes);
 
 // The file size text of the estimate: "File Size:  " + bytes / 1000 with two decimals + "K".
 QString fileSizeText(qint64 bytes);
+// The file size text while the estimate is still being counted: "File Size:  ...".
+QString fileSizeCountingText();
 
 // The tooltip of the estimate, comparing it with the file's own size:
 // "Original: 4913.03K, -97%". Empty when either size is unknown.

@@ -76,28 +76,39 @@ VImage inSrgb(VImage image, bool keepGrey)
     return image;
 }
 
-void freeEngineMemory(void *data)
+// Packs one strip of 8-bit RGB or RGBA pixels into a QImage's 0xAARRGGBB words.
+int packStrip(VipsRegion *region, VipsRect *strip, void *destination)
 {
-    g_free(data);
+    QImage &image = *static_cast<QImage *>(destination);
+    const int bands = region->im->Bands;
+    for (int y = strip->top; y < VIPS_RECT_BOTTOM(strip); ++y) {
+        const auto *in = reinterpret_cast<const uchar *>(VIPS_REGION_ADDR(region, strip->left, y));
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y)) + strip->left;
+        if (bands == 4) {
+            for (int x = 0; x < strip->width; ++x, in += 4)
+                out[x] = qRgba(in[0], in[1], in[2], in[3]);
+        } else {
+            for (int x = 0; x < strip->width; ++x, in += 3)
+                out[x] = qRgb(in[0], in[1], in[2]);
+        }
+    }
+    return 0;
 }
 
-// The sRGB picture as a QImage that shares the engine's buffer: QImage::Format_RGB32
-// and Format_ARGB32 hold blue, green, red, alpha in memory order on little-endian
-// machines, alpha, red, green, blue on big-endian ones.
+// The sRGB picture as a QImage. The engine hands over finished strips while it
+// decodes the next ones, so packing them costs little beyond the decode.
 QImage toQImage(const VImage &srgb)
 {
-    const bool alpha = srgb.bands() == 2 || srgb.bands() == 4;
     VImage colour = srgb.bands() < 3 ? srgb.colourspace(VIPS_INTERPRETATION_sRGB) : srgb;
-    if (!alpha)
-        colour = colour.bandjoin_const({255.0});
-    const std::vector<VImage> order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-                                          ? std::vector<VImage>{colour[2], colour[1], colour[0], colour[3]}
-                                          : std::vector<VImage>{colour[3], colour[0], colour[1], colour[2]};
-    const VImage packed = VImage::bandjoin(order);
-    size_t bytes = 0;
-    void *data = packed.write_to_memory(&bytes);
-    return QImage(static_cast<uchar *>(data), packed.width(), packed.height(), packed.width() * bytesPerPixel,
-                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, freeEngineMemory, data);
+    // Bands beyond colour and alpha are not shown.
+    if (colour.bands() > 4)
+        colour = colour.extract_band(0, VImage::option()->set("n", 3));
+    QImage image(colour.width(), colour.height(), colour.bands() == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    if (vips_sink_disc(colour.get_image(), packStrip, &image) != 0)
+        throw vips::VError();
+    return image;
 }
 
 // A picture of Qt's as an engine image, for formats the engine does not read.

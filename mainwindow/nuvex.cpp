@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +46,9 @@ nuvex::nuvex(QWidget *parent)
 nuvex::~nuvex()
 {
     disconnect(ui.spinBoxWidth, nullptr, this, nullptr);
+    // An estimate still running holds its own share of the document's pictures.
+    if (estimateThread)
+        estimateThread->wait();
 }
 
 void nuvex::setUserDialogs(UserDialogs *replacement)
@@ -68,6 +72,9 @@ void nuvex::connectControls()
     connect(ui.spinBoxWidth, &QSpinBox::valueChanged, this, &nuvex::proportionWidth);
     connect(ui.spinBox1, &QSpinBox::valueChanged, this, qOverload<int>(&nuvex::compression));
     connect(ui.checkBoxShowCompression, &QCheckBox::stateChanged, this, &nuvex::checkBoxShowComp);
+    estimateDelay.setSingleShot(true);
+    estimateDelay.setInterval(150);
+    connect(&estimateDelay, &QTimer::timeout, this, &nuvex::startQueuedEstimate);
 }
 
 // Keyboard shortcuts where the platform has standard ones, dropping files, the icon.
@@ -200,8 +207,12 @@ void nuvex::refitToLatestSize()
     if (commandsRunning > 0 || !refitPending)
         return;
     refitPending = false;
-    if (ui.checkBox1->isChecked())
-        refitToWorkArea();
+    if (!ui.checkBox1->isChecked())
+        return;
+    // While the window is being resized the picture follows its edge at once, and
+    // the file size follows once counted.
+    const QScopedValueRollback<bool> resizing(estimateAfterCommand, true);
+    refitToWorkArea();
 }
 
 // Local files only; anything else gets no drop cursor.

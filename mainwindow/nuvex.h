@@ -5,6 +5,11 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 #include "backgroundwork.h"
 #include "imagedocument.h"
@@ -86,6 +91,9 @@ private:
     QString askSavePath(QSize savedSize);
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
+    void startQueuedEstimate();
+    void estimateArrived(qint64 bytes, int request);
+    void showFileSize(qint64 bytes);
     void showFileSizeComparison(qint64 estimatedBytes);
 
     ImageDocument document;
@@ -96,6 +104,22 @@ private:
     bool refitPending = false;
     // The cache key of the image the label's pixmap was last made from.
     qint64 pixmapImageKey = 0;
+    // Estimates of large pictures run after their command, one at a time; the
+    // latest one asked for waits its turn, and only the latest request's figure
+    // is shown.
+    struct EstimateRequest
+    {
+        int width = 0;
+        int quality = 0;
+    };
+    std::unique_ptr<QThread> estimateThread;
+    std::optional<EstimateRequest> queuedEstimate;
+    int estimateRequests = 0;
+    // Set while the window is being resized: every estimate then follows its
+    // command, and starts once the resizing has paused, so that the picture keeps
+    // up with the window's edge.
+    bool estimateAfterCommand = false;
+    QTimer estimateDelay;
     UserDialogs defaultDialogs;
     UserDialogs *dialogs = &defaultDialogs;
 };

@@ -173,16 +173,72 @@ void nuvex::checkBoxShowComp(int state)
         compression();
         return;
     }
+    // An estimate still running is no longer wanted.
+    ++estimateRequests;
+    queuedEstimate.reset();
     ui.labelTest->setText(QString());
     showFileSizeComparison(-1);
     ui.labelTest->setEnabled(false);
 }
 
 // The size is counted in memory, from the same bytes Save Current Size would write.
+// Pictures up to 2 megapixels encode in tens of milliseconds and their figure is
+// shown before the command returns. Larger ones take up to seconds, and while the
+// window is being resized figures would hold up the picture: then the figure
+// arrives after the command, and until it does the label says it is being counted
+// and the pointer shows that the program is busy. Only the latest figure asked for
+// is shown.
 void nuvex::showFileSizeEstimate(int quality)
 {
+    constexpr qint64 largestWaitedForPicture = 2000000;
     const int width = ui.label->width();
-    const qint64 bytes = inBackground([&] { return document.estimateBytes(width, quality); });
+    const QSize picture = scaledSizeToWidth(document.sourceImage().size(), width);
+    ++estimateRequests;
+    queuedEstimate.reset();
+    if (!estimateAfterCommand && qint64(picture.width()) * picture.height() <= largestWaitedForPicture) {
+        showFileSize(inBackground([&] { return document.estimateBytes(width, quality); }));
+        return;
+    }
+    ui.labelTest->setText(fileSizeCountingText());
+    showFileSizeComparison(-1);
+    queuedEstimate = EstimateRequest{width, quality};
+    if (estimateAfterCommand)
+        estimateDelay.start();
+    else if (!estimateThread)
+        startQueuedEstimate();
+}
+
+// Starts the estimate waiting its turn, unless one is running or the window is
+// still being resized.
+void nuvex::startQueuedEstimate()
+{
+    if (!queuedEstimate || estimateThread || estimateDelay.isActive())
+        return;
+    const std::function<qint64()> work = document.estimateWork(queuedEstimate->width, queuedEstimate->quality);
+    const int request = estimateRequests;
+    queuedEstimate.reset();
+    estimateThread.reset(QThread::create([this, work, request] {
+        const qint64 bytes = work();
+        QMetaObject::invokeMethod(this, [this, bytes, request] { estimateArrived(bytes, request); },
+                                  Qt::QueuedConnection);
+    }));
+    setCursor(Qt::BusyCursor);
+    estimateThread->start();
+}
+
+void nuvex::estimateArrived(qint64 bytes, int request)
+{
+    estimateThread->wait();
+    estimateThread.reset();
+    if (request == estimateRequests)
+        showFileSize(bytes);
+    startQueuedEstimate();
+    if (!estimateThread)
+        unsetCursor();
+}
+
+void nuvex::showFileSize(qint64 bytes)
+{
     ui.labelTest->setText(bytes < 0 ? QString() : fileSizeText(bytes));
     showFileSizeComparison(bytes);
 }

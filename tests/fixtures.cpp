@@ -18,6 +18,7 @@
 #include "imagedocument.h"
 #include "imageengine.h"
 #include "nuvex.h"
+#include "readouts.h"
 #include "vipsapi.h"
 
 namespace fixtures {
@@ -440,6 +441,14 @@ QString WindowUnderTest::status() const
 QString WindowUnderTest::caption() const
 {
     return control<QPushButton>("tabpushButton2")->text();
+}
+
+QString WindowUnderTest::settledFileSize() const
+{
+    auto fileSize = control<QLabel>("labelTest");
+    if (!QTest::qWaitFor([&] { return fileSize->text() != fileSizeCountingText(); }, 20000))
+        qWarning("the file size estimate did not arrive");
+    return fileSize->text();
 }
 
 QSize WindowUnderTest::labelSize() const

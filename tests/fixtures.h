@@ -115,6 +115,9 @@ public:
     }
     QString status() const;
     QString caption() const;
+    // The file size text once a large picture's estimate, counted after its
+    // command, has arrived.
+    QString settledFileSize() const;
     QSize labelSize() const;
     QSize pixmapSize() const;
     int widthBox() const;

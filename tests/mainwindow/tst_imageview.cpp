@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "fixtures.h"
+#include "readouts.h"
 #include "scaling.h"
 
 class ImageViewTest : public QObject
@@ -31,6 +32,7 @@ private slots:
     void sizeToWorkareaWorksFromMemoryAfterDelete();
     void uncheckedResizeClearsStatus();
     void resizesRefitOncePerTurn();
+    void resizingCountsTheFileSizeAfter();
 
     void widthZeroShowsNothing();
     void widthEnlargesSmoothly();
@@ -278,6 +280,31 @@ void ImageViewTest::resizesRefitOncePerTurn()
     QApplication::processEvents();
     QCOMPARE(refits.size(), 1);
     QCOMPARE(w.widthBox(), workAreaFitSize(source, w.workArea()).width());
+}
+
+// While the window is being resized the picture keeps up with it and the file
+// size follows once counted, for the size the resizing left.
+void ImageViewTest::resizingCountsTheFileSizeAfter()
+{
+    WindowUnderTest w;
+    const QString path = jpeg("resized.jpg", QSize(1600, 1200));
+    w.open(path);
+    w.control<QCheckBox>("checkBox1")->setChecked(true);
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    auto fileSize = w.control<QLabel>("labelTest");
+    QVERIFY(fileSize->text() != fileSizeCountingText());
+    for (int step = 1; step <= 5; ++step) {
+        w.window().resize(900 - 40 * step, 620 - 20 * step);
+        QApplication::processEvents();
+    }
+    QTRY_COMPARE(w.widthBox(), workAreaFitSize(QSize(1600, 1200), w.workArea()).width());
+    QCOMPARE(fileSize->text(), fileSizeCountingText());
+    const QString shown = w.settledFileSize();
+    const QString saved = dir.filePath("resized-current.jpg");
+    w.dialogs.saveAnswers << saved;
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
+    QCOMPARE(fixtures::imageSizeOf(saved), w.labelSize());
+    QCOMPARE(shown, fileSizeText(QFileInfo(saved).size()));
 }
 
 void ImageViewTest::sizeToWorkareaFollowsWindow()

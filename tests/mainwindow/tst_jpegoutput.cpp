@@ -35,6 +35,9 @@ private slots:
     void estimateFollowsCheckBoxAndQuality();
     void estimateFollowsWidth();
     void estimateEmptyWhenImpossible();
+    void largeEstimateFollowsItsCommand();
+    void onlyTheLatestEstimateShows();
+    void closingWhileCounting();
     void nothingWrittenToWorkingDirectory();
 
 private:
@@ -328,7 +331,7 @@ void JpegOutputTest::estimateEqualsSavedFile()
     w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
     const QString out = savePath("estimated.jpg");
     saveAs(w, "current", out);
-    QCOMPARE(w.control<QLabel>("labelTest")->text(), fileSizeText(QFileInfo(out).size()));
+    QCOMPARE(w.settledFileSize(), fileSizeText(QFileInfo(out).size()));
 }
 
 void JpegOutputTest::estimateFollowsCheckBoxAndQuality()
@@ -389,6 +392,63 @@ void JpegOutputTest::estimateEmptyWhenImpossible()
     QVERIFY(QFile::remove(source));
     w.control<QSpinBox>("spinBox1")->setValue(50);
     QCOMPARE(fileSize->text(), QString());
+}
+
+// Past 2 megapixels the figure is counted after the command returns; meanwhile the
+// label says so and the pointer is busy.
+void JpegOutputTest::largeEstimateFollowsItsCommand()
+{
+    WindowUnderTest w;
+    const QString source = jpeg("large.jpg", QSize(2400, 1600));
+    w.open(source);
+    auto fileSize = w.control<QLabel>("labelTest");
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    QCOMPARE(fileSize->text(), fileSizeCountingText());
+    QCOMPARE(fileSize->toolTip(), QString());
+    QCOMPARE(w.window().cursor().shape(), Qt::BusyCursor);
+    const qint64 estimate = fixtures::savedBytesAtWidth(source, 2400, 85);
+    QCOMPARE(w.settledFileSize(), fileSizeText(estimate));
+    QCOMPARE(fileSize->toolTip(), fileSizeComparisonText(QFileInfo(source).size(), estimate));
+    QCOMPARE(w.window().cursor().shape(), Qt::ArrowCursor);
+}
+
+// Figures asked for earlier never replace a later one, whether it is counted after
+// its command or before.
+void JpegOutputTest::onlyTheLatestEstimateShows()
+{
+    WindowUnderTest w;
+    const QString source = jpeg("latest.jpg", QSize(2400, 1600));
+    w.open(source);
+    auto fileSize = w.control<QLabel>("labelTest");
+    auto quality = w.control<QSpinBox>("spinBox1");
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    for (int q : {20, 50, 90})
+        quality->setValue(q);
+    QCOMPARE(w.settledFileSize(), fileSizeText(fixtures::savedBytesAtWidth(source, 2400, 90)));
+
+    quality->setValue(40);
+    w.control<QSpinBox>("spinBoxWidth")->setValue(400);
+    const QString at400 = fileSizeText(fixtures::savedBytesAtWidth(source, 400, 40));
+    QCOMPARE(fileSize->text(), at400);
+    QTRY_COMPARE(w.window().cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(fileSize->text(), at400);
+
+    w.control<QSpinBox>("spinBoxWidth")->setValue(2400);
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(false);
+    QTRY_COMPARE(w.window().cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(fileSize->text(), QString());
+}
+
+// A window closed while a figure is being counted waits for it and goes quietly.
+void JpegOutputTest::closingWhileCounting()
+{
+    const QString source = jpeg("closing.jpg", QSize(2400, 1600));
+    auto w = std::make_unique<WindowUnderTest>();
+    w->open(source);
+    w->control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    QCOMPARE(w->control<QLabel>("labelTest")->text(), fileSizeCountingText());
+    w.reset();
+    QApplication::processEvents();
 }
 
 void JpegOutputTest::nothingWrittenToWorkingDirectory()
