@@ -4,7 +4,8 @@
 //   fennick-bench savecurrent IN OUT WIDTH QUALITY   open, then Save Current Size
 //   fennick-bench session IN                         commands in an offscreen window, median ms each
 //   fennick-bench opensave IN OUT                    open, fit and Save (600 X 450) in a window (for peak memory)
-//   fennick-bench stalls IN                          each step's time and longest event-loop gap
+//   fennick-bench stalls IN                          each step's time and longest event-loop gap, and
+//                                                    when a file size counted after its step arrived
 //   fennick-bench firstwindow background|blocking|none  ms from main() to the window shown
 //   fennick-bench batch OUTDIR FILE...                Save Many (600 X 450), files per second
 //   fennick-bench undersize IN OUT WIDTH KB            Save Under Size after opening IN
