@@ -237,9 +237,11 @@ int stalls(const QString &in)
     auto width = s.control<QSpinBox>("spinBoxWidth");
     step("width", [&] { width->setValue(width->value() - 7); });
     s.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    s.waitForEstimate();
     step("quality", [&] { s.control<QSpinBox>("spinBox1")->setValue(80); });
     step("revert", [&] { s.invoke("revert"); });
     s.control<QCheckBox>("checkBox1")->setChecked(true);
+    s.waitForEstimate();
     step("resize", [&] {
         for (int i = 1; i <= 10; ++i) {
             s.window.resize(1200 - 20 * i, 800 - 10 * i);

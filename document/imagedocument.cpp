@@ -88,44 +88,68 @@ public:
     // unchanged, so that width steps, quality steps and the save that follows an
     // estimate do not decode again.
     ScaledPicture at(const QString &path, int width, SaveResult *problem);
+    // Whether at() would find what it needs here, without decoding.
+    bool holdDecodeFor(const QString &path, int width);
 
 private:
+    bool holdsFile(const QString &path, const FileIdentity &now) const;
+    bool decodeServes(QSize target) const;
+
     std::mutex mutex;
     ScaledPicture picture;
     // The file decoded at a reduced size that picture and its neighbours are scaled
-    // from, and the file it was read from.
+    // from, and the file it was read from, with its upright size.
     ScaledPicture reduced;
     QString readFrom;
     FileIdentity identity;
+    QSize fileSize;
 };
 
 ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
-    const bool sameFile = readFrom == path && identity == now;
+    const bool sameFile = holdsFile(path, now);
     if (sameFile && !picture.isNull() && picture.size().width() == width)
         return picture;
     ImageFile file(path);
     const QSize target = scaledSizeToWidth(file.uprightSize(), width);
     if (!canSaveAt(file, target, problem))
         return ScaledPicture();
-    // Twice the size or more, or the whole picture when that is less; and no more
-    // than four times, beyond which decoding again costs less than scaling from it.
-    const QSize reducedSize = reduced.size();
-    const bool largeEnough = reducedSize == file.uprightSize()
-                             || (reducedSize.width() >= 2 * target.width() && reducedSize.height() >= 2 * target.height());
-    const bool smallEnough = reducedSize.width() <= 4 * target.width();
-    if (!(sameFile && !reduced.isNull() && largeEnough && smallEnough))
+    if (!(sameFile && decodeServes(target)))
         reduced = file.readReduced(target * 2);
     picture = reduced.scaledTo(target);
     readFrom = path;
     identity = now;
+    fileSize = file.uprightSize();
     if (picture.isNull()) {
         problem->outcome = SaveResult::Outcome::SourceUnreadable;
         problem->failure = file.failure();
     }
     return picture;
+}
+
+bool WidthPictures::holdDecodeFor(const QString &path, int width)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!holdsFile(path, fileIdentity(path)))
+        return false;
+    return (!picture.isNull() && picture.size().width() == width) || decodeServes(scaledSizeToWidth(fileSize, width));
+}
+
+bool WidthPictures::holdsFile(const QString &path, const FileIdentity &now) const
+{
+    return readFrom == path && identity == now;
+}
+
+// Twice the size or more, or the whole picture when that is less; and no more than
+// four times, beyond which decoding again costs less than scaling from it.
+bool WidthPictures::decodeServes(QSize target) const
+{
+    const QSize decoded = reduced.size();
+    const bool largeEnough = decoded == fileSize
+                             || (decoded.width() >= 2 * target.width() && decoded.height() >= 2 * target.height());
+    return !reduced.isNull() && largeEnough && decoded.width() <= 4 * target.width();
 }
 
 ImageDocument::ImageDocument()
@@ -303,13 +327,25 @@ qint64 ImageDocument::estimateBytes(int width, int quality)
     return estimateWork(width, quality)();
 }
 
-std::function<qint64()> ImageDocument::estimateWork(int width, int quality) const
+std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std::function<bool()> stillWanted) const
 {
-    return [pictures = widthPictures, path = path, metadata = metadata, width, quality] {
+    return [pictures = widthPictures, path = path, metadata = metadata, width, quality, stillWanted] {
         SaveResult problem;
-        const QByteArray jpeg = encodeJpeg(pictures->at(path, width, &problem), quality, metadata);
+        const ScaledPicture picture = pictures->at(path, width, &problem);
+        if (stillWanted && !stillWanted())
+            return qint64(-1);
+        const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
         return jpeg.isEmpty() ? qint64(-1) : qint64(jpeg.size());
     };
+}
+
+bool ImageDocument::estimatesQuickly(int width) const
+{
+    constexpr qint64 quickPixels = 2000000;
+    const auto pixels = [](QSize size) { return qint64(size.width()) * size.height(); };
+    if (pixels(scaledSizeToWidth(source.size(), width)) > quickPixels)
+        return false;
+    return pixels(source.size()) <= quickPixels || widthPictures->holdDecodeFor(path, width);
 }
 
 qint64 ImageDocument::fileBytes() const

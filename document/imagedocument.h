@@ -87,8 +87,12 @@ public:
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality);
     // The same as work for another thread, which may go on while this document runs
-    // other commands: it holds the file and the metadata policy as they are now.
-    std::function<qint64()> estimateWork(int width, int quality) const;
+    // other commands: it holds the file and the metadata policy as they are now. Once
+    // the picture is made it encodes only while stillWanted, when given, says so.
+    std::function<qint64()> estimateWork(int width, int quality, std::function<bool()> stillWanted = {}) const;
+    // Whether the estimate at width takes tens of milliseconds at most: a picture of
+    // up to 2 megapixels, from a file as small or from a decode already held.
+    bool estimatesQuickly(int width) const;
     // The size of the current file on disk.
     qint64 fileBytes() const;
 

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -114,7 +115,9 @@ private:
     };
     std::unique_ptr<QThread> estimateThread;
     std::optional<EstimateRequest> queuedEstimate;
-    int estimateRequests = 0;
+    // Counts the figures asked for; read by the estimate running, to tell whether
+    // it is still wanted.
+    std::atomic<int> estimateRequests{0};
     // Set while the window is being resized: every estimate then follows its
     // command, and starts once the resizing has paused, so that the picture keeps
     // up with the window's edge.

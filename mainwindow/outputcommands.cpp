@@ -182,20 +182,18 @@ void nuvex::checkBoxShowComp(int state)
 }
 
 // The size is counted in memory, from the same bytes Save Current Size would write.
-// Pictures up to 2 megapixels encode in tens of milliseconds and their figure is
-// shown before the command returns. Larger ones take up to seconds, and while the
-// window is being resized figures would hold up the picture: then the figure
-// arrives after the command, and until it does the label says it is being counted
-// and the pointer shows that the program is busy. Only the latest figure asked for
-// is shown.
+// A quick estimate (see ImageDocument::estimatesQuickly) is shown before the command
+// returns. Others take up to seconds, and while the window is being resized even
+// quick ones would hold up the picture: their figure arrives after the command, and
+// until it does the label says it is being counted and the pointer shows that the
+// program is busy. Only the latest figure asked for is shown, and estimates no
+// longer wanted stop before they encode.
 void nuvex::showFileSizeEstimate(int quality)
 {
-    constexpr qint64 largestWaitedForPicture = 2000000;
     const int width = ui.label->width();
-    const QSize picture = scaledSizeToWidth(document.sourceImage().size(), width);
     ++estimateRequests;
     queuedEstimate.reset();
-    if (!estimateAfterCommand && qint64(picture.width()) * picture.height() <= largestWaitedForPicture) {
+    if (!estimateAfterCommand && !estimateThread && document.estimatesQuickly(width)) {
         showFileSize(inBackground([&] { return document.estimateBytes(width, quality); }));
         return;
     }
@@ -204,7 +202,7 @@ void nuvex::showFileSizeEstimate(int quality)
     queuedEstimate = EstimateRequest{width, quality};
     if (estimateAfterCommand)
         estimateDelay.start();
-    else if (!estimateThread)
+    else
         startQueuedEstimate();
 }
 
@@ -214,8 +212,9 @@ void nuvex::startQueuedEstimate()
 {
     if (!queuedEstimate || estimateThread || estimateDelay.isActive())
         return;
-    const std::function<qint64()> work = document.estimateWork(queuedEstimate->width, queuedEstimate->quality);
     const int request = estimateRequests;
+    const std::function<qint64()> work = document.estimateWork(queuedEstimate->width, queuedEstimate->quality,
+                                                               [this, request] { return request == estimateRequests; });
     queuedEstimate.reset();
     estimateThread.reset(QThread::create([this, work, request] {
         const qint64 bytes = work();

@@ -16,6 +16,7 @@ private slots:
     void originalIsTheFileAsItIsNow();
     void estimateIsTheSavedBytes_data();
     void estimateIsTheSavedBytes();
+    void quickEstimates();
     void workingCopyLooksLikeTheSource_data();
     void workingCopyLooksLikeTheSource();
     void saveOutcomes_data();
@@ -107,6 +108,29 @@ void ImageDocumentTest::estimateIsTheSavedBytes()
     const qint64 estimate = document.estimateBytes(width, quality);
     QCOMPARE(document.saveAtWidth(out, width, quality).outcome, Outcome::Saved);
     QCOMPARE(QFileInfo(out).size(), estimate);
+}
+
+// Quick: a picture of up to 2 megapixels, from a file as small or from a decode the
+// document holds for that width and that file as it is now.
+void ImageDocumentTest::quickEstimates()
+{
+    ImageDocument document;
+    document.open(fixtures::jpegIn(dir, "small.jpg", QSize(1600, 1200)));
+    QVERIFY(document.estimatesQuickly(1600));
+    QVERIFY(!document.estimatesQuickly(2000));
+
+    const QString large = fixtures::jpegIn(dir, "large.jpg", QSize(3000, 2000));
+    document.open(large);
+    QVERIFY(!document.estimatesQuickly(3000));
+    QVERIFY(!document.estimatesQuickly(600));
+    QVERIFY(document.estimateBytes(600, 85) > 0);
+    QVERIFY(document.estimatesQuickly(600));
+    QVERIFY(document.estimatesQuickly(500));
+    QVERIFY(!document.estimatesQuickly(200));
+    QVERIFY(!document.estimatesQuickly(1000));
+
+    QVERIFY(fixtures::writeJpeg(large, QSize(3000, 2000), 50));
+    QVERIFY(!document.estimatesQuickly(600));
 }
 
 void ImageDocumentTest::workingCopyLooksLikeTheSource_data()

@@ -163,7 +163,7 @@ void DesktopTest::estimateTellsWhetherShrinkingPays()
     const qint64 original = QFileInfo(path).size();
     const qint64 estimate = fixtures::savedBytesAtWidth(path, width, quality);
     QCOMPARE(estimate >= original, grows);
-    QCOMPARE(fileSize->text(), fileSizeText(estimate));
+    QCOMPARE(w.settledFileSize(), fileSizeText(estimate));
     QCOMPARE(fileSize->toolTip(), fileSizeComparisonText(original, estimate));
     QVERIFY(fileSize->toolTip().contains(grows ? "+" : "-"));
     const QColor shown = fileSize->palette().color(QPalette::Active, QPalette::WindowText);

@@ -412,8 +412,8 @@ void JpegOutputTest::largeEstimateFollowsItsCommand()
     QCOMPARE(w.window().cursor().shape(), Qt::ArrowCursor);
 }
 
-// Figures asked for earlier never replace a later one, whether it is counted after
-// its command or before.
+// Figures asked for earlier never replace a later one. Once the picture for a width
+// is made, quality steps at that width are counted before they return.
 void JpegOutputTest::onlyTheLatestEstimateShows()
 {
     WindowUnderTest w;
@@ -421,19 +421,24 @@ void JpegOutputTest::onlyTheLatestEstimateShows()
     w.open(source);
     auto fileSize = w.control<QLabel>("labelTest");
     auto quality = w.control<QSpinBox>("spinBox1");
+    auto width = w.control<QSpinBox>("spinBoxWidth");
     w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
     for (int q : {20, 50, 90})
         quality->setValue(q);
     QCOMPARE(w.settledFileSize(), fileSizeText(fixtures::savedBytesAtWidth(source, 2400, 90)));
 
-    quality->setValue(40);
-    w.control<QSpinBox>("spinBoxWidth")->setValue(400);
-    const QString at400 = fileSizeText(fixtures::savedBytesAtWidth(source, 400, 40));
-    QCOMPARE(fileSize->text(), at400);
+    width->setValue(400);
+    QCOMPARE(fileSize->text(), fileSizeCountingText());
+    width->setValue(1000);
+    const QString at1000 = fileSizeText(fixtures::savedBytesAtWidth(source, 1000, 90));
+    QCOMPARE(w.settledFileSize(), at1000);
     QTRY_COMPARE(w.window().cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(fileSize->text(), at400);
+    QCOMPARE(fileSize->text(), at1000);
 
-    w.control<QSpinBox>("spinBoxWidth")->setValue(2400);
+    quality->setValue(40);
+    QCOMPARE(fileSize->text(), fileSizeText(fixtures::savedBytesAtWidth(source, 1000, 40)));
+
+    width->setValue(400);
     w.control<QCheckBox>("checkBoxShowCompression")->setChecked(false);
     QTRY_COMPARE(w.window().cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(fileSize->text(), QString());
