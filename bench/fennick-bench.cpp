@@ -142,30 +142,41 @@ struct Session
 int session(const QString &in)
 {
     Session s(in);
+    // A command, then how long until its file size was shown, when that came after it.
+    QElapsedTimer sinceCommand;
+    const auto untilFigure = [&] {
+        s.waitForEstimate();
+        return sinceCommand.nsecsElapsed() / 1e6;
+    };
     const double open = timed([&] { s.invoke("open"); });
     const double fit = timed([&] { s.invoke("fitToSize"); });
     const int fittedWidth = s.control<QSpinBox>("spinBoxWidth")->value();
+    sinceCommand.start();
     const double showFileSize = timed([&] { s.control<QCheckBox>("checkBoxShowCompression")->setChecked(true); });
+    const double showFileSizeFigure = untilFigure();
 
     QList<double> widths, qualities;
-    for (int step = 1; step <= 10; ++step)
+    for (int step = 1; step <= 10; ++step) {
         widths << timed([&] { s.control<QSpinBox>("spinBoxWidth")->setValue(fittedWidth - 7 * step); });
-    for (int step = 1; step <= 10; ++step)
+        s.waitForEstimate();
+    }
+    for (int step = 1; step <= 10; ++step) {
         qualities << timed([&] { s.control<QSpinBox>("spinBox1")->setValue(85 - step); });
-    QElapsedTimer sinceRevert;
-    sinceRevert.start();
+        s.waitForEstimate();
+    }
+    sinceCommand.start();
     const double revert = timed([&] { s.invoke("revert"); });
-    s.waitForEstimate();
-    const double revertEstimate = sinceRevert.nsecsElapsed() / 1e6;
+    const double revertFigure = untilFigure();
 
     out << "image: " << in << " (" << fittedWidth << " pixels wide when fitted)\n";
     out << "open: " << QString::number(open, 'f', 1) << " ms\n";
     out << "fit: " << QString::number(fit, 'f', 1) << " ms\n";
     out << "show-file-size: " << QString::number(showFileSize, 'f', 1) << " ms\n";
+    out << "show-file-size estimate: " << QString::number(showFileSizeFigure, 'f', 1) << " ms\n";
     out << "width: " << QString::number(median(widths), 'f', 1) << " ms\n";
     out << "quality: " << QString::number(median(qualities), 'f', 1) << " ms\n";
     out << "revert: " << QString::number(revert, 'f', 1) << " ms\n";
-    out << "revert estimate: " << QString::number(revertEstimate, 'f', 1) << " ms\n";
+    out << "revert estimate: " << QString::number(revertFigure, 'f', 1) << " ms\n";
     return 0;
 }
 
