@@ -273,6 +273,10 @@ QImage ImageFile::readWhole()
         if (throughEngine) {
             VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
                                                    VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+            // A whole read is paced by the decoder, which hands out its rows in order:
+            // a second worker only waits for the first, and slows it (a 24-megapixel
+            // JPEG opens in 155 ms instead of 180).
+            image.set(VIPS_META_CONCURRENCY, 1);
             // A sequential read cannot be turned on the way: turn it in memory.
             if (vips_image_get_orientation(image.get_image()) > 1)
                 image = image.copy_memory().autorot();
