@@ -180,6 +180,10 @@ ScaledPicture ScaledPicture::scaledTo(QSize target) const
     ScaledPicture result;
     if (!picture || !canWriteJpegOfSize(target))
         return result;
+    // A picture already that size is shared, not copied: at 100 megapixels a copy
+    // costs 300 MB.
+    if (size() == target)
+        return *this;
     try {
         result.picture = std::make_shared<const VImage>(resizedExactly(*picture, target).copy_memory());
     } catch (const vips::VError &) {
