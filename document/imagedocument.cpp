@@ -89,7 +89,7 @@ public:
     // estimate do not decode again.
     ScaledPicture at(const QString &path, int width, SaveResult *problem);
     // Whether at() would find what it needs here, without decoding.
-    bool holdDecodeFor(const QString &path, int width);
+    bool holdsDecodeFor(const QString &path, int width);
 
 private:
     bool holdsFile(const QString &path, const FileIdentity &now) const;
@@ -129,7 +129,7 @@ ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *prob
     return picture;
 }
 
-bool WidthPictures::holdDecodeFor(const QString &path, int width)
+bool WidthPictures::holdsDecodeFor(const QString &path, int width)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     if (!holdsFile(path, fileIdentity(path)))
@@ -345,7 +345,7 @@ bool ImageDocument::estimatesQuickly(int width) const
     const auto pixels = [](QSize size) { return qint64(size.width()) * size.height(); };
     if (pixels(scaledSizeToWidth(source.size(), width)) > quickPixels)
         return false;
-    return pixels(source.size()) <= quickPixels || widthPictures->holdDecodeFor(path, width);
+    return pixels(source.size()) <= quickPixels || widthPictures->holdsDecodeFor(path, width);
 }
 
 qint64 ImageDocument::fileBytes() const

@@ -105,7 +105,7 @@ private:
     bool refitPending = false;
     // The cache key of the image the label's pixmap was last made from.
     qint64 pixmapImageKey = 0;
-    // Estimates of large pictures run after their command, one at a time; the
+    // Estimates that are not quick run after their command, one at a time; the
     // latest one asked for waits its turn, and only the latest request's figure
     // is shown.
     struct EstimateRequest
