@@ -17,6 +17,7 @@ bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result)
     if (!file.isReadable()) {
         result->outcome = SaveResult::Outcome::SourceUnreadable;
         result->failure = file.failure();
+        result->refusal = file.refusal();
         return false;
     }
     if (!canWriteJpegOfSize(target)) {
@@ -28,9 +29,10 @@ bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result)
 }
 
 // Reads source at the size targetFor gives.
-ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result)
+ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result,
+                                const std::atomic<bool> *cancel = nullptr)
 {
-    ImageFile file(source);
+    ImageFile file(source, cancel);
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
     if (!canSaveAt(file, target, result))
         return ScaledPicture();
@@ -87,7 +89,7 @@ public:
     // decoded at no less than twice that size. The decode is kept while the file is
     // unchanged, so that width steps, quality steps and the save that follows an
     // estimate do not decode again.
-    ScaledPicture at(const QString &path, int width, SaveResult *problem);
+    ScaledPicture at(const QString &path, int width, SaveResult *problem, const std::atomic<bool> *cancel = nullptr);
     // Whether at() would find what it needs here, without decoding.
     bool holdsDecodeFor(const QString &path, int width);
 
@@ -105,14 +107,15 @@ private:
     QSize fileSize;
 };
 
-ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem)
+ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem,
+                                const std::atomic<bool> *cancel)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
     const bool sameFile = holdsFile(path, now);
     if (sameFile && !picture.isNull() && picture.size().width() == width)
         return picture;
-    ImageFile file(path);
+    ImageFile file(path, cancel);
     const QSize target = scaledSizeToWidth(file.uprightSize(), width);
     if (!canSaveAt(file, target, problem))
         return ScaledPicture();
@@ -157,10 +160,10 @@ ImageDocument::ImageDocument()
 {
 }
 
-ImageDocument::OpenResult ImageDocument::open(const QString &newPath)
+ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std::atomic<bool> *cancel)
 {
     OpenResult result;
-    result.image = decodedFiles.read(newPath, &result.failure);
+    result.image = decodedFiles.read(newPath, &result.failure, &result.refusal, cancel);
     if (result.image.isNull())
         return result;
     path = newPath;
@@ -235,10 +238,11 @@ const QImage &ImageDocument::scalingSourceFor(QSize size)
     return workingCopy;
 }
 
-SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage *savedImage)
+SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage *savedImage,
+                                             const std::atomic<bool> *cancel)
 {
     SaveResult result;
-    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result);
+    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result, cancel);
     if (picture.isNull())
         return result;
     result = writeJpeg(picture, saveQuality, metadata, destination);
@@ -262,7 +266,8 @@ QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPoli
 }
 
 // Bytes grow with quality and with width, so both searches halve their range.
-ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes)
+ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
+                                                         const std::atomic<bool> *cancel)
 {
     BudgetResult result;
     const auto fits = [&](const ScaledPicture &picture, int quality, QByteArray *jpeg) {
@@ -270,7 +275,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         *jpeg = encodeJpeg(picture, quality, metadata);
         return !jpeg->isEmpty() && jpeg->size() <= limitBytes;
     };
-    ScaledPicture picture = widthPictures->at(path, width, &result.saved);
+    ScaledPicture picture = widthPictures->at(path, width, &result.saved, cancel);
     if (picture.isNull())
         return result;
     QByteArray best;
@@ -296,7 +301,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         QByteArray jpeg;
         while (high - low > 1) {
             const int middle = low + (high - low) / 2;
-            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored);
+            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored, cancel);
             if (!candidate.isNull() && fits(candidate, shrinkingBudgetQuality, &jpeg)) {
                 low = middle;
                 best = jpeg;
@@ -315,10 +320,11 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     return result;
 }
 
-SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality)
+SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality,
+                                      const std::atomic<bool> *cancel)
 {
     SaveResult result;
-    const ScaledPicture picture = widthPictures->at(path, width, &result);
+    const ScaledPicture picture = widthPictures->at(path, width, &result, cancel);
     return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
 }
 
@@ -327,12 +333,13 @@ qint64 ImageDocument::estimateBytes(int width, int quality)
     return estimateWork(width, quality)();
 }
 
-std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std::function<bool()> stillWanted) const
+std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std::function<bool()> stillWanted,
+                                                    const std::atomic<bool> *cancel) const
 {
-    return [pictures = widthPictures, path = path, metadata = metadata, width, quality, stillWanted] {
+    return [pictures = widthPictures, path = path, metadata = metadata, width, quality, stillWanted, cancel] {
         SaveResult problem;
-        const ScaledPicture picture = pictures->at(path, width, &problem);
-        if (stillWanted && !stillWanted())
+        const ScaledPicture picture = pictures->at(path, width, &problem, cancel);
+        if ((stillWanted && !stillWanted()) || (cancel && *cancel))
             return qint64(-1);
         const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
         return jpeg.isEmpty() ? qint64(-1) : qint64(jpeg.size());

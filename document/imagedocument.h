@@ -7,12 +7,17 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "decodedimagecache.h"
 #include "imagereading.h"
 #include "jpegencoding.h"
+
+// Stopping work: open, the saves and the estimate take an optional cancel flag.
+// Once it is set, from any thread, their reading stops soon and they fail, writing
+// nothing; the flag must outlive the call (and, for estimateWork, the work).
 
 // What a save did: the picture it wrote, or why it wrote nothing.
 struct SaveResult
@@ -23,6 +28,7 @@ struct SaveResult
     QSize size;      // of the picture written
     qint64 bytes = 0;
     QString failure; // why not, for the user
+    QString refusal; // set when the source is refused (see ImageFile::refusal)
 };
 
 class ImageDocument
@@ -38,8 +44,9 @@ public:
     {
         QImage image;
         QString failure;
+        QString refusal; // set when the file is refused (see ImageFile::refusal)
     };
-    OpenResult open(const QString &path);
+    OpenResult open(const QString &path, const std::atomic<bool> *cancel = nullptr);
 
     QString fileName() const { return path; }
     const QImage &sourceImage() const { return source; }
@@ -62,7 +69,8 @@ public:
 
     // Save (600 X 450): the current file read again, the shorter side at 450,
     // written as JPEG at quality 85. savedImage, when given, receives the picture.
-    SaveResult saveShorterSide450(const QString &destination, QImage *savedImage = nullptr);
+    SaveResult saveShorterSide450(const QString &destination, QImage *savedImage = nullptr,
+                                  const std::atomic<bool> *cancel = nullptr);
     // The same for any file, without opening it.
     static SaveResult saveFileShorterSide450(const QString &source, const QString &destination,
                                              MetadataPolicy metadata);
@@ -70,7 +78,8 @@ public:
     // file. Empty, with the reason in problem, when there are none.
     static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem);
     // Save Current Size: the current file read again, scaled to width in proportion.
-    SaveResult saveAtWidth(const QString &destination, int width, int quality);
+    SaveResult saveAtWidth(const QString &destination, int width, int quality,
+                           const std::atomic<bool> *cancel = nullptr);
     // Save Under Size: at width, the highest quality from 20 up whose JPEG takes at most
     // limitBytes; when none does, the largest width at which quality 75 does.
     struct BudgetResult
@@ -82,14 +91,16 @@ public:
     constexpr static int lowestBudgetQuality = 20;
     constexpr static int shrinkingBudgetQuality = 75;
     constexpr static int narrowestBudgetWidth = 16;
-    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes);
+    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
+                               const std::atomic<bool> *cancel = nullptr);
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality);
     // The same as work for another thread, which may go on while this document runs
     // other commands: it holds the file and the metadata policy as they are now. Once
     // the picture is made it encodes only while stillWanted, when given, says so.
-    std::function<qint64()> estimateWork(int width, int quality, std::function<bool()> stillWanted = {}) const;
+    std::function<qint64()> estimateWork(int width, int quality, std::function<bool()> stillWanted = {},
+                                         const std::atomic<bool> *cancel = nullptr) const;
     // Whether the estimate at width takes tens of milliseconds at most: a picture of
     // up to 2 megapixels, from a file as small or from a decode already held.
     bool estimatesQuickly(int width) const;

@@ -2,29 +2,84 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A name of our own beside the destination, created new, with mode less the user's
+// umask. It is short whatever the destination's name ("." and 15 bytes), so that a
+// destination whose name takes nearly all the 255 bytes a name may have still gets one.
+int createTemporaryBeside(const QString &destination, mode_t mode, QByteArray *temporary)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(destination).absolutePath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = folder + "/.fennick-"
+                     + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+        const int descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+bool writeAll(int descriptor, const QByteArray &data)
+{
+    const char *next = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+// The file a path names, through any symbolic links, even a dangling one: the
+// file replaced is the one the user sees under that name.
+QString linkedFile(const QString &path)
+{
+    QString target = path;
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+} // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &data)
 {
     if (path.isEmpty() || data.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString destination = linkedFile(path);
+    const QByteArray destinationName = QFile::encodeName(destination);
+    // A file replaced keeps its permissions; a new one gets what any new file gets.
+    struct stat existing;
+    const bool replacing = ::stat(destinationName.constData(), &existing) == 0;
+    if (replacing
+        && (!S_ISREG(existing.st_mode) || ::faccessat(AT_FDCWD, destinationName.constData(), W_OK, AT_EACCESS) != 0))
         return false;
-    // Flush before commit: Qt 6.4's commit() still renames the file into place when
-    // the flush inside it writes only part of the buffer (a full disk).
-    if (file.write(data) != data.size() || !file.flush()) {
-        file.cancelWriting();
+    QByteArray temporary;
+    const int descriptor = createTemporaryBeside(destination, 0666, &temporary);
+    if (descriptor < 0)
         return false;
-    }
-    return file.commit();
+    bool complete = (!replacing || ::fchmod(descriptor, existing.st_mode & 07777) == 0) && writeAll(descriptor, data)
+                    && ::fdatasync(descriptor) == 0;
+    complete = ::close(descriptor) == 0 && complete;
+    if (complete && ::rename(temporary.constData(), destinationName.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
 }
 
 // Renames from to to unless to exists. renameat2's RENAME_NOREPLACE does it in one
@@ -53,22 +108,14 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
         return NewFileResult::Failed;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return NewFileResult::Exists;
-    // A name of our own beside the destination, created new, with the permissions
-    // the user's umask gives any new file.
-    QFile temporary;
-    for (int attempt = 0; attempt < 100 && !temporary.isOpen(); ++attempt) {
-        temporary.setFileName(QStringLiteral("%1.%2.part").arg(path).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                          QLatin1Char('0')));
-        temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    }
-    if (!temporary.isOpen())
+    QByteArray temporary;
+    const int descriptor = createTemporaryBeside(path, 0666, &temporary);
+    if (descriptor < 0)
         return NewFileResult::Failed;
-    const bool complete = temporary.write(data) == data.size() && temporary.flush();
-    temporary.close();
-    const NewFileResult result = complete
-                                     ? renameIfFree(QFile::encodeName(temporary.fileName()), QFile::encodeName(path))
-                                     : NewFileResult::Failed;
+    bool complete = writeAll(descriptor, data);
+    complete = ::close(descriptor) == 0 && complete;
+    const NewFileResult result = complete ? renameIfFree(temporary, QFile::encodeName(path)) : NewFileResult::Failed;
     if (result != NewFileResult::Written)
-        QFile::remove(temporary.fileName());
+        ::unlink(temporary.constData());
     return result;
 }

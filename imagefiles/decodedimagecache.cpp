@@ -32,16 +32,19 @@ FileIdentity fileIdentity(const QString &path)
     return identity;
 }
 
-QImage DecodedImageCache::read(const QString &path, QString *failure)
+QImage DecodedImageCache::read(const QString &path, QString *failure, QString *refusal,
+                               const std::atomic<bool> *cancel)
 {
     const FileIdentity identity = fileIdentity(path);
     if (identity.exists && path == cachedPath && identity == cachedIdentity)
         return cachedImage;
-    ImageFile file(path);
+    ImageFile file(path, cancel);
     cachedImage = file.readWhole();
     cachedPath = cachedImage.isNull() ? QString() : path;
     cachedIdentity = identity;
     if (failure)
         *failure = file.failure();
+    if (refusal)
+        *refusal = file.refusal();
     return cachedImage;
 }

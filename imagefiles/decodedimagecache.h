@@ -3,6 +3,7 @@
 #define FENNICK_DECODEDIMAGECACHE_H
 
 #include <QImage>
+#include <atomic>
 #include <QString>
 
 // What identifies a file's content on disk without reading it. The change time is
@@ -26,8 +27,11 @@ FileIdentity fileIdentity(const QString &path);
 class DecodedImageCache
 {
 public:
-    // The whole picture of path; null with the reason in failure when it cannot be read.
-    QImage read(const QString &path, QString *failure = nullptr);
+    // The whole picture of path; null with the reason in failure when it cannot be
+    // read, and in refusal too when the file is refused (see ImageFile::refusal).
+    // Stops, failing, once cancel is set (see ImageFile).
+    QImage read(const QString &path, QString *failure = nullptr, QString *refusal = nullptr,
+                const std::atomic<bool> *cancel = nullptr);
 
 private:
     QString cachedPath;

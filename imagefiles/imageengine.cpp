@@ -4,10 +4,13 @@
 #include <thread>
 
 #include <QByteArray>
+#include <QImageReader>
 
 #include <gmodule.h>
 
 #include "vipsapi.h"
+
+#include "imagereading.h"
 
 namespace {
 
@@ -47,6 +50,9 @@ void startEngine()
     // old pixels; the program keeps its own cache keyed on the file's identity.
     vips_cache_set_max(0);
     vips_cache_set_max_mem(0);
+    // Qt's readers refuse pictures over 128 MB (a 36-megapixel BMP); they get the
+    // limit the engine's pictures have. It holds for the whole process.
+    QImageReader::setAllocationLimit(int(imageAllocationLimitBytes / (1024 * 1024)));
     engineStarted = true;
 }
 

@@ -1,7 +1,10 @@
 #include "imagereading.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QLocale>
+#include <QSet>
 
 #include <cmath>
 
@@ -51,6 +54,84 @@ vips::VSource sourceFromStart(int descriptor)
 void forgetEngineError()
 {
     vips_error_clear();
+}
+
+// The engine's loaders for the image formats this program reads, by the names the
+// engine finds them under; its others read text (matrix, CSV), drawings, documents
+// and scientific formats, which are no photos.
+bool isPhotoLoader(const char *loader)
+{
+    static const QSet<QByteArray> photoLoaders = {
+        "VipsForeignLoadJpegSource", "VipsForeignLoadPngSource", "VipsForeignLoadNsgifSource",
+        "VipsForeignLoadWebpSource", "VipsForeignLoadTiffSource", "VipsForeignLoadHeifSource",
+        "VipsForeignLoadJxlSource",
+    };
+    return loader && photoLoaders.contains(QByteArray(loader));
+}
+
+// Qt's readers for the raster formats the engine leaves to it. Readers that draw
+// (SVG) or follow references to other files never see a user's file.
+bool isPhotoFormatOfQt(const QByteArray &format)
+{
+    static const QSet<QByteArray> rasterFormats = {"bmp", "ico", "cur", "xpm", "xbm", "pbm",
+                                                   "pgm", "ppm", "tga", "wbmp"};
+    return rasterFormats.contains(format.toLower());
+}
+
+bool isDrawingFormat(const QByteArray &format)
+{
+    return format.toLower().startsWith("svg");
+}
+
+// An engine image keeps metadata blocks (EXIF among them) that its loader may own:
+// the HEIF loader frees its block with the loader's own image, while every image
+// made from it still points at the block. The picture kept gets its own copies.
+void ownMetadataBlocks(VImage &image)
+{
+    VipsImage *own = image.get_image();
+    char **fields = vips_image_get_fields(own);
+    for (char **field = fields; *field; ++field) {
+        if (vips_image_get_typeof(own, *field) != VIPS_TYPE_BLOB)
+            continue;
+        const void *data = nullptr;
+        size_t length = 0;
+        if (vips_image_get_blob(own, *field, &data, &length) == 0)
+            vips_image_set_blob_copy(own, *field, data, length);
+    }
+    g_strfreev(fields);
+}
+
+// The bytes a pixel costs the decoder before it hands on the first row: loaders
+// that decode the whole picture at once hold it all (GIF with the frame before for
+// its disposal, progressive JPEG its coefficients for each colour). Others stream.
+int decoderBytesPerPixel(const char *loader, const VImage &header)
+{
+    const QByteArray name(loader);
+    const int pixel = int(VIPS_IMAGE_SIZEOF_PEL(header.get_image()));
+    const auto flagged = [&](const char *field) {
+        return header.get_typeof(field) != 0 && header.get_int(field) != 0;
+    };
+    if (name == "VipsForeignLoadNsgifSource")
+        return 2 * 4;
+    if (name == "VipsForeignLoadJpegSource")
+        return flagged("interlaced") ? 2 * header.bands() : 0;
+    if (name == "VipsForeignLoadPngSource")
+        return flagged("interlaced") ? pixel : 0;
+    if (name == "VipsForeignLoadWebpSource" || name == "VipsForeignLoadHeifSource"
+        || name == "VipsForeignLoadJxlSource")
+        return pixel;
+    return 0;
+}
+
+void killWhenCancelled(VipsImage *image, VipsProgress *, void *cancel)
+{
+    if (static_cast<const std::atomic<bool> *>(cancel)->load())
+        vips_image_set_kill(image, TRUE);
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat);
 }
 
 // Pixels in sRGB, 8 bits a channel: through the embedded colour profile where there
@@ -153,6 +234,12 @@ bool fitsInMemory(QSize size)
     return !size.isEmpty() && qint64(size.width()) * size.height() * bytesPerPixel <= imageAllocationLimitBytes;
 }
 
+bool declaresPlausibleSize(QSize size, qint64 fileBytes)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels <= pixelsAlwaysAllowed || pixels <= fileBytes * largestPixelsPerByte;
+}
+
 bool canWriteJpegOfSize(QSize size)
 {
     return fitsInMemory(size) && size.width() <= largestJpegSide && size.height() <= largestJpegSide;
@@ -192,7 +279,8 @@ ScaledPicture ScaledPicture::scaledTo(QSize target) const
     return result;
 }
 
-ImageFile::ImageFile(const QString &path)
+ImageFile::ImageFile(const QString &path, const std::atomic<bool> *cancel)
+    : cancel(cancel)
 {
     if (!ensureImageEngine()) {
         fail(QStringLiteral("cannot be read: the image engine did not start"));
@@ -201,7 +289,11 @@ ImageFile::ImageFile(const QString &path)
     descriptor = openRegularFile(path, &why);
     if (descriptor < 0)
         return;
+    struct stat status;
+    fileBytes = ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : 0;
     if (!openThroughEngine() && !openThroughQt())
+        return;
+    if (refusedAsBomb(upright))
         return;
     if (!fitsInMemory(upright))
         fail(QStringLiteral("is too large to open"));
@@ -219,6 +311,48 @@ void ImageFile::fail(const QString &reason)
         why = reason;
 }
 
+void ImageFile::refuse(const QString &reason)
+{
+    if (!why.isEmpty())
+        return;
+    why = reason;
+    refusedBecause = reason;
+}
+
+bool ImageFile::refusedAsBomb(QSize declared)
+{
+    if (declaresPlausibleSize(declared, fileBytes))
+        return false;
+    refuse(QCoreApplication::translate("ImageFile", "it declares far more pixels than its %1 can hold")
+               .arg(fileSizeText(fileBytes)));
+    return true;
+}
+
+// Whether reading costs at most largestReadBytes: the decoder's own share, and
+// for a whole read the picture handed to the view.
+bool ImageFile::readFitsInMemory(bool whole) const
+{
+    const qint64 pixels = qint64(upright.width()) * upright.height();
+    return pixels * (decoderBytes + (whole ? bytesPerPixel : 0)) <= largestReadBytes;
+}
+
+bool ImageFile::wasCancelled() const
+{
+    return cancel && cancel->load();
+}
+
+// The engine asks evaluated for its progress as it goes, and stops it once killed.
+void ImageFile::stopWhenCancelled(const VImage &evaluated) const
+{
+    if (!cancel)
+        return;
+    vips_image_set_progress(evaluated.get_image(), TRUE);
+    g_signal_connect(evaluated.get_image(), "eval", G_CALLBACK(killWhenCancelled),
+                     const_cast<std::atomic<bool> *>(cancel));
+    if (wasCancelled())
+        vips_image_set_kill(evaluated.get_image(), TRUE);
+}
+
 // The engine reads the formats whose loaders it trusts with users' files; the
 // loader is found from the file's first bytes, never from its name.
 bool ImageFile::openThroughEngine()
@@ -228,11 +362,13 @@ bool ImageFile::openThroughEngine()
     loadModulesFor(firstBytes);
     try {
         vips::VSource source = sourceFromStart(descriptor);
-        if (!vips_foreign_find_load_source(source.get_source())) {
+        const char *loader = vips_foreign_find_load_source(source.get_source());
+        if (!isPhotoLoader(loader)) {
             forgetEngineError();
             return false;
         }
         const VImage header = VImage::new_from_source(source, "");
+        decoderBytes = decoderBytesPerPixel(loader, header);
         upright = QSize(header.width(), header.height());
         if (vips_image_get_orientation_swap(header.get_image()))
             upright.transpose();
@@ -260,6 +396,15 @@ bool ImageFile::openThroughQt()
         fail(QStringLiteral("is not an image this program can read"));
         return false;
     }
+    if (isDrawingFormat(reader.format())) {
+        refuse(QCoreApplication::translate("ImageFile", "it is a drawing, not a photo"));
+        return false;
+    }
+    if (!isPhotoFormatOfQt(reader.format())) {
+        fail(QStringLiteral("is not an image this program can read"));
+        return false;
+    }
+    qtFormat = reader.format();
     upright = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         upright.transpose();
@@ -273,6 +418,10 @@ QImage ImageFile::readWhole()
 {
     if (!isReadable())
         return QImage();
+    if (!readFitsInMemory(true)) {
+        fail(QStringLiteral("is too large to open"));
+        return QImage();
+    }
     try {
         if (throughEngine) {
             VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
@@ -282,19 +431,29 @@ QImage ImageFile::readWhole()
             // JPEG opens in 155 ms instead of 180).
             image.set(VIPS_META_CONCURRENCY, 1);
             // A sequential read cannot be turned on the way: turn it in memory.
-            if (vips_image_get_orientation(image.get_image()) > 1)
+            if (vips_image_get_orientation(image.get_image()) > 1) {
+                stopWhenCancelled(image);
                 image = image.copy_memory().autorot();
-            return toQImage(inSrgb(image, false));
+            }
+            const VImage srgb = inSrgb(image, false);
+            stopWhenCancelled(srgb);
+            return toQImage(srgb);
         }
     } catch (const vips::VError &) {
         forgetEngineError();
-        fail(QStringLiteral("is damaged"));
+        fail(wasCancelled() ? QStringLiteral("was stopped") : QStringLiteral("is damaged"));
+        return QImage();
+    }
+    if (wasCancelled()) {
+        fail(QStringLiteral("was stopped"));
         return QImage();
     }
     QFile file;
     ::lseek(descriptor, 0, SEEK_SET);
     file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-    QImageReader reader(&file);
+    // The format found on opening, so that no other reader is chosen for new content.
+    QImageReader reader(&file, qtFormat);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     // The decoded size holds over the declared one.
@@ -311,6 +470,10 @@ ScaledPicture ImageFile::readScaled(QSize target)
     ScaledPicture result;
     if (!isReadable() || !canWriteJpegOfSize(target))
         return result;
+    if (!readFitsInMemory(false)) {
+        fail(QStringLiteral("is too large to read"));
+        return result;
+    }
     try {
         VImage scaled;
         if (throughEngine) {
@@ -327,16 +490,23 @@ ScaledPicture ImageFile::readScaled(QSize target)
         scaled = flattenedOntoWhite(inSrgb(scaled, true));
         if (scaled.width() != target.width() || scaled.height() != target.height())
             scaled = resizedExactly(scaled, target);
-        result.picture = std::make_shared<const VImage>(scaled.copy_memory());
+        stopWhenCancelled(scaled);
+        VImage kept = scaled.copy_memory();
+        // While scaled, and with it the loader, still lives.
+        ownMetadataBlocks(kept);
+        result.picture = std::make_shared<const VImage>(kept);
     } catch (const vips::VError &) {
         forgetEngineError();
-        fail(QStringLiteral("is damaged"));
+        fail(wasCancelled() ? QStringLiteral("was stopped") : QStringLiteral("is damaged"));
     }
     return result;
 }
 
 ScaledPicture ImageFile::readReduced(QSize atLeast)
 {
+    // Asking for more than the picture holds asks for the whole picture: its own
+    // size, which may be written where twice it could not.
+    atLeast = atLeast.boundedTo(upright);
     if (!isReadable() || !canWriteJpegOfSize(atLeast))
         return ScaledPicture();
     // Both sides at least as asked, in the picture's own proportions.

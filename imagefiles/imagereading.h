@@ -3,6 +3,7 @@
 #ifndef FENNICK_IMAGEREADING_H
 #define FENNICK_IMAGEREADING_H
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,14 @@ class VImage;
 
 // Large enough for photos of 250 megapixels and more at four bytes a pixel.
 constexpr qint64 imageAllocationLimitBytes = qint64(2048) * 1024 * 1024;
+// A file may declare this many pixels whatever its size; beyond it, no more than
+// largestPixelsPerByte for each of its bytes. Photos need a few bytes for ten pixels,
+// flat drawings hundreds of pixels a byte; a tiny file that declares hundreds of
+// megapixels is a decompression bomb.
+constexpr qint64 pixelsAlwaysAllowed = 16 * 1000 * 1000;
+constexpr qint64 largestPixelsPerByte = 1000;
+// The most a read may cost, the decoded picture and the decoder's own buffers together.
+constexpr qint64 largestReadBytes = qint64(2560) * 1024 * 1024;
 // The longest side a JPEG file can hold.
 constexpr int largestJpegSide = 65500;
 
@@ -44,19 +53,31 @@ private:
     std::shared_ptr<const vips::VImage> picture;
 };
 
+// Whether a file of fileBytes may declare a picture of size (see largestPixelsPerByte).
+bool declaresPlausibleSize(QSize size, qint64 fileBytes);
+
 // One image file, opened for reading: the one way into the program for image data.
 // Opening looks at the file and its header only; reading decodes.
+//
+// Stopping: given a cancel flag, every read of this file stops soon after the flag
+// is set, from any thread, and fails with wasCancelled() true. The flag must outlive
+// the ImageFile and whatever reads from it.
 class ImageFile
 {
 public:
-    explicit ImageFile(const QString &path);
+    explicit ImageFile(const QString &path, const std::atomic<bool> *cancel = nullptr);
     ~ImageFile();
     ImageFile(const ImageFile &) = delete;
     ImageFile &operator=(const ImageFile &) = delete;
 
     // Empty while the file looks readable; else why it is not, for the user.
     QString failure() const { return why; }
+    // Set when the file is refused for what it holds rather than found unreadable (a
+    // drawing, a decompression bomb): the reason, in words that complete "Cannot
+    // load %1: ...". Empty otherwise.
+    QString refusal() const { return refusedBecause; }
     bool isReadable() const { return why.isEmpty(); }
+    bool wasCancelled() const;
     QSize uprightSize() const { return upright; }
 
     // The whole picture, upright and in sRGB, for the view. Null on failure.
@@ -73,8 +94,20 @@ private:
     bool openThroughEngine();
     bool openThroughQt();
     void fail(const QString &reason);
+    void refuse(const QString &reason);
+    bool refusedAsBomb(QSize declared);
+    void stopWhenCancelled(const vips::VImage &evaluated) const;
+    bool readFitsInMemory(bool whole) const;
 
     int descriptor = -1;
+    qint64 fileBytes = 0;
+    // What the engine's decoder holds for each pixel before it hands on any (see
+    // decoderBytesPerPixel).
+    int decoderBytes = 0;
+    const std::atomic<bool> *cancel = nullptr;
+    // The Qt reader's format, from the allow-list, for files the engine does not read.
+    QByteArray qtFormat;
+    QString refusedBecause;
     bool throughEngine = false;
     bool hasColourProfile = false;
     QSize upright;

@@ -21,7 +21,7 @@ void nuvex::openFile(const QString &path)
 {
     const ImageDocument::OpenResult opened = inBackground([&] { return document.open(path); });
     if (opened.image.isNull()) {
-        reportUnreadableFile(path);
+        reportUnreadableFile(path, opened.refusal);
         return;
     }
     const QImage &image = opened.image;
@@ -102,9 +102,12 @@ void nuvex::revert()
     widthStep(document.shownImage());
 }
 
-void nuvex::reportUnreadableFile(const QString &path)
+// A file refused for what it holds says why; nothing else would explain it.
+void nuvex::reportUnreadableFile(const QString &path, const QString &refusal)
 {
-    dialogs->information(this, tr("Fennick"), tr("Cannot load %1.").arg(path));
+    const QString text = refusal.isEmpty() ? tr("Cannot load %1.").arg(path)
+                                           : tr("Cannot load %1: %2.").arg(path, refusal);
+    dialogs->information(this, tr("Fennick"), text);
 }
 
 // Converting a large picture to a pixmap is costly: the same picture is not

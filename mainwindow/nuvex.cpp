@@ -46,7 +46,9 @@ nuvex::nuvex(QWidget *parent)
 nuvex::~nuvex()
 {
     disconnect(ui.spinBoxWidth, nullptr, this, nullptr);
-    // An estimate still running holds its own share of the document's pictures.
+    // An estimate still running holds its own share of the document's pictures; it
+    // is stopped, and its thread ends soon after.
+    stopEstimates = true;
     if (estimateThread)
         estimateThread->wait();
 }

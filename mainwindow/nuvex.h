@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
 
     // Replaces the toolkit dialogs, for tests; the window does not take ownership.
     void setUserDialogs(UserDialogs *replacement);
+    // For tests: called on each command's worker thread before its work, so that a
+    // test can hold a command while something else arrives.
+    void setBeforeCommandWork(std::function<void()> hook) { beforeCommandWork = std::move(hook); }
 
 protected:
     bool event(QEvent *event) override;
@@ -63,7 +67,7 @@ private:
 
     // Image view.
     void openFile(const QString &path);
-    void reportUnreadableFile(const QString &path);
+    void reportUnreadableFile(const QString &path, const QString &refusal = QString());
 
     // The display steps each command takes, in the order it needs them.
     void pixmapStep(const QImage &image);
@@ -81,9 +85,16 @@ private:
     auto inBackground(Work work) -> decltype(work())
     {
         ++commandsRunning;
-        auto result = waitFor(std::move(work));
-        if (--commandsRunning == 0 && refitPending)
-            QMetaObject::invokeMethod(this, &nuvex::refitToLatestSize, Qt::QueuedConnection);
+        auto result = waitFor([&] {
+            if (beforeCommandWork)
+                beforeCommandWork();
+            return work();
+        });
+        if (--commandsRunning == 0) {
+            if (refitPending)
+                QMetaObject::invokeMethod(this, &nuvex::refitToLatestSize, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &nuvex::resumeEstimates, Qt::QueuedConnection);
+        }
         return result;
     }
 
@@ -94,6 +105,7 @@ private:
     void showFileSizeEstimate(int quality);
     void startQueuedEstimate();
     void estimateArrived(qint64 bytes, int request);
+    void resumeEstimates();
     void showFileSize(qint64 bytes);
     void showFileSizeComparison(qint64 estimatedBytes);
 
@@ -118,6 +130,18 @@ private:
     // Counts the figures asked for; read by the estimate running, to tell whether
     // it is still wanted.
     std::atomic<int> estimateRequests{0};
+    // The document is worked on by one thread at a time: while a command's work
+    // runs on its worker, a figure that arrives waits here, and the next estimate
+    // waits to start, until the command has ended.
+    struct HeldFigure
+    {
+        qint64 bytes = -1;
+        int request = 0;
+    };
+    std::optional<HeldFigure> figureHeldDuringCommand;
+    // Set when the window goes: a running estimate stops instead of being waited for.
+    std::atomic<bool> stopEstimates{false};
+    std::function<void()> beforeCommandWork;
     // Set while the window is being resized: every estimate then follows its
     // command, and starts once the resizing has paused, so that the picture keeps
     // up with the window's edge.

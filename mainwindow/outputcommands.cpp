@@ -145,7 +145,7 @@ bool nuvex::reportedSaveFailure(const SaveResult &result, const QString &path)
     case SaveResult::Outcome::Saved:
         return false;
     case SaveResult::Outcome::SourceUnreadable:
-        reportUnreadableFile(document.fileName());
+        reportUnreadableFile(document.fileName(), result.refusal);
         return true;
     case SaveResult::Outcome::WriteFailed:
     case SaveResult::Outcome::DoesNotFit:
@@ -210,11 +210,12 @@ void nuvex::showFileSizeEstimate(int quality)
 // still being resized.
 void nuvex::startQueuedEstimate()
 {
-    if (!queuedEstimate || estimateThread || estimateDelay.isActive())
+    if (!queuedEstimate || estimateThread || estimateDelay.isActive() || commandsRunning > 0)
         return;
     const int request = estimateRequests;
-    const std::function<qint64()> work = document.estimateWork(queuedEstimate->width, queuedEstimate->quality,
-                                                               [this, request] { return request == estimateRequests; });
+    const std::function<qint64()> work = document.estimateWork(
+        queuedEstimate->width, queuedEstimate->quality, [this, request] { return request == estimateRequests; },
+        &stopEstimates);
     queuedEstimate.reset();
     estimateThread.reset(QThread::create([this, work, request] {
         const qint64 bytes = work();
@@ -229,11 +230,25 @@ void nuvex::estimateArrived(qint64 bytes, int request)
 {
     estimateThread->wait();
     estimateThread.reset();
-    if (request == estimateRequests)
+    if (commandsRunning > 0)
+        figureHeldDuringCommand = HeldFigure{bytes, request};
+    else if (request == estimateRequests)
         showFileSize(bytes);
     startQueuedEstimate();
     if (!estimateThread)
         unsetCursor();
+}
+
+// Once no command runs: the figure that arrived meanwhile, if it is still the one
+// wanted, and the estimate that waited to start.
+void nuvex::resumeEstimates()
+{
+    if (commandsRunning > 0)
+        return;
+    if (figureHeldDuringCommand && figureHeldDuringCommand->request == estimateRequests)
+        showFileSize(figureHeldDuringCommand->bytes);
+    figureHeldDuringCommand.reset();
+    startQueuedEstimate();
 }
 
 void nuvex::showFileSize(qint64 bytes)

@@ -1,0 +1,480 @@
+// Files whose content works against the program: drawings that pull in other files,
+// text taken for a picture, decompression bombs, metadata freed under the encoder,
+// pictures at the edge of the memory limit, names at the edge of the name limit,
+// and work that must stop or wait its turn.
+#include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+#include <zlib.h>
+
+#include "atomicwrite.h"
+#include "batchsave.h"
+#include "fixtures.h"
+#include "imagedocument.h"
+#include "imageengine.h"
+#include "readouts.h"
+#include "vipsapi.h"
+
+class HostileContentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void drawingsAreRefused_data();
+    void drawingsAreRefused();
+    void textIsNotAPicture();
+    void bombsAreRefusedAtOnce_data();
+    void bombsAreRefusedAtOnce();
+    void plausibleSizes_data();
+    void plausibleSizes();
+    void heifExifSurvivesTheSave_data();
+    void heifExifSurvivesTheSave();
+    void ownWidthNeedsNoHeadroom();
+    void largeBmpOpens();
+    void longNamesAreWritten_data();
+    void longNamesAreWritten();
+    void readsStopWhenCancelled_data();
+    void readsStopWhenCancelled();
+    void estimateWaitsForOpen();
+
+private:
+    QTemporaryDir dir;
+};
+
+namespace {
+
+const QString drawingRefusal = QStringLiteral("it is a drawing, not a photo");
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QByteArray svgWithImage(const QString &reference)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"64\" height=\"48\"><image xlink:href=\"%1\" width=\"64\" height=\"48\"/></svg>")
+        .arg(reference)
+        .toUtf8();
+}
+
+QByteArray gzipped(const QByteArray &bytes)
+{
+    QByteArray out(int(compressBound(uLong(bytes.size()))) + 32, '\0');
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// The bytes of an engine image saved in the format suffix names, with options.
+QByteArray savedBy(const vips::VImage &image, const char *suffixAndOptions)
+{
+    void *buffer = nullptr;
+    size_t length = 0;
+    image.write_to_buffer(suffixAndOptions, &buffer, &length);
+    const QByteArray bytes(static_cast<const char *>(buffer), qsizetype(length));
+    g_free(buffer);
+    return bytes;
+}
+
+vips::VImage smallEngineImage()
+{
+    ensureImageEngine();
+    return vips::VImage::black(32, 24, vips::VImage::option()->set("bands", 3)) + std::vector<double>{90, 140, 200};
+}
+
+// A 16x16 progressive JPEG whose frame header then declares side x side.
+QByteArray progressiveJpegDeclaring(int side)
+{
+    QByteArray jpeg = savedBy(smallEngineImage().crop(0, 0, 16, 16), ".jpg[interlace,Q=30]");
+    const qsizetype frame = jpeg.indexOf("\xff\xc2");
+    qToBigEndian<quint16>(quint16(side), jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(side), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+// A lossless WebP header that declares side x side and holds nothing more.
+QByteArray losslessWebpDeclaring(int side)
+{
+    const quint32 bits = quint32(side - 1) | (quint32(side - 1) << 14);
+    QByteArray payload("\x2f", 1);
+    QByteArray packed(4, '\0');
+    qToLittleEndian<quint32>(bits, packed.data());
+    // A RIFF chunk of even length needs no padding.
+    payload += packed + QByteArray(199, '\0');
+    QByteArray chunk = QByteArray("VP8L") + QByteArray(4, '\0') + payload;
+    qToLittleEndian<quint32>(quint32(payload.size()), chunk.data() + 4);
+    QByteArray riff = QByteArray("RIFF") + QByteArray(4, '\0') + QByteArray("WEBP") + chunk;
+    qToLittleEndian<quint32>(quint32(riff.size() - 8), riff.data() + 4);
+    return riff;
+}
+
+// A small HEIC or AVIF whose size properties (of the coded picture and of the
+// picture shown) then say side x side.
+QByteArray heifDeclaring(const char *suffix, int side)
+{
+    QByteArray heif = fixtures::encodedBy(fixtures::quarteredImage(QSize(64, 48)), suffix);
+    for (qsizetype extents = heif.indexOf("ispe"); extents >= 0; extents = heif.indexOf("ispe", extents + 4)) {
+        qToBigEndian<quint32>(quint32(side), heif.data() + extents + 8);
+        qToBigEndian<quint32>(quint32(side), heif.data() + extents + 12);
+    }
+    return heif;
+}
+
+// A GIF whose screen and only frame are side x side, with one pixel of data.
+QByteArray gifDeclaring(int side)
+{
+    QByteArray gif("GIF89a");
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint16>(quint16(side), size.data());
+    qToLittleEndian<quint16>(quint16(side), size.data() + 2);
+    gif += size + QByteArray::fromHex("800000" "000000ffffff");
+    gif += QByteArray::fromHex("2c00000000") + size + QByteArray::fromHex("00" "02024c01003b");
+    return gif;
+}
+
+// The EXIF fields of an image file as the engine reads them, by name.
+QMap<QString, QString> exifFields(const QByteArray &file)
+{
+    const vips::VImage image = vips::VImage::new_from_buffer(file.constData(), size_t(file.size()), "");
+    QMap<QString, QString> fields;
+    char **names = vips_image_get_fields(image.get_image());
+    for (char **name = names; *name; ++name) {
+        if (!QByteArray(*name).startsWith("exif-ifd"))
+            continue;
+        char *value = nullptr;
+        if (vips_image_get_as_string(image.get_image(), *name, &value) == 0)
+            fields.insert(QString::fromUtf8(*name), QString::fromUtf8(value));
+        g_free(value);
+    }
+    g_strfreev(names);
+    return fields;
+}
+
+} // namespace
+
+void HostileContentTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(ensureImageEngine());
+}
+
+void HostileContentTest::drawingsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QString picture = fixtures::jpegIn(dir, "private.jpg", QSize(64, 48));
+    const QString fifo = dir.filePath("pipe.jpg");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QTest::newRow("image names the drawing itself") << "self.svg" << svgWithImage("self.svg");
+    QTest::newRow("image names a named pipe") << "fifo.svg" << svgWithImage(fifo);
+    QTest::newRow("image names a local picture by its path") << "absolute.svg" << svgWithImage(picture);
+    QTest::newRow("image names a local picture relative to the working folder")
+        << "relative.svg" << svgWithImage("private.jpg");
+    QTest::newRow("compressed drawing, under a photo's name")
+        << "drawing.jpg" << gzipped(svgWithImage(picture) + QByteArray(200000, ' '));
+}
+
+// Qt's SVG reader would render the drawing, following its references: to itself
+// (a stack overflow), to a pipe (a hang), or to a private picture that then leaves
+// inside the JPEG. Drawings are refused, by open, every save and Save Many.
+void HostileContentTest::drawingsAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = dir.filePath(name);
+    QVERIFY(fixtures::writeFile(path, bytes));
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QElapsedTimer timer;
+    timer.start();
+
+    ImageDocument document;
+    const ImageDocument::OpenResult opened = document.open(path);
+    QVERIFY(opened.image.isNull());
+    QCOMPARE(opened.refusal, drawingRefusal);
+    SaveResult saved;
+    QVERIFY(ImageDocument::shorterSide450Jpeg(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
+    QCOMPARE(saved.refusal, drawingRefusal);
+    const std::atomic<bool> cancel{false};
+    const BatchResult batch = saveManyShorterSide450({path}, dir.filePath("batch"), MetadataPolicy::KeepDescriptive,
+                                                     cancel);
+    QCOMPARE(batch.failures.size(), 1);
+    QCOMPARE(batch.failures.first().reason, drawingRefusal);
+
+    WindowUnderTest w;
+    w.open(path);
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + path + ": " + drawingRefusal + "."});
+    QDir::setCurrent(previousFolder);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// The engine reads a text file that starts "3 2" as a 3 x 2 matrix; it is no picture.
+void HostileContentTest::textIsNotAPicture()
+{
+    const QString path = dir.filePath("numbers.txt");
+    QVERIFY(fixtures::writeFile(path, "3 2\n1 2 3\n4 5 6\n"));
+    ImageFile file(path);
+    QVERIFY(!file.isReadable());
+    QVERIFY(file.refusal().isEmpty());
+    ImageDocument document;
+    QVERIFY(document.open(path).image.isNull());
+}
+
+void HostileContentTest::bombsAreRefusedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("progressive JPEG declaring 23170 x 23170") << progressiveJpegDeclaring(23170);
+    QTest::newRow("GIF declaring 30000 x 30000") << gifDeclaring(30000);
+    QTest::newRow("lossless WebP declaring 16383 x 16383") << losslessWebpDeclaring(16383);
+    QTest::newRow("HEIC declaring 15872 x 15872") << heifDeclaring(".heic", 15872);
+    QTest::newRow("AVIF declaring 15872 x 15872") << heifDeclaring(".avif", 15872);
+    QTest::newRow("PNG declaring 20000 x 20000") << fixtures::pngDeclaringSize(20000, 20000);
+}
+
+// Tiny files that declare hundreds of megapixels decoded for up to a minute and
+// gigabytes before; they are refused from their header, saying why.
+void HostileContentTest::bombsAreRefusedAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = dir.filePath("bomb");
+    QVERIFY(fixtures::writeFile(path, bytes));
+    const long before = peakResidentKb();
+    QElapsedTimer timer;
+    timer.start();
+    ImageDocument document;
+    const ImageDocument::OpenResult opened = document.open(path);
+    QVERIFY(opened.image.isNull());
+    QCOMPARE(opened.refusal, QStringLiteral("it declares far more pixels than its %1 bytes can hold").arg(bytes.size()));
+    SaveResult saved;
+    QVERIFY(ImageDocument::shorterSide450Jpeg(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
+    QCOMPARE(saved.refusal, opened.refusal);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(peakResidentKb() - before < 300 * 1024, qPrintable(QString::number(peakResidentKb() - before)));
+}
+
+void HostileContentTest::plausibleSizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qint64>("fileBytes");
+    QTest::addColumn<bool>("plausible");
+    QTest::newRow("250 MP photo of 60 MB") << QSize(19365, 12910) << qint64(60000000) << true;
+    QTest::newRow("20000 x 20000 smooth photo of 8 MB") << QSize(20000, 20000) << qint64(8000000) << true;
+    QTest::newRow("flat 14000 x 10000 of 200 KB") << QSize(14000, 10000) << qint64(200000) << true;
+    QTest::newRow("16 MP from a few bytes") << QSize(4000, 4000) << qint64(40) << true;
+    QTest::newRow("tall GIF of 26 bytes") << QSize(10, 65034) << qint64(26) << true;
+    QTest::newRow("20000 x 20000 from 74 bytes") << QSize(20000, 20000) << qint64(74) << false;
+    QTest::newRow("15872 x 15872 from 41 KB") << QSize(15872, 15872) << qint64(41000) << false;
+    QTest::newRow("12000 x 12000 from 38.6 KB") << QSize(12000, 12000) << qint64(38600) << false;
+}
+
+void HostileContentTest::plausibleSizes()
+{
+    QFETCH(QSize, size);
+    QFETCH(qint64, fileBytes);
+    QFETCH(bool, plausible);
+    QCOMPARE(declaresPlausibleSize(size, fileBytes), plausible);
+}
+
+void HostileContentTest::heifExifSurvivesTheSave_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("HEIC") << QByteArray(".heic");
+    QTest::newRow("AVIF") << QByteArray(".avif[compression=av1]");
+}
+
+// The HEIF loader's EXIF block was freed while the saved picture still pointed at
+// it: every save of a phone's HEIC read freed memory, and its copyright came out as
+// garbage. The kept fields leave as they came, in every save and the estimate.
+void HostileContentTest::heifExifSurvivesTheSave()
+{
+    QFETCH(QByteArray, format);
+    vips::VImage camera = smallEngineImage().copy();
+    camera.set("exif-ifd0-Make", "X");
+    camera.set("exif-ifd0-Copyright", "(c) Ann");
+    camera.set("exif-ifd2-DateTimeOriginal", "2024:07:14 10:30:00");
+    loadModulesFor(QByteArray("\0\0\0\0ftyp", 8));
+    const QByteArray heif = savedBy(camera, format.constData());
+    const QString path = dir.filePath("camera" + QString::fromLatin1(format.left(5)));
+    QVERIFY(fixtures::writeFile(path, heif));
+    const QMap<QString, QString> source = exifFields(heif);
+    QVERIFY2(source.value("exif-ifd0-Copyright").startsWith("(c) Ann"), qPrintable(source.value("exif-ifd0-Copyright")));
+
+    ImageDocument document;
+    QVERIFY(!document.open(path).image.isNull());
+    const QString small = dir.filePath("heif-450.jpg"), current = dir.filePath("heif-current.jpg");
+    QCOMPARE(document.saveShorterSide450(small).outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(document.saveAtWidth(current, 32, 85).outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(document.estimateBytes(32, 85), QFileInfo(current).size());
+    for (const QString &out : {small, current}) {
+        const QMap<QString, QString> saved = exifFields(fixtures::fileBytes(out));
+        for (const char *field : {"exif-ifd0-Make", "exif-ifd0-Copyright", "exif-ifd2-DateTimeOriginal",
+                                  "exif-ifd2-ExifVersion"})
+            QCOMPARE(saved.value(field), source.value(field));
+    }
+}
+
+// 14000 x 10000 at its own width: the decode once asked for twice the size, which
+// is beyond the memory limit, and the save failed as "Cannot load".
+void HostileContentTest::ownWidthNeedsNoHeadroom()
+{
+    const QString path = dir.filePath("140mp.jpg");
+    const vips::VImage gradient = (vips::VImage::xyz(14000, 10000)[0] / 60).cast(VIPS_FORMAT_UCHAR);
+    gradient.bandjoin({gradient, gradient}).jpegsave(QFile::encodeName(path).constData());
+    ImageDocument document;
+    QCOMPARE(document.open(path).image.size(), QSize(14000, 10000));
+    const QString out = dir.filePath("140mp-out.jpg");
+    QCOMPARE(document.saveAtWidth(out, 14000, 85).outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(fixtures::imageSizeOf(out), QSize(14000, 10000));
+    QCOMPARE(document.estimateBytes(14000, 85), QFileInfo(out).size());
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::remove(out));
+}
+
+// Qt's readers stopped at 128 MB, below the program's own limit.
+void HostileContentTest::largeBmpOpens()
+{
+    const QString path = dir.filePath("36mp.bmp");
+    QImage picture(6000, 6000, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(path, "BMP"));
+    picture = QImage();
+    ImageDocument document;
+    QCOMPARE(document.open(path).image.size(), QSize(6000, 6000));
+    QVERIFY(QFile::remove(path));
+}
+
+void HostileContentTest::longNamesAreWritten_data()
+{
+    QTest::addColumn<int>("nameBytes");
+    QTest::newRow("238 bytes") << 238;
+    QTest::newRow("251 bytes") << 251;
+    QTest::newRow("255 bytes") << 255;
+}
+
+// The temporary file beside the destination once took the destination's name and
+// more, beyond the 255 bytes a name may have.
+void HostileContentTest::longNamesAreWritten()
+{
+    QFETCH(int, nameBytes);
+    QTemporaryDir folder;
+    const QString name = QString(nameBytes - 4, QLatin1Char('n')) + ".jpg";
+    const QString path = folder.filePath(name);
+    QVERIFY(fixtures::writeJpeg(path, QSize(640, 480)));
+    const QByteArray jpeg = fixtures::fileBytes(path);
+
+    QVERIFY(writeFileAtomically(path, jpeg + "replaced"));
+    QCOMPARE(fixtures::fileBytes(path), jpeg + "replaced");
+    QVERIFY(writeFileAtomically(folder.filePath("m" + name.mid(1)), jpeg));
+
+    QTemporaryDir out;
+    const std::atomic<bool> cancel{false};
+    const BatchResult batch = saveManyShorterSide450({path}, out.path(), MetadataPolicy::KeepDescriptive, cancel);
+    QCOMPARE(batch.written, QStringList{out.filePath(QFileInfo(path).completeBaseName() + ".jpg")});
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void HostileContentTest::readsStopWhenCancelled_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("read whole") << true;
+    QTest::newRow("read scaled") << false;
+}
+
+// Set before the read, the flag stops it before anything is decoded; set from
+// another thread while it decodes, soon after.
+void HostileContentTest::readsStopWhenCancelled()
+{
+    QFETCH(bool, whole);
+    const QString path = dir.filePath("cancelled.png");
+    const vips::VImage gradient = (vips::VImage::xyz(6000, 5000)[0] / 24).cast(VIPS_FORMAT_UCHAR);
+    gradient.bandjoin({gradient, gradient}).pngsave(QFile::encodeName(path).constData());
+    const auto read = [&](ImageFile &file) { return whole ? file.readWhole().isNull() : file.readScaled(QSize(3000, 2500)).isNull(); };
+
+    std::atomic<bool> cancel{true};
+    ImageFile early(path, &cancel);
+    QVERIFY(read(early));
+    QVERIFY(early.wasCancelled());
+
+    cancel = false;
+    ImageFile running(path, &cancel);
+    QElapsedTimer timer;
+    timer.start();
+    std::thread canceller([&] {
+        QThread::msleep(50);
+        cancel = true;
+    });
+    QVERIFY(read(running));
+    canceller.join();
+    QVERIFY(running.wasCancelled());
+
+    std::atomic<bool> never{false};
+    ImageFile completed(path, &never);
+    QVERIFY(!read(completed));
+}
+
+// An estimate that arrives while Open's work runs waits until Open has ended:
+// until then the window does not touch the document Open is changing.
+void HostileContentTest::estimateWaitsForOpen()
+{
+    const QString first = fixtures::jpegIn(dir, "first.jpg", QSize(2000, 1500));
+    const QString second = fixtures::jpegIn(dir, "second.jpg", QSize(640, 480));
+    WindowUnderTest w;
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    w.open(first);
+    QLabel *figure = w.control<QLabel>("labelTest");
+    QTRY_VERIFY(figure->text() != fileSizeCountingText());
+
+    // A figure of nearly 3 megapixels is counted after its command, on a thread of
+    // its own; Open's work is held until that figure has arrived.
+    w.control<QSpinBox>("spinBoxWidth")->setValue(1900);
+    QCOMPARE(figure->text(), fileSizeCountingText());
+    QStringList shownWhileOpening;
+    QSemaphore estimateArrived;
+    std::atomic<bool> holding{false};
+    bool held = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!holding)
+            return;
+        shownWhileOpening << figure->text();
+        if (w.window().cursor().shape() != Qt::BusyCursor)
+            estimateArrived.release();
+    });
+    w.window().setBeforeCommandWork([&] {
+        if (std::exchange(held, true))
+            return;
+        holding = true;
+        const bool arrived = estimateArrived.tryAcquire(1, 20000);
+        holding = false;
+        QVERIFY(arrived);
+    });
+    watch.start();
+    w.open(second);
+    watch.stop();
+    w.window().setBeforeCommandWork({});
+    QVERIFY(!shownWhileOpening.isEmpty());
+    for (const QString &text : std::as_const(shownWhileOpening))
+        QCOMPARE(text, fileSizeCountingText());
+    QCOMPARE(w.dialogs.messages, QStringList());
+    QTRY_COMPARE(figure->text(), fileSizeText(fixtures::savedBytesAtWidth(second, 640, 85)));
+}
+
+QTEST_MAIN(HostileContentTest)
+#include "tst_hostilecontent.moc"
