@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <cmath>
 #include <future>
 
 #include "vipsapi.h"
@@ -58,6 +59,21 @@ VImage withDescriptiveMetadata(const VImage &picture)
     return out;
 }
 
+// A picture whose file said nothing of its resolution carries the engine's 1 pixel
+// a millimetre, 25.4 dpi, which would print a 720-pixel picture 72 cm wide: it
+// leaves at 72 dpi instead. A resolution the file gave is kept.
+VImage withResolution(const VImage &picture)
+{
+    const auto unset = [](double pixelsPerMillimetre) {
+        return pixelsPerMillimetre <= 0 || std::abs(pixelsPerMillimetre - 1.0) < 1e-9;
+    };
+    if (!unset(picture.xres()) || !unset(picture.yres()))
+        return picture;
+    constexpr double defaultPixelsPerMillimetre = 72 / 25.4;
+    return picture.copy(
+        VImage::option()->set("xres", defaultPixelsPerMillimetre)->set("yres", defaultPixelsPerMillimetre));
+}
+
 // Progressive scans make most photos smaller at 600 by 450 (Elephants 6%) but some
 // larger (Storm 3%): pictures up to 2 megapixels are encoded both ways, a few
 // milliseconds each, and the smaller kept. Larger ones stay baseline: progressive
@@ -87,7 +103,8 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         return QByteArray();
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
-        const VImage out = strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage());
+        const VImage out =
+            withResolution(strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage()));
         if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
             return jpegBytes(out, quality, false, strip);
         // The two encodes run side by side, on two cores.
