@@ -80,6 +80,24 @@ VImage withResolution(const VImage &picture)
 // takes 1.7 times as long there (24 megapixels: 512 ms against 296 ms).
 constexpr qint64 largestTwoWayPixels = 2000000;
 
+// The JPEG file format's own header, JFIF 1.01, with the resolution in dots per inch.
+// The engine writes the resolution into the EXIF block, and with strip writes none
+// at all; this says it where there is no EXIF block.
+QByteArray withJfifResolution(QByteArray jpeg, const VImage &picture)
+{
+    const bool hasSegmentAfterStart = jpeg.size() > 4 && jpeg.startsWith("\xFF\xD8");
+    if (!hasSegmentAfterStart || jpeg.mid(2, 2) == QByteArray("\xFF\xE0", 2))
+        return jpeg;
+    const auto twoBytes = [](double pixelsPerMillimetre) {
+        const int dpi = qBound(1, int(std::lround(pixelsPerMillimetre * 25.4)), 65535);
+        return QByteArray(1, char(dpi >> 8)) + QByteArray(1, char(dpi & 0xFF));
+    };
+    // Length 16, "JFIF\0", version 1.01, units of dots per inch, densities, no thumbnail.
+    const QByteArray app0 = QByteArray::fromHex("FFE000104A46494600010101") + twoBytes(picture.xres())
+                            + twoBytes(picture.yres()) + QByteArray(2, '\0');
+    return jpeg.insert(2, app0);
+}
+
 QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool strip)
 {
     // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
@@ -92,7 +110,7 @@ QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool stri
     const void *data = vips_blob_get(blob, &length);
     QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
     vips_area_unref(VIPS_AREA(blob));
-    return bytes;
+    return strip ? withJfifResolution(bytes, out) : bytes;
 }
 
 } // namespace

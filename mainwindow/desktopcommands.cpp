@@ -192,29 +192,32 @@ void nuvex::restoreShowFileSize()
             [](bool checked) { QSettings().setValue(showFileSizeKey, checked); });
 }
 
-// A button's or box's shortcut is shown in its tooltip, an action's in its menu.
-static void setButtonShortcut(QAbstractButton *button, const QKeySequence &keys)
-{
-    button->setShortcut(keys);
-    button->setToolTip(nuvex::tr("Shortcut: %1").arg(keys.toString(QKeySequence::NativeText)));
-}
-
+// An action's shortcut is shown in its menu, a control's in its tooltip. The panel's
+// get shortcuts of the window's own: a button's would be replaced by the mnemonic
+// of every caption it is given, as Save Current Size's is at each open.
 void nuvex::addShortcuts()
 {
-    setButtonShortcut(ui.tabpushButton1, QKeySequence(Qt::CTRL | Qt::Key_0));
-    setButtonShortcut(ui.pushButtonRevert, QKeySequence(Qt::CTRL | Qt::Key_1));
+    const auto addControlShortcut = [this](QWidget *control, const QKeySequence &keys) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QStringLiteral("shortcut_") + control->objectName());
+        control->setToolTip(tr("Shortcut: %1").arg(keys.toString(QKeySequence::NativeText)));
+        return shortcut;
+    };
     // Ctrl+W closes windows on many desktops; Ctrl+2 sits beside Fit (Ctrl+0) and
-    // Back to Original (Ctrl+1) and no desktop, nor Qt, takes it.
-    setButtonShortcut(ui.checkBox1, QKeySequence(Qt::CTRL | Qt::Key_2));
-    setButtonShortcut(ui.tabpushButton2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    // Back to Original (Ctrl+1), and neither the desktops nor Qt take it.
+    const QList<QPair<QAbstractButton *, QKeySequence>> buttons = {
+        {ui.tabpushButton1, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {ui.pushButtonRevert, QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {ui.checkBox1, QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {ui.tabpushButton2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    };
+    // click() does nothing while its button is disabled.
+    for (const auto &[button, keys] : buttons)
+        connect(addControlShortcut(button, keys), &QShortcut::activated, button, &QAbstractButton::click);
+    connect(addControlShortcut(ui.spinBoxWidth, QKeySequence(Qt::CTRL | Qt::Key_L)), &QShortcut::activated, this,
+            &nuvex::focusWidthBox);
     findChild<QAction *>(QStringLiteral("action_SaveMany"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     saveUnderSizeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-
-    const QKeySequence widthKeys(Qt::CTRL | Qt::Key_L);
-    auto *toWidth = new QShortcut(widthKeys, this);
-    toWidth->setObjectName(QStringLiteral("shortcut_Width"));
-    connect(toWidth, &QShortcut::activated, this, &nuvex::focusWidthBox);
-    ui.spinBoxWidth->setToolTip(tr("Shortcut: %1").arg(widthKeys.toString(QKeySequence::NativeText)));
 }
 
 void nuvex::focusWidthBox()

@@ -232,10 +232,16 @@ void JpegWritingTest::outputResolution()
     const QString path = dir.filePath("resolution");
     QVERIFY(fixtures::writeFile(path, source));
     const QByteArray jpeg = encodeJpeg(ImageFile(path).readScaled(QSize(60, 40)), 85, policy);
-    const QImage written = QImage::fromData(jpeg, "JPEG");
-    QVERIFY(!written.isNull());
-    QCOMPARE(qRound(written.dotsPerMeterX() * 0.0254), dpi);
-    QCOMPARE(qRound(written.dotsPerMeterY() * 0.0254), dpi);
+    // The engine reads the EXIF block's resolution, and the JFIF header's without one.
+    const vips::VImage written = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
+    QCOMPARE(qRound(written.xres() * 25.4), dpi);
+    QCOMPARE(qRound(written.yres() * 25.4), dpi);
+    QCOMPARE(fixtures::metadataFields(jpeg).contains("exif-data"), policy == MetadataPolicy::KeepDescriptive);
+    if (policy == MetadataPolicy::RemoveAll) {
+        // Qt reads only the JFIF header's.
+        const QImage decoded = QImage::fromData(jpeg, "JPEG");
+        QCOMPARE(qRound(decoded.dotsPerMeterX() * 0.0254), dpi);
+    }
 }
 
 QTEST_MAIN(JpegWritingTest)

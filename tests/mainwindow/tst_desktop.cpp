@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 
