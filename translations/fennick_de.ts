@@ -9,41 +9,41 @@
     </message>
     <message>
         <source>This is a simple application to make a large image file smaller.
-It will only convert to and save as '.jpg' image files.
+It will only convert to and save as &apos;.jpg&apos; image files.
 
-'File -&gt; Save (600 X 450)' saves the image in these proportions at a default quality of 85.
+&apos;File -&gt; Save (600 X 450)&apos; saves the image in these proportions at a default quality of 85.
 
-'Fit to Window' resizes the image to the current window size.
+&apos;Fit to Window&apos; resizes the image to the current window size.
 
-'Back to Original' resizes the image back to its original size.
+&apos;Back to Original&apos; resizes the image back to its original size.
 
-'Save Current Size...' saves the image in its current state.
+&apos;Save Current Size...&apos; saves the image in its current state.
 
-'Size to Workarea' forces the iimage to stay the size of the window during resizing.
+&apos;Size to Workarea&apos; forces the iimage to stay the size of the window during resizing.
 
-'Size by Proportion' allows you to enter the width, forcing the image to the proportion in the spinbox.
+&apos;Size by Proportion&apos; allows you to enter the width, forcing the image to the proportion in the spinbox.
 
-'Quality' allows you to set the Jpeg compression.
+&apos;Quality&apos; allows you to set the Jpeg compression.
 
-'Show File Size' allows you to see the file size if saved in the current state and size.</source>
+&apos;Show File Size&apos; allows you to see the file size if saved in the current state and size.</source>
         <translation>Dies ist ein einfaches Programm, das große Bilddateien verkleinert.
-Es wandelt nur in '.jpg'-Bilddateien um und speichert nur solche.
+Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
 
-'Datei -&gt; Speichern (600 X 450)' speichert das Bild in diesen Proportionen mit der Standardqualität 85.
+&apos;Datei -&gt; Speichern (600 X 450)&apos; speichert das Bild in diesen Proportionen mit der Standardqualität 85.
 
-'An Fenster anpassen' passt das Bild an die aktuelle Fenstergröße an.
+&apos;An Fenster anpassen&apos; passt das Bild an die aktuelle Fenstergröße an.
 
-'Originalgröße' bringt das Bild zurück auf seine ursprüngliche Größe.
+&apos;Originalgröße&apos; bringt das Bild zurück auf seine ursprüngliche Größe.
 
-'Aktuelle Größe speichern...' speichert das Bild so, wie es gerade ist.
+&apos;Aktuelle Größe speichern...&apos; speichert das Bild so, wie es gerade ist.
 
-'Immer einpassen' hält das Bild beim Ändern der Fenstergröße so groß wie das Fenster.
+&apos;Immer einpassen&apos; hält das Bild beim Ändern der Fenstergröße so groß wie das Fenster.
 
-'Proportional skalieren' lässt Sie die Breite eingeben; das Bild folgt in seinen Proportionen dem Wert im Zahlenfeld.
+&apos;Proportional skalieren&apos; lässt Sie die Breite eingeben; das Bild folgt in seinen Proportionen dem Wert im Zahlenfeld.
 
-'Qualität' stellt die JPEG-Kompression ein.
+&apos;Qualität&apos; stellt die JPEG-Kompression ein.
 
-'Dateigröße zeigen' zeigt, wie groß die Datei beim Speichern in der aktuellen Größe und Qualität wäre.</translation>
+&apos;Dateigröße zeigen&apos; zeigt, wie groß die Datei beim Speichern in der aktuellen Größe und Qualität wäre.</translation>
     </message>
     <message>
         <source>Ok</source>
