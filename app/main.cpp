@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtPlugin>
 
 #include "imageengine.h"
 #include "nuvex.h"
+#include "translation.h"
 
 // A static Qt carries its image plugins inside; a shared one loads them at run time.
 #ifdef QT_STATIC
@@ -15,15 +17,29 @@ Q_IMPORT_PLUGIN(QGifPlugin)
 // Without these every open of a photo and every save would fail later, one by one.
 // Asked once the window shows: starting the image engine takes longer than
 // showing the window, and it starts on a thread of its own meanwhile.
-static void quitWhenFormatsAreMissing(QApplication &app)
+static bool quitWhenFormatsAreMissing(QApplication &app)
 {
     const QStringList missing = missingImageFormats();
     if (missing.isEmpty())
-        return;
+        return false;
     QMessageBox::critical(nullptr, QObject::tr("Fennick"),
                           QObject::tr("Fennick cannot start: it is missing the image format support for %1.")
                               .arg(missing.join(QStringLiteral(", "))));
     app.exit(1);
+    return true;
+}
+
+// The files a file manager's Open With passes, or a user types after the name.
+static QStringList pathsToOpen(const QApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QObject::tr("Makes large image files smaller."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QObject::tr("One image to open, or several images or a folder to save together."),
+                                 QObject::tr("[files...]"));
+    parser.process(app);
+    return parser.positionalArguments();
 }
 
 int main(int argc, char *argv[])
@@ -31,11 +47,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Fennick"));
     QCoreApplication::setApplicationName(QStringLiteral("Fennick"));
+    installTranslations(app);
+    const QStringList paths = pathsToOpen(app);
     startImageEngineInBackground();
 
     nuvex window(nullptr);
     window.show();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
-    QTimer::singleShot(0, &app, [&app] { quitWhenFormatsAreMissing(app); });
+    // Paths open once the window shows, so that a box about one has a window to sit on.
+    QTimer::singleShot(0, &app, [&app, &window, paths] {
+        if (!quitWhenFormatsAreMissing(app))
+            window.openPaths(paths);
+    });
     return app.exec();
 }

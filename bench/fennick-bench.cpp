@@ -11,6 +11,8 @@
 //   fennick-bench undersize IN OUT WIDTH KB            Save Under Size after opening IN
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -393,6 +395,10 @@ int runInWindow(int argc, char *argv[], const QElapsedTimer &sinceMain)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window remembers Show File Size, places and recent files: every run starts
+    // from none, and leaves the user's as they were.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     const QStringList args = app.arguments().mid(1);
     const QString command = args.at(0);
     if (command == "session" && args.size() == 2)

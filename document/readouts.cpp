@@ -1,18 +1,17 @@
 #include "readouts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 QString sizeReadoutText(QSize size)
 {
-    return QStringLiteral("Size:  ") + QString::number(size.width(), 10) + QStringLiteral(" X ")
-           + QString::number(size.height(), 10);
+    return QCoreApplication::translate("readouts", "Size:  %1 X %2").arg(size.width()).arg(size.height());
 }
 
 QString captionReadoutText(QSize size)
 {
-    return QStringLiteral("Save Current Size...\n(") + QString::number(size.width(), 10) + QStringLiteral(" X ")
-           + QString::number(size.height(), 10) + QStringLiteral(")");
+    return QCoreApplication::translate("readouts", "Save Current Size...\n(%1 X %2)").arg(size.width()).arg(size.height());
 }
 
 QString kilobytesText(qint64 bytes)
@@ -24,12 +23,12 @@ QString kilobytesText(qint64 bytes)
 
 QString fileSizeText(qint64 bytes)
 {
-    return QStringLiteral("File Size:  ") + kilobytesText(bytes) + QStringLiteral("K");
+    return QCoreApplication::translate("readouts", "File Size:  %1K").arg(kilobytesText(bytes));
 }
 
 QString fileSizeCountingText()
 {
-    return QStringLiteral("File Size:  ...");
+    return QCoreApplication::translate("readouts", "File Size:  ...");
 }
 
 QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
@@ -38,7 +37,7 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
         return QString();
     const int change = qRound((estimatedBytes - originalBytes) * 100.0 / originalBytes);
     const QString sign = change > 0 ? QStringLiteral("+") : QString();
-    return QStringLiteral("Original: %1K, %2%3%").arg(kilobytesText(originalBytes), sign).arg(change);
+    return QCoreApplication::translate("readouts", "Original: %1K, %2%3%").arg(kilobytesText(originalBytes), sign).arg(change);
 }
 
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)

@@ -517,6 +517,24 @@ ScaledPicture ImageFile::readReduced(QSize atLeast)
                             qMax(atLeast.height(), int(std::ceil(upright.height() * factor)))));
 }
 
+QStringList readableFileSuffixes()
+{
+    // The engine's formats, then the raster formats Qt reads for the rest.
+    QStringList suffixes = {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),
+                            QStringLiteral("jfif"), QStringLiteral("png"),  QStringLiteral("gif"),
+                            QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+                            QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
+                            QStringLiteral("jxl")};
+    // Drawings are no photos: SVG and PDF readers are not offered.
+    static const QStringList drawings = {QStringLiteral("svg"), QStringLiteral("svgz"), QStringLiteral("pdf")};
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString suffix = QString::fromLatin1(format).toLower();
+        if (!suffixes.contains(suffix) && !drawings.contains(suffix))
+            suffixes << suffix;
+    }
+    return suffixes;
+}
+
 QImage readImage(const QString &path)
 {
     return ImageFile(path).readWhole();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace vips {
 class VImage;
@@ -113,6 +114,10 @@ private:
     QSize upright;
     QString why;
 };
+
+// The file name suffixes of the formats the program reads, lower case, for the Open
+// dialog's filter. Reading goes by content: a file need not carry one of them.
+QStringList readableFileSuffixes();
 
 // The whole picture of the file at path, as ImageFile::readWhole gives it.
 QImage readImage(const QString &path);

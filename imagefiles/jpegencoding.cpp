@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <cmath>
 #include <future>
 
 #include "vipsapi.h"
@@ -58,11 +59,44 @@ VImage withDescriptiveMetadata(const VImage &picture)
     return out;
 }
 
+// A picture whose file said nothing of its resolution carries the engine's 1 pixel
+// a millimetre, 25.4 dpi, which would print a 720-pixel picture 72 cm wide: it
+// leaves at 72 dpi instead. A resolution the file gave is kept.
+VImage withResolution(const VImage &picture)
+{
+    const auto unset = [](double pixelsPerMillimetre) {
+        return pixelsPerMillimetre <= 0 || std::abs(pixelsPerMillimetre - 1.0) < 1e-9;
+    };
+    if (!unset(picture.xres()) || !unset(picture.yres()))
+        return picture;
+    constexpr double defaultPixelsPerMillimetre = 72 / 25.4;
+    return picture.copy(
+        VImage::option()->set("xres", defaultPixelsPerMillimetre)->set("yres", defaultPixelsPerMillimetre));
+}
+
 // Progressive scans make most photos smaller at 600 by 450 (Elephants 6%) but some
 // larger (Storm 3%): pictures up to 2 megapixels are encoded both ways, a few
 // milliseconds each, and the smaller kept. Larger ones stay baseline: progressive
 // takes 1.7 times as long there (24 megapixels: 512 ms against 296 ms).
 constexpr qint64 largestTwoWayPixels = 2000000;
+
+// The JPEG file format's own header, JFIF 1.01, with the resolution in dots per inch.
+// The engine writes the resolution into the EXIF block, and with strip writes none
+// at all; this says it where there is no EXIF block.
+QByteArray withJfifResolution(QByteArray jpeg, const VImage &picture)
+{
+    const bool hasSegmentAfterStart = jpeg.size() > 4 && jpeg.startsWith("\xFF\xD8");
+    if (!hasSegmentAfterStart || jpeg.mid(2, 2) == QByteArray("\xFF\xE0", 2))
+        return jpeg;
+    const auto twoBytes = [](double pixelsPerMillimetre) {
+        const int dpi = qBound(1, int(std::lround(pixelsPerMillimetre * 25.4)), 65535);
+        return QByteArray(1, char(dpi >> 8)) + QByteArray(1, char(dpi & 0xFF));
+    };
+    // Length 16, "JFIF\0", version 1.01, units of dots per inch, densities, no thumbnail.
+    const QByteArray app0 = QByteArray::fromHex("FFE000104A46494600010101") + twoBytes(picture.xres())
+                            + twoBytes(picture.yres()) + QByteArray(2, '\0');
+    return jpeg.insert(2, app0);
+}
 
 QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool strip)
 {
@@ -76,7 +110,7 @@ QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool stri
     const void *data = vips_blob_get(blob, &length);
     QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
     vips_area_unref(VIPS_AREA(blob));
-    return bytes;
+    return strip ? withJfifResolution(bytes, out) : bytes;
 }
 
 } // namespace
@@ -87,7 +121,8 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         return QByteArray();
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
-        const VImage out = strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage());
+        const VImage out =
+            withResolution(strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage()));
         if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
             return jpegBytes(out, quality, false, strip);
         // The two encodes run side by side, on two cores.

@@ -9,7 +9,7 @@
 
 void nuvex::open()
 {
-    const QString path = dialogs->openFileName(this, tr("Open File"), QDir::currentPath());
+    const QString path = dialogs->openFileName(this, tr("Open File"), openDialogFolder(), openDialogFilter());
     if (path.isEmpty())
         return;
     openFile(path);
@@ -31,6 +31,11 @@ void nuvex::openFile(const QString &path)
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
     widthStep(image);
+    // Size to Workarea checked means fitted, also for a picture just opened.
+    if (ui.checkBox1->isChecked())
+        refitToWorkArea();
+    titleStep();
+    rememberOpenedFile();
 }
 
 void nuvex::fitToSize()

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "readouts.h"
 #include "righttoleftlabel.h"
 
 nuvex::nuvex(QWidget *parent)
@@ -31,14 +32,21 @@ nuvex::nuvex(QWidget *parent)
     setCentralWidget(scrollArea);
 
     addSaveActions();
+    restoreShowFileSize();
     connectControls();
     setImageControlsEnabled(false);
-    ui.labelTest->setEnabled(false);
+    ui.labelTest->setEnabled(ui.checkBoxShowCompression->isChecked());
     ui.statusbar->showMessage(tr("Ready"), 0);
     addDesktopHabits();
     addOptionsMenu();
+    addOpenRecentMenu();
+    addShortcuts();
+    addEmptyViewHint();
+    describeControls();
+    formTitle = windowTitle();
     fitPanelToContents();
     fitToScreen();
+    restoreWindowPlaces();
 }
 
 // The width box commits a typed value when it loses focus, which it does while the
@@ -158,7 +166,7 @@ void nuvex::fitPanelToContents()
 {
     static const QSize formPanelSize(113, 280);
     // The widest text the file size shows, so the panel need not grow later.
-    ui.labelTest->setMinimumWidth(ui.labelTest->fontMetrics().horizontalAdvance(QStringLiteral("File Size:  99999.99K")));
+    ui.labelTest->setMinimumWidth(ui.labelTest->fontMetrics().horizontalAdvance(fileSizeText(99999990)));
     ui.layoutWidget->setMinimumSize(formPanelSize.expandedTo(ui.gridLayout1->minimumSize()));
 
     auto *panelScroll = new QScrollArea(ui.tab_1);

@@ -18,6 +18,8 @@
 #include "ui_nuvex.h"
 #include "userdialogs.h"
 
+class QLabel;
+class QMenu;
 class QScrollArea;
 
 class nuvex : public QMainWindow
@@ -34,8 +36,14 @@ public:
     // test can hold a command while something else arrives.
     void setBeforeCommandWork(std::function<void()> hook) { beforeCommandWork = std::move(hook); }
 
+    // Paths from the command line: one file opens, several files or a folder are
+    // saved together.
+    void openPaths(const QStringList &paths);
+
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -55,6 +63,9 @@ private slots:
     void removeAllMetadata(bool remove);
     void saveMany();
     void saveUnderSize();
+    void openRecentFile();
+    void clearRecentFiles();
+    void focusWidthBox();
 
 private:
     void connectControls();
@@ -64,6 +75,19 @@ private:
     void fitPanelToContents();
     void fitToScreen();
     void setImageControlsEnabled(bool enabled);
+
+    // The desktop around the window.
+    void addOpenRecentMenu();
+    void updateRecentFilesMenu();
+    void rememberOpenedFile();
+    QString openDialogFolder() const;
+    QString openDialogFilter() const;
+    void restoreWindowPlaces();
+    void restoreShowFileSize();
+    void addShortcuts();
+    void addEmptyViewHint();
+    void describeControls();
+    void titleStep();
 
     // Image view.
     void openFile(const QString &path);
@@ -113,6 +137,10 @@ private:
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
     QAction *saveUnderSizeAction = nullptr;
+    QMenu *recentFilesMenu = nullptr;
+    QLabel *emptyViewHint = nullptr;
+    // The form's title, which the open file's name comes before.
+    QString formTitle;
     int commandsRunning = 0;
     bool refitPending = false;
     // The cache key of the image the label's pixmap was last made from.

@@ -1,8 +1,9 @@
 #include "scripteddialogs.h"
 
-QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &dir)
+QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter)
 {
     openQuestions << caption + QLatin1Char('|') + dir;
+    openFilters << filter;
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 

@@ -14,13 +14,15 @@ public:
     QStringList saveAnswers;
     QStringList openQuestions;  // caption + "|" + directory
     QStringList saveQuestions;
+    QStringList openFilters;    // the filter of each open question
     QStringList messages;       // title + "|" + text
     QList<QStringList> openManyAnswers;
     QStringList folderAnswers;
     QList<int> integerAnswers;
     QStringList otherQuestions; // caption + "|" + directory, or title + "|" + label + "|" + value
 
-    QString openFileName(QWidget *, const QString &caption, const QString &dir) override;
+    QString openFileName(QWidget *, const QString &caption, const QString &dir,
+                         const QString &filter = QString()) override;
     QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
     void information(QWidget *, const QString &title, const QString &text) override;
     QStringList openFileNames(QWidget *, const QString &caption, const QString &dir) override;

@@ -4,9 +4,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-QString UserDialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir)
+QString UserDialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                  const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, QString());
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QString UserDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir)

@@ -15,7 +15,9 @@ class UserDialogs
 {
 public:
     virtual ~UserDialogs() = default;
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir);
+    // filter as QFileDialog takes it: "Images (*.jpg *.png);;All Files (*)".
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter = QString());
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir);
     virtual void information(QWidget *parent, const QString &title, const QString &text);
     virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir);

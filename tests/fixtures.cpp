@@ -404,6 +404,11 @@ WithoutRootOverride::~WithoutRootOverride()
     capabilities(effective, true);
 }
 
+void forgetSettings()
+{
+    QSettings().clear();
+}
+
 } // namespace fixtures
 
 // Settings go to a folder of the test run's own, never to the user's.
@@ -412,9 +417,18 @@ static void keepSettingsInTemporaryFolder()
     static QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 }
+Q_COREAPP_STARTUP_FUNCTION(keepSettingsInTemporaryFolder)
 
-WindowUnderTest::WindowUnderTest()
-    : mainWindow((keepSettingsInTemporaryFolder(), new nuvex))
+static nuvex *newWindow(WindowUnderTest::Settings settings)
+{
+    keepSettingsInTemporaryFolder();
+    if (settings == WindowUnderTest::Settings::Fresh)
+        fixtures::forgetSettings();
+    return new nuvex;
+}
+
+WindowUnderTest::WindowUnderTest(Settings settings)
+    : mainWindow(newWindow(settings))
 {
     mainWindow->setUserDialogs(&dialogs);
     mainWindow->show();

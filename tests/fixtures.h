@@ -59,6 +59,11 @@ QByteArray pngDeclaringSize(int width, int height);
 
 QSize imageSizeOf(const QString &path);
 
+// Forgets every setting the test run's windows remembered. Settings never reach
+// the user's own: every test that links the fixtures keeps them in a folder of
+// its own.
+void forgetSettings();
+
 // Rows "source" and "saved" for Save (600 X 450): the shorter side becomes 450.
 void addShorterSideRows();
 QByteArray fileBytes(const QString &path);
@@ -97,7 +102,10 @@ private:
 class WindowUnderTest
 {
 public:
-    WindowUnderTest();
+    // Fresh: the window starts with nothing remembered; Kept: with what the windows
+    // before it left in the test run's settings.
+    enum class Settings { Fresh, Kept };
+    explicit WindowUnderTest(Settings settings = Settings::Fresh);
     ~WindowUnderTest();
 
     nuvex &window() { return *mainWindow; }

@@ -27,6 +27,8 @@ private slots:
     void metadataPolicies_data();
     void metadataPolicies();
     void tablesOptimisedAndScansBySize();
+    void outputResolution_data();
+    void outputResolution();
     void failedWriteKeepsExistingFile_data();
     void failedWriteKeepsExistingFile();
     void unwritablePathFails_data();
@@ -198,6 +200,48 @@ void JpegWritingTest::unwritablePathFails()
     QFETCH(QString, relative);
     const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
     QVERIFY(!writeFileAtomically(path, "\xff\xd8"));
+}
+
+void JpegWritingTest::outputResolution_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<MetadataPolicy>("policy");
+    QTest::addColumn<int>("dpi");
+    const QImage image = fixtures::quarteredImage(QSize(120, 80));
+    QImage printed = image;
+    printed.setDotsPerMeterX(qRound(300 / 0.0254));
+    printed.setDotsPerMeterY(qRound(300 / 0.0254));
+    QByteArray printedJpeg;
+    QBuffer buffer(&printedJpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && printed.save(&buffer, "JPEG", 90));
+    const QByteArray heic = fixtures::encodedBy(image, ".heic");
+    for (const MetadataPolicy policy : {MetadataPolicy::KeepDescriptive, MetadataPolicy::RemoveAll}) {
+        const char *kept = policy == MetadataPolicy::RemoveAll ? "no metadata" : "metadata";
+        // A phone's HEIC says nothing of its resolution: 72 dpi, not 25.4.
+        QTest::addRow("HEIC, %s", kept) << heic << policy << 72;
+        QTest::addRow("300-dpi JPEG, %s", kept) << printedJpeg << policy << 300;
+    }
+}
+
+// What a program that places pictures by their resolution reads from an output.
+void JpegWritingTest::outputResolution()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(MetadataPolicy, policy);
+    QFETCH(int, dpi);
+    const QString path = dir.filePath("resolution");
+    QVERIFY(fixtures::writeFile(path, source));
+    const QByteArray jpeg = encodeJpeg(ImageFile(path).readScaled(QSize(60, 40)), 85, policy);
+    // The engine reads the EXIF block's resolution, and the JFIF header's without one.
+    const vips::VImage written = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
+    QCOMPARE(qRound(written.xres() * 25.4), dpi);
+    QCOMPARE(qRound(written.yres() * 25.4), dpi);
+    QCOMPARE(fixtures::metadataFields(jpeg).contains("exif-data"), policy == MetadataPolicy::KeepDescriptive);
+    if (policy == MetadataPolicy::RemoveAll) {
+        // Qt reads only the JFIF header's.
+        const QImage decoded = QImage::fromData(jpeg, "JPEG");
+        QCOMPARE(qRound(decoded.dotsPerMeterX() * 0.0254), dpi);
+    }
 }
 
 QTEST_MAIN(JpegWritingTest)

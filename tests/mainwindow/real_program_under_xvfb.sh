@@ -20,4 +20,6 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 export DISPLAY=":$(head -n1 "$work/display")"
+# What the program remembers stays in this run, never in the user's settings.
+export XDG_CONFIG_HOME="$work/config"
 FENNICK_PROGRAM="$fennick" QT_QPA_PLATFORM=xcb "$test_binary"

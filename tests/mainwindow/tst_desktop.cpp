@@ -1,7 +1,12 @@
-// Habits of a desktop program: shortcuts, dropping a file, the icon, and whether shrinking pays.
+// Habits of a desktop program: paths from the command line, the file in the title,
+// shortcuts, dropping a file, the icon, the empty view's hint, names for assistive
+// technology and Tab order, and whether shrinking pays.
 #include <QtTest>
 
+#include <QAccessible>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
 
 #include "fixtures.h"
 #include "jpegencoding.h"
@@ -14,6 +19,19 @@ class DesktopTest : public QObject
 private slots:
     void initTestCase();
     void standardShortcuts();
+    void commandLineOpensOneFile();
+    void commandLineBadPath_data();
+    void commandLineBadPath();
+    void commandLineSavesSeveralFilesOrAFolder_data();
+    void commandLineSavesSeveralFilesOrAFolder();
+    void titleFollowsOpen();
+    void shortcutsTriggerTheirCommands_data();
+    void shortcutsTriggerTheirCommands();
+    void sizeToWorkareaFitsANewFile();
+    void emptyViewHint();
+    void accessibleNames_data();
+    void accessibleNames();
+    void tabFollowsThePanel();
     void windowIcon();
     void dropOpensOneLocalFile();
     void dropOfUnreadableFileReported();
@@ -52,6 +70,243 @@ void DesktopTest::standardShortcuts()
     QCOMPARE(w.control<QAction>("action_Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(w.control<QAction>("action_Exit")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Quit));
     QCOMPARE(w.control<QAction>("action_Open")->text(), QString("&Open..."));
+}
+
+void DesktopTest::commandLineOpensOneFile()
+{
+    const QString path = fixtures::jpegIn(dir, "argument.jpg", QSize(640, 480));
+    WindowUnderTest w;
+    // A relative path, as typed in a terminal, is taken from the working directory.
+    w.window().openPaths({QDir::current().relativeFilePath(path)});
+    QCOMPARE(w.status(), QString("Size:  640 X 480"));
+    QCOMPARE(w.window().windowTitle(), QString("argument.jpg - Fennick - Built for the residents of Quillbay, Keldora"));
+    QVERIFY(w.dialogs.messages.isEmpty());
+    QVERIFY(w.dialogs.openQuestions.isEmpty());
+}
+
+void DesktopTest::commandLineBadPath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("missing") << "missing.jpg" << QByteArray();
+    QTest::newRow("not a picture") << "notes.jpg" << QByteArray("shopping list");
+}
+
+void DesktopTest::commandLineBadPath()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = dir.filePath(name);
+    if (!bytes.isEmpty())
+        QVERIFY(fixtures::writeFile(path, bytes));
+    WindowUnderTest w;
+    w.window().openPaths({path});
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + path + "."});
+    QCOMPARE(w.window().windowTitle(), QString("Fennick - Built for the residents of Quillbay, Keldora"));
+    QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
+}
+
+void DesktopTest::commandLineSavesSeveralFilesOrAFolder_data()
+{
+    QTest::addColumn<bool>("asFolder");
+    QTest::newRow("several files") << false;
+    QTest::newRow("a folder") << true;
+}
+
+// Both are saved as Save Many saves them; a folder gives the pictures in it.
+void DesktopTest::commandLineSavesSeveralFilesOrAFolder()
+{
+    QFETCH(bool, asFolder);
+    QTemporaryDir in;
+    const QString first = fixtures::jpegIn(in, "first.jpg", QSize(800, 600));
+    const QString second = fixtures::jpegIn(in, "second.JPG", QSize(600, 800));
+    QVERIFY(fixtures::writeFile(in.filePath("notes.txt"), "not a picture"));
+    QTemporaryDir out;
+    WindowUnderTest w;
+    w.dialogs.folderAnswers << out.path();
+    w.window().openPaths(asFolder ? QStringList{in.path()} : QStringList{first, second});
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Saved 2 of 2 files to " + out.path() + "."});
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("first.jpg")), QSize(600, 450));
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("second.jpg")), QSize(450, 600));
+    QCOMPARE(w.labelSize(), QSize(0, 0));
+}
+
+// The open file's name before the form's title; a failed Open leaves the title as it was.
+void DesktopTest::titleFollowsOpen()
+{
+    const QString formTitle = "Fennick - Built for the residents of Quillbay, Keldora";
+    WindowUnderTest w;
+    QCOMPARE(w.window().windowTitle(), formTitle);
+    const QString text = dir.filePath("title.txt");
+    QVERIFY(fixtures::writeFile(text, "not a picture"));
+    w.open(text);
+    QCOMPARE(w.window().windowTitle(), formTitle);
+    w.open(fixtures::jpegIn(dir, "first title.jpg", QSize(60, 40)));
+    QCOMPARE(w.window().windowTitle(), "first title.jpg - " + formTitle);
+    w.open(text);
+    QCOMPARE(w.window().windowTitle(), "first title.jpg - " + formTitle);
+    w.open(fixtures::jpegIn(dir, "second.png", QSize(60, 40)));
+    QCOMPARE(w.window().windowTitle(), "second.png - " + formTitle);
+}
+
+enum class Effect { Fitted, Original, Workarea, SaveCurrent, SaveMany, SaveUnderSize, WidthFocused };
+Q_DECLARE_METATYPE(Effect)
+
+void DesktopTest::shortcutsTriggerTheirCommands_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("shownBy");
+    QTest::addColumn<Effect>("effect");
+    QTest::newRow("Fit to Window") << QKeySequence("Ctrl+0") << "tabpushButton1" << Effect::Fitted;
+    QTest::newRow("Back to Original") << QKeySequence("Ctrl+1") << "pushButtonRevert" << Effect::Original;
+    QTest::newRow("Size to Workarea") << QKeySequence("Ctrl+2") << "checkBox1" << Effect::Workarea;
+    QTest::newRow("Save Current Size") << QKeySequence("Ctrl+Shift+S") << "tabpushButton2" << Effect::SaveCurrent;
+    QTest::newRow("Save Many") << QKeySequence("Ctrl+M") << "action_SaveMany" << Effect::SaveMany;
+    QTest::newRow("Save Under Size") << QKeySequence("Ctrl+U") << "action_SaveUnderSize" << Effect::SaveUnderSize;
+    QTest::newRow("width box") << QKeySequence("Ctrl+L") << "spinBoxWidth" << Effect::WidthFocused;
+}
+
+// Each shortcut is typed as a user types it, and is shown in its menu or tooltip.
+void DesktopTest::shortcutsTriggerTheirCommands()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, shownBy);
+    QFETCH(Effect, effect);
+    WindowUnderTest w;
+    QObject *shown = w.window().findChild<QObject *>(shownBy);
+    QVERIFY(shown);
+    if (auto *action = qobject_cast<QAction *>(shown))
+        QCOMPARE(action->shortcut(), keys);
+    else
+        QVERIFY2(qobject_cast<QWidget *>(shown)->toolTip().contains(keys.toString(QKeySequence::NativeText)),
+                 qPrintable(qobject_cast<QWidget *>(shown)->toolTip()));
+
+    const QString path = fixtures::jpegIn(dir, "keys.jpg", QSize(2000, 1500));
+    w.open(path);
+    if (effect == Effect::Original)
+        w.control<QSpinBox>("spinBoxWidth")->setValue(500);
+    w.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window()));
+    QTest::keySequence(&w.window(), keys);
+    switch (effect) {
+    case Effect::Fitted:
+        QTRY_VERIFY(w.labelSize().width() < 2000);
+        QVERIFY(w.labelSize().width() <= w.workArea().width());
+        break;
+    case Effect::Original:
+        QTRY_COMPARE(w.labelSize(), QSize(2000, 1500));
+        break;
+    case Effect::Workarea:
+        QTRY_VERIFY(w.control<QCheckBox>("checkBox1")->isChecked());
+        QVERIFY(w.labelSize().width() < 2000);
+        break;
+    case Effect::SaveCurrent:
+        QTRY_COMPARE(w.dialogs.saveQuestions.size(), 1);
+        break;
+    case Effect::SaveMany:
+        QTRY_COMPARE(w.dialogs.otherQuestions.size(), 1);
+        QVERIFY(w.dialogs.otherQuestions.first().startsWith("Open Files|"));
+        break;
+    case Effect::SaveUnderSize:
+        QTRY_COMPARE(w.dialogs.otherQuestions.size(), 1);
+        QVERIFY(w.dialogs.otherQuestions.first().startsWith("Save Under Size|"));
+        break;
+    case Effect::WidthFocused:
+        QTRY_COMPARE(QApplication::focusWidget(), w.control<QWidget>("spinBoxWidth"));
+        QCOMPARE(w.control<QSpinBox>("spinBoxWidth")->findChild<QLineEdit *>()->selectedText(), QString("2000"));
+        break;
+    }
+}
+
+// Checked, Size to Workarea keeps the picture fitted: also one opened meanwhile.
+void DesktopTest::sizeToWorkareaFitsANewFile()
+{
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "before.jpg", QSize(300, 200)));
+    w.control<QCheckBox>("checkBox1")->setChecked(true);
+    w.open(fixtures::jpegIn(dir, "after.jpg", QSize(3000, 1000)));
+    const QSize opened = w.labelSize();
+    QVERIFY2(opened.width() < 3000 && opened.width() <= w.workArea().width(), qPrintable(QString::number(opened.width())));
+    QCOMPARE(w.status(), QString("Size:  %1 X %2").arg(opened.width()).arg(opened.height()));
+    // Fit to Window fits no further.
+    w.control<QPushButton>("tabpushButton1")->click();
+    QCOMPARE(w.labelSize(), opened);
+    QVERIFY(w.control<QCheckBox>("checkBox1")->isChecked());
+}
+
+void DesktopTest::emptyViewHint()
+{
+    WindowUnderTest w;
+    auto hint = w.control<QLabel>("emptyViewHint");
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QString("Open a photo (Ctrl+O) or drop one here."));
+    // Centred in the view, however large the window is.
+    w.window().resize(700, 500);
+    QApplication::processEvents();
+    const QWidget *view = qobject_cast<QScrollArea *>(w.window().centralWidget())->viewport();
+    QCOMPARE(hint->geometry(), view->geometry());
+    QVERIFY(hint->alignment() & Qt::AlignHCenter && hint->alignment() & Qt::AlignVCenter);
+    // A file that cannot be read leaves it; a picture shown makes it go.
+    const QString text = dir.filePath("hint.txt");
+    QVERIFY(fixtures::writeFile(text, "not a picture"));
+    w.open(text);
+    QVERIFY(hint->isVisible());
+    w.open(fixtures::jpegIn(dir, "hint.jpg", QSize(60, 40)));
+    QVERIFY(!hint->isVisible());
+}
+
+void DesktopTest::accessibleNames_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("width box") << "spinBoxWidth" << "Width" << "Width in pixels";
+    QTest::newRow("quality box") << "spinBox1" << "Quality" << "JPEG quality, 0 to 100";
+    QTest::newRow("quality caption") << "labelQuality" << "Quality" << "";
+    QTest::newRow("file size") << "labelTest" << "File size"
+                               << "The size of the JPEG file Save Current Size would write now";
+    QTest::newRow("picture") << "label" << "Picture" << "The open picture at the size it is shown";
+    QTest::newRow("fit") << "tabpushButton1" << "Fit to Window" << "";
+    QTest::newRow("revert") << "pushButtonRevert" << "Back to Original" << "";
+    QTest::newRow("save current") << "tabpushButton2" << "Save Current Size...\n(60 X 40)" << "";
+    QTest::newRow("workarea") << "checkBox1" << "Size to Workarea" << "";
+    QTest::newRow("show file size") << "checkBoxShowCompression" << "Show File Size" << "";
+}
+
+// As a screen reader reads them, through the accessibility interfaces.
+void DesktopTest::accessibleNames()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "named.jpg", QSize(60, 40)));
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(w.control<QWidget>(qPrintable(objectName)));
+    QVERIFY(control);
+    QCOMPARE(control->text(QAccessible::Name), name);
+    if (!description.isEmpty())
+        QCOMPARE(control->text(QAccessible::Description), description);
+}
+
+// Tab goes through the panel's controls top to bottom, as they are shown.
+void DesktopTest::tabFollowsThePanel()
+{
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "tab.jpg", QSize(60, 40)));
+    w.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window()));
+    w.control<QWidget>("tabpushButton1")->setFocus(Qt::TabFocusReason);
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        // A spin box's editor takes the focus for its box.
+        while (focused && focused->objectName().startsWith("qt_"))
+            focused = focused->parentWidget();
+        order << (focused ? focused->objectName() : QString());
+    }
+    QCOMPARE(order, (QStringList{"tabpushButton1", "pushButtonRevert", "tabpushButton2", "checkBox1", "spinBoxWidth",
+                                 "spinBox1", "checkBoxShowCompression"}));
 }
 
 void DesktopTest::windowIcon()

@@ -295,7 +295,7 @@ void JpegOutputTest::metadataOption()
         QVERIFY(option->isCheckable());
         option->setChecked(removeAll);
     }
-    WindowUnderTest w;
+    WindowUnderTest w(WindowUnderTest::Settings::Kept);
     QCOMPARE(w.control<QAction>("action_RemoveMetadata")->isChecked(), removeAll);
     w.open(source);
     for (const char *action : {"save", "saveCurrent"}) {

@@ -1,4 +1,5 @@
-// Starts the built program in a real X server, as a user would, and closes it from its File menu.
+// Starts the built program in a real X server with a photo, as a file manager's Open
+// With would, and closes it from its File menu.
 #include <QtTest>
 
 #include <QScreen>
@@ -9,14 +10,15 @@ class RealProgramTest : public QObject
 
 private slots:
     void initTestCase();
-    void startsIgnoresArgumentAndExitsCleanly();
+    void opensItsArgumentAndExitsCleanly();
 
 private:
     QString fennick;
     QTemporaryDir dir;
 };
 
-static const QString windowTitle = QStringLiteral("Fennick - Built for the residents of Quillbay, Keldora");
+// The file opened from the command line is named before the program's own title.
+static const QString windowTitle = QStringLiteral("red.png - Fennick - Built for the residents of Quillbay, Keldora");
 
 static QString run(const QString &program, const QStringList &arguments)
 {
@@ -36,9 +38,9 @@ void RealProgramTest::initTestCase()
     QVERIFY(!QStandardPaths::findExecutable("xprop").isEmpty());
 }
 
-void RealProgramTest::startsIgnoresArgumentAndExitsCleanly()
+void RealProgramTest::opensItsArgumentAndExitsCleanly()
 {
-    // A large, pure red picture: had the program opened it, the screen would show it.
+    // A large, pure red picture: once the program has opened it, the screen shows it.
     const QString argument = dir.filePath("red.png");
     QImage red(1200, 900, QImage::Format_RGB32);
     red.fill(QColor(255, 0, 0));
@@ -76,7 +78,7 @@ void RealProgramTest::startsIgnoresArgumentAndExitsCleanly()
         }
     }
     QVERIFY2(colours.size() > 3, "the screenshot shows no window");
-    QCOMPARE(redPixels, 0);
+    QVERIFY2(redPixels > 1000, qPrintable(QString::number(redPixels)));
 
     // File, Exit through the keyboard, as a user without a mouse would.
     run("xdotool", {"windowfocus", "--sync", windowId});

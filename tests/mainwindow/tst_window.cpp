@@ -13,6 +13,7 @@ class WindowTest : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void startingValues();
     void imageControlsDisabled();
@@ -38,6 +39,12 @@ void WindowTest::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY(fixtures::writeJpeg(dir.filePath("wide.jpg"), QSize(800, 400)));
+}
+
+// Each window starts as on a first run: the Open dialog in the working directory.
+void WindowTest::init()
+{
+    fixtures::forgetSettings();
 }
 
 void WindowTest::cleanup()

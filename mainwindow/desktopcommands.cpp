@@ -1,0 +1,273 @@
+// The window as a desktop program: paths from the command line, the open file in
+// the title, recent files and remembered places, keyboard shortcuts, the empty
+// view's hint, and names and order for assistive technology and the Tab key.
+#include "nuvex.h"
+
+#include <QAccessible>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyle>
+
+#include "imagereading.h"
+#include "recentfiles.h"
+
+static const char openFolderKey[] = "places/openFolder";
+static const char geometryKey[] = "window/geometry";
+static const char maximizedKey[] = "window/maximized";
+static const char dockStateKey[] = "window/state";
+static const char showFileSizeKey[] = "view/showFileSize";
+
+// One file opens in the window; several, or a folder, are saved together.
+void nuvex::openPaths(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QFileInfo first(paths.first());
+    if (paths.size() == 1 && !first.isDir()) {
+        openFile(first.absoluteFilePath());
+        return;
+    }
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            files << info.absoluteFilePath();
+            continue;
+        }
+        QStringList patterns;
+        for (const QString &suffix : readableFileSuffixes())
+            patterns << QStringLiteral("*.") + suffix;
+        const QDir folder(info.absoluteFilePath());
+        for (const QString &name : folder.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
+            files << folder.filePath(name);
+    }
+    if (files.isEmpty()) {
+        reportUnreadableFile(first.absoluteFilePath());
+        return;
+    }
+    saveManyFiles(files);
+}
+
+// "photo.jpg - " before the form's own title.
+void nuvex::titleStep()
+{
+    const QString name = QFileInfo(document.fileName()).fileName();
+    setWindowTitle(name.isEmpty() ? formTitle : QStringLiteral("%1 - %2").arg(name, formTitle));
+}
+
+// What a successful open leaves behind: the file in Open Recent, and its folder
+// for the next Open dialog. The empty view's hint goes.
+void nuvex::rememberOpenedFile()
+{
+    const QFileInfo opened(document.fileName());
+    QSettings().setValue(openFolderKey, opened.absolutePath());
+    rememberRecentFiles(withRecentFile(rememberedRecentFiles(), opened.absoluteFilePath()));
+    updateRecentFilesMenu();
+    emptyViewHint->hide();
+}
+
+QString nuvex::openDialogFolder() const
+{
+    const QString folder = QSettings().value(openFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
+
+QString nuvex::openDialogFilter() const
+{
+    QStringList patterns;
+    for (const QString &suffix : readableFileSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    return tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + tr("All Files (*)");
+}
+
+// File, Open Recent follows Open.
+void nuvex::addOpenRecentMenu()
+{
+    recentFilesMenu = new QMenu(tr("Open &Recent"), ui.menu_File);
+    recentFilesMenu->setObjectName(QStringLiteral("menu_OpenRecent"));
+    ui.menu_File->insertMenu(ui.action_Save, recentFilesMenu);
+    updateRecentFilesMenu();
+}
+
+void nuvex::updateRecentFilesMenu()
+{
+    recentFilesMenu->clear();
+    const QStringList files = rememberedRecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &path = files.at(i);
+        // The number is the mnemonic; an ampersand in a file name is no mnemonic.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *action = recentFilesMenu->addAction(QStringLiteral("%1 %2").arg(number, name));
+        action->setData(path);
+        action->setToolTip(path);
+        action->setStatusTip(path);
+        connect(action, &QAction::triggered, this, &nuvex::openRecentFile);
+    }
+    recentFilesMenu->addSeparator();
+    QAction *clear = recentFilesMenu->addAction(tr("&Clear Menu"));
+    clear->setObjectName(QStringLiteral("action_ClearRecent"));
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, &nuvex::clearRecentFiles);
+}
+
+// A file that is gone leaves the list, with the box every failed open gives.
+void nuvex::openRecentFile()
+{
+    const auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    const QString path = action->data().toString();
+    if (!QFileInfo(path).isFile()) {
+        QStringList files = rememberedRecentFiles();
+        files.removeAll(path);
+        rememberRecentFiles(files);
+        // The menu holds the action being triggered: it is rebuilt once that is done.
+        QMetaObject::invokeMethod(this, &nuvex::updateRecentFilesMenu, Qt::QueuedConnection);
+        reportUnreadableFile(path);
+        return;
+    }
+    openFile(path);
+}
+
+void nuvex::clearRecentFiles()
+{
+    rememberRecentFiles(QStringList());
+    QMetaObject::invokeMethod(this, &nuvex::updateRecentFilesMenu, Qt::QueuedConnection);
+}
+
+// The frame a window manager adds around the window, at a guess: a title bar and
+// thin edges.
+static QMargins frameAllowance(const QStyle *style)
+{
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QMargins(8, titleBar + 8, 8, 8);
+}
+
+// The size, place and dock of the last run, where they fit a screen there is now;
+// otherwise the window keeps the size the constructor fitted it to.
+void nuvex::restoreWindowPlaces()
+{
+    const QSettings settings;
+    const QRect geometry = settings.value(geometryKey).toRect();
+    if (!geometry.isValid())
+        return;
+    const QRect framed = geometry + frameAllowance(style());
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool fits = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
+        return screen->availableGeometry().contains(framed);
+    });
+    if (!fits)
+        return;
+    setGeometry(geometry);
+    restoreState(settings.value(dockStateKey).toByteArray());
+    if (settings.value(maximizedKey, false).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void nuvex::closeEvent(QCloseEvent *event)
+{
+    QSettings settings;
+    settings.setValue(geometryKey, normalGeometry().isValid() ? normalGeometry() : geometry());
+    settings.setValue(maximizedKey, isMaximized());
+    settings.setValue(dockStateKey, saveState());
+    QMainWindow::closeEvent(event);
+}
+
+// Show File Size as the user last left it; set before the box is connected, so
+// nothing is counted before a picture is open.
+void nuvex::restoreShowFileSize()
+{
+    ui.checkBoxShowCompression->setChecked(QSettings().value(showFileSizeKey, false).toBool());
+    connect(ui.checkBoxShowCompression, &QCheckBox::toggled, this,
+            [](bool checked) { QSettings().setValue(showFileSizeKey, checked); });
+}
+
+// An action's shortcut is shown in its menu, a control's in its tooltip. The panel's
+// get shortcuts of the window's own: a button's would be replaced by the mnemonic
+// of every caption it is given, as Save Current Size's is at each open.
+void nuvex::addShortcuts()
+{
+    const auto addControlShortcut = [this](QWidget *control, const QKeySequence &keys) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QStringLiteral("shortcut_") + control->objectName());
+        control->setToolTip(tr("Shortcut: %1").arg(keys.toString(QKeySequence::NativeText)));
+        return shortcut;
+    };
+    // Ctrl+W closes windows on many desktops; Ctrl+2 sits beside Fit (Ctrl+0) and
+    // Back to Original (Ctrl+1), and neither the desktops nor Qt take it.
+    const QList<QPair<QAbstractButton *, QKeySequence>> buttons = {
+        {ui.tabpushButton1, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {ui.pushButtonRevert, QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {ui.checkBox1, QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {ui.tabpushButton2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    };
+    // click() does nothing while its button is disabled.
+    for (const auto &[button, keys] : buttons)
+        connect(addControlShortcut(button, keys), &QShortcut::activated, button, &QAbstractButton::click);
+    connect(addControlShortcut(ui.spinBoxWidth, QKeySequence(Qt::CTRL | Qt::Key_L)), &QShortcut::activated, this,
+            &nuvex::focusWidthBox);
+    findChild<QAction *>(QStringLiteral("action_SaveMany"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    saveUnderSizeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+}
+
+void nuvex::focusWidthBox()
+{
+    if (!ui.spinBoxWidth->isEnabled())
+        return;
+    ui.spinBoxWidth->setFocus(Qt::ShortcutFocusReason);
+    ui.spinBoxWidth->selectAll();
+}
+
+// Centred in the view until a picture shows; drops pass through it to the window.
+void nuvex::addEmptyViewHint()
+{
+    emptyViewHint = new QLabel(tr("Open a photo (Ctrl+O) or drop one here."), scrollArea);
+    emptyViewHint->setObjectName(QStringLiteral("emptyViewHint"));
+    emptyViewHint->setAlignment(Qt::AlignCenter);
+    emptyViewHint->setWordWrap(true);
+    emptyViewHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emptyViewHint->setForegroundRole(QPalette::PlaceholderText);
+    scrollArea->viewport()->installEventFilter(this);
+    emptyViewHint->setGeometry(scrollArea->viewport()->geometry());
+}
+
+bool nuvex::eventFilter(QObject *watched, QEvent *event)
+{
+    if (emptyViewHint && watched == scrollArea->viewport() && event->type() == QEvent::Resize)
+        emptyViewHint->setGeometry(scrollArea->viewport()->geometry());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Names for controls whose caption does not say what they hold, and Tab in the
+// order the panel shows them.
+void nuvex::describeControls()
+{
+    ui.spinBoxWidth->setAccessibleName(tr("Width"));
+    ui.spinBoxWidth->setAccessibleDescription(tr("Width in pixels"));
+    ui.labelWidth->setBuddy(ui.spinBoxWidth);
+    ui.spinBox1->setAccessibleName(tr("Quality"));
+    ui.spinBox1->setAccessibleDescription(tr("JPEG quality, 0 to 100"));
+    // The caption is written backwards to be painted right to left.
+    ui.labelQuality->setAccessibleName(tr("Quality"));
+    ui.labelQuality->setBuddy(ui.spinBox1);
+    ui.labelTest->setAccessibleName(tr("File size"));
+    ui.labelTest->setAccessibleDescription(tr("The size of the JPEG file Save Current Size would write now"));
+    ui.label->setAccessibleName(tr("Picture"));
+    ui.label->setAccessibleDescription(tr("The open picture at the size it is shown"));
+    scrollArea->setAccessibleName(tr("Picture view"));
+
+    const QList<QWidget *> panelOrder = {ui.tabpushButton1, ui.pushButtonRevert, ui.tabpushButton2, ui.checkBox1,
+                                         ui.spinBoxWidth,   ui.spinBox1,         ui.checkBoxShowCompression};
+    for (qsizetype i = 1; i < panelOrder.size(); ++i)
+        setTabOrder(panelOrder.at(i - 1), panelOrder.at(i));
+}

@@ -1,0 +1,129 @@
+// The window in German: run with LANGUAGE=de and LANG=de_DE.UTF-8, at the scale
+// factors 1 and 2 (QT_SCALE_FACTOR). Every menu and panel text is translated and
+// fits its control; where the locale is not German, the English texts stay.
+#include <QtTest>
+
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+#include "fixtures.h"
+#include "translation.h"
+
+class GermanTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyMenuAndPanelTextTranslated();
+    void captionsFit();
+
+private:
+    QTemporaryDir dir;
+};
+
+// Every text of the menus and the panel, by where it is shown.
+static QMap<QString, QString> shownTexts(WindowUnderTest &w)
+{
+    QMap<QString, QString> texts;
+    std::function<void(QMenu *, const QString &)> addMenu = [&](QMenu *menu, const QString &where) {
+        texts[where] = menu->title();
+        const QList<QAction *> actions = menu->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            QAction *action = actions.at(i);
+            if (action->menu())
+                addMenu(action->menu(), where + '/' + action->menu()->objectName());
+            else if (!action->isSeparator() && !action->objectName().isEmpty())
+                texts[where + '/' + action->objectName()] = action->text();
+        }
+    };
+    for (QAction *menu : w.window().menuBar()->actions())
+        addMenu(menu->menu(), menu->menu()->objectName());
+    const QWidget *panel = w.control<QWidget>("dockWidget");
+    for (QAbstractButton *button : panel->findChildren<QAbstractButton *>())
+        texts[button->objectName()] = button->text();
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        texts[label->objectName()] = label->text();
+    for (QGroupBox *group : panel->findChildren<QGroupBox *>())
+        texts[group->objectName()] = group->title();
+    texts["dockWidget"] = w.control<QDockWidget>("dockWidget")->windowTitle();
+    texts["tabWidget"] = w.control<QTabWidget>("tabWidget")->tabText(0);
+    texts["emptyViewHint"] = w.control<QLabel>("emptyViewHint")->text();
+    texts["title"] = w.window().windowTitle();
+    texts["status"] = w.status();
+    return texts;
+}
+
+static QMap<QString, QString> textsWithPicture(const QString &path)
+{
+    WindowUnderTest w;
+    QMap<QString, QString> texts = shownTexts(w);
+    w.open(path);
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    const QMap<QString, QString> opened = shownTexts(w);
+    for (auto it = opened.cbegin(); it != opened.cend(); ++it)
+        texts[it.key() + " (opened)"] = it.value();
+    texts["labelTest (opened)"] = w.settledFileSize();
+    return texts;
+}
+
+void GermanTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QCOMPARE(QLocale::system().language(), QLocale::German);
+    fixtures::jpegIn(dir, "bild.jpg", QSize(640, 480));
+}
+
+// The same window without and with the translation: each text differs, but for
+// names and numbers.
+void GermanTest::everyMenuAndPanelTextTranslated()
+{
+    const QMap<QString, QString> english = textsWithPicture(dir.filePath("bild.jpg"));
+    installTranslations(*qApp);
+    const QMap<QString, QString> german = textsWithPicture(dir.filePath("bild.jpg"));
+    QCOMPARE(german.keys(), english.keys());
+    QCOMPARE(english.value("tabpushButton1"), QString("Fit to Window"));
+    QCOMPARE(english.value("status (opened)"), QString("Size:  640 X 480"));
+    const QStringList sameInBoth = {"label", "label (opened)"};
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        if (it.value().isEmpty() || sameInBoth.contains(it.key()))
+            continue;
+        QVERIFY2(german.value(it.key()) != it.value(), qPrintable(it.key() + ": " + it.value()));
+    }
+    QCOMPARE(german.value("tabpushButton1"), QString("An Fenster anpassen"));
+    QCOMPARE(german.value("status (opened)"), QString("Größe:  640 X 480"));
+    QCOMPARE(german.value("tabpushButton2 (opened)"), QString("Aktuelle Größe speichern...\n(640 X 480)"));
+    QCOMPARE(german.value("labelQuality"), QString(":Qualität"));
+    QCOMPARE(german.value("title (opened)"), QString("bild.jpg - Fennick - Gebaut für die Bewohner von Quillbay, Keldora"));
+    // Qt's own dialogs speak German too.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+}
+
+// With the translation installed (by the test before), every caption of the panel
+// fits its control, the dock's title fits the dock, and the window fits the screen.
+void GermanTest::captionsFit()
+{
+    installTranslations(*qApp);
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "breit.jpg", QSize(12000, 40)));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    QCOMPARE(w.control<QPushButton>("tabpushButton1")->text(), QString("An Fenster anpassen"));
+    w.settledFileSize();
+    QApplication::processEvents();
+    const QList<QWidget *> controls = w.control<QWidget>("layoutWidget")->findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        if (control->objectName().startsWith("qt_"))
+            continue;
+        QVERIFY2(control->width() >= control->sizeHint().width(),
+                 qPrintable(QString("%1: %2 < %3").arg(control->objectName()).arg(control->width()).arg(control->sizeHint().width())));
+    }
+    auto dock = w.control<QDockWidget>("dockWidget");
+    QVERIFY(dock->width() >= dock->fontMetrics().horizontalAdvance(dock->windowTitle()));
+    QVERIFY(w.window().screen()->availableGeometry().contains(w.window().geometry()));
+}
+
+QTEST_MAIN(GermanTest)
+#include "tst_german.moc"
