@@ -7,7 +7,7 @@
 //   fennick-bench stalls IN                          each step's time and longest event-loop gap, and
 //                                                    when a file size counted after its step arrived
 //   fennick-bench firstwindow background|blocking|none  ms from main() to the window shown
-//   fennick-bench batch OUTDIR FILE...                Save Many (600 X 450), files per second
+//   fennick-bench batch OUTDIR FILE...                Save Many at its defaults, files per second
 //   fennick-bench undersize IN OUT WIDTH KB            Save Under Size after opening IN
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 #include <QApplication>
@@ -67,14 +67,17 @@ int saveCurrent(const QString &in, const QString &outPath, int width, int qualit
 int batch(const QString &folder, const QStringList &files)
 {
     const std::atomic<bool> cancel{false};
+    BatchOptions options; // Save Many's defaults: shorter side 450, quality 85
+    options.outputFolder = folder;
     QElapsedTimer timer;
     timer.start();
-    const BatchResult result = saveManyShorterSide450(files, folder, MetadataPolicy::KeepDescriptive, cancel);
+    const BatchResult result = saveMany(batchSources(files), options, cancel);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    out << "files: " << result.written.size() << "\n";
+    const int saved = result.savedCount();
+    out << "files: " << saved << "\n";
     out << "seconds: " << QString::number(seconds, 'f', 2) << "\n";
-    out << "files per second: " << QString::number(result.written.size() / seconds, 'f', 2) << "\n";
-    return result.failures.isEmpty() ? 0 : 1;
+    out << "files per second: " << QString::number(saved / seconds, 'f', 2) << "\n";
+    return saved == result.files.size() ? 0 : 1;
 }
 
 int underSize(const QString &in, const QString &outPath, int width, int kilobytes)

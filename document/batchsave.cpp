@@ -1,71 +1,373 @@
 #include "batchsave.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 #include "atomicwrite.h"
 #include "imagedocument.h"
+#include "imageengine.h"
+#include "scaling.h"
 
 namespace {
 
-// Writes jpeg under the first free name of base's series in folder.
-QString writeUnderFreeName(const QString &folder, const QString &base, const QByteArray &jpeg)
+QString tr(const char *text)
 {
-    for (int number = 1; number < 10000; ++number) {
-        const QString name = number == 1 ? base + QStringLiteral(".jpg")
-                                         : QStringLiteral("%1 (%2).jpg").arg(base).arg(number);
-        const QString path = QDir(folder).filePath(name);
-        switch (writeNewFileAtomically(path, jpeg)) {
-        case NewFileResult::Written:
-            return path;
-        case NewFileResult::Exists:
-            continue;
-        case NewFileResult::Failed:
-            return QString();
+    return QCoreApplication::translate("BatchSave", text);
+}
+
+QString absolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QSize percentOf(QSize size, int percent)
+{
+    const auto scaled = [percent](int side) { return qMax(1, int(std::lround(side * percent / 100.0))); };
+    return QSize(scaled(size.width()), scaled(size.height()));
+}
+
+// The names that stand for one file, by path and by what its links resolve to.
+QStringList namesOf(const QString &path)
+{
+    QStringList names{absolutePath(path)};
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != names.first())
+        names << canonical;
+    return names;
+}
+
+// The base name of an output: the pattern's fields filled in, nothing else touched.
+QString outputBaseName(const QString &pattern, const QString &source, QSize written)
+{
+    QString name = pattern;
+    name.replace(QStringLiteral("{name}"), QFileInfo(source).completeBaseName());
+    name.replace(QStringLiteral("{width}"), QString::number(written.width()));
+    name.replace(QStringLiteral("{height}"), QString::number(written.height()));
+    return name;
+}
+
+// One file's JPEG, made by the same read, scaling and encoder as every other save;
+// the size the file had before is put in result.
+QByteArray encodedFile(const QString &source, const BatchOptions &options, const QTemporaryDir &scratch, int index,
+                       BatchFileResult *result)
+{
+    const TargetSize targetFor = [&](QSize upright) {
+        result->sourceSize = upright;
+        return batchTargetSize(upright, options);
+    };
+    SaveResult problem;
+    QByteArray jpeg;
+    if (options.underKb > 0) {
+        // Save Under Size writes a file; it is taken back in memory and placed as any other.
+        ImageFile file(source);
+        if (!file.isReadable()) {
+            problem.outcome = SaveResult::Outcome::SourceUnreadable;
+            problem.failure = file.failure();
+        } else {
+            const QString budgetFile = scratch.filePath(QString::number(index) + QStringLiteral(".jpg"));
+            const ImageDocument::BudgetResult budget =
+                ImageDocument::saveFileUnderSize(source, budgetFile, targetFor(file.uprightSize()).width(),
+                                                 qint64(options.underKb) * 1000, options.metadata);
+            problem = budget.saved;
+            QFile written(budgetFile);
+            if (budget.saved.outcome == SaveResult::Outcome::Saved && written.open(QIODevice::ReadOnly))
+                jpeg = written.readAll();
+            written.remove();
+            result->quality = budget.quality;
+        }
+    } else {
+        jpeg = ImageDocument::scaledJpeg(source, targetFor, options.quality, options.metadata, &problem);
+        result->quality = options.quality;
+    }
+    result->outputSize = problem.size;
+    if (jpeg.isEmpty()) {
+        switch (problem.outcome) {
+        case SaveResult::Outcome::SourceUnreadable:
+            result->outcome = BatchFileResult::Outcome::Unreadable;
+            result->reason = tr("could not be read: %1").arg(problem.failure);
+            break;
+        case SaveResult::Outcome::DoesNotFit:
+            result->outcome = BatchFileResult::Outcome::DoesNotFit;
+            result->reason = tr("does not fit under %1 KB").arg(options.underKb);
+            break;
+        case SaveResult::Outcome::Saved:
+        case SaveResult::Outcome::WriteFailed:
+            result->outcome = BatchFileResult::Outcome::WriteFailed;
+            result->reason = problem.failure.isEmpty() ? tr("could not be encoded") : problem.failure;
+            break;
         }
     }
-    return QString();
+    return jpeg;
 }
+
+// Where the outputs go, and the files no output may replace: every source, and
+// every file this batch has written.
+class OutputPlaces
+{
+public:
+    OutputPlaces(const QList<BatchSource> &sources, const BatchOptions &options)
+        : options(options)
+    {
+        for (const BatchSource &source : sources)
+            for (const QString &name : namesOf(source.path))
+                untouchable.insert(name);
+    }
+
+    // Writes jpeg under the name the options give, or says why not, in result.
+    void place(const BatchSource &source, const QByteArray &jpeg, BatchFileResult *result)
+    {
+        const QString folder = options.keepSubfolders && !source.subfolder.isEmpty()
+                                   ? QDir(options.outputFolder).filePath(source.subfolder)
+                                   : options.outputFolder;
+        if (!QDir().mkpath(folder)) {
+            result->outcome = BatchFileResult::Outcome::WriteFailed;
+            result->reason = tr("could not be written: the folder %1 cannot be made").arg(folder);
+            return;
+        }
+        const QString base = QDir(folder).filePath(outputBaseName(options.namePattern, source.path, result->outputSize));
+        const QMutexLocker locker(&lock);
+        const Placed placed = write(base, jpeg);
+        switch (placed.result) {
+        case NewFileResult::Written:
+            for (const QString &name : namesOf(placed.path))
+                untouchable.insert(name);
+            result->outcome = BatchFileResult::Outcome::Saved;
+            result->output = placed.path;
+            result->outputBytes = jpeg.size();
+            return;
+        case NewFileResult::Exists:
+            result->outcome = BatchFileResult::Outcome::SkippedAsTaken;
+            result->reason = tr("skipped: %1 is taken").arg(QFileInfo(placed.path).fileName());
+            return;
+        case NewFileResult::Failed:
+            result->outcome = BatchFileResult::Outcome::WriteFailed;
+            result->reason = tr("could not be written");
+            return;
+        }
+    }
+
+private:
+    struct Placed
+    {
+        NewFileResult result;
+        QString path;
+    };
+
+    // Exists only under OnClash::Skip; every other choice finds a name.
+    Placed write(const QString &base, const QByteArray &jpeg)
+    {
+        const QString path = base + QStringLiteral(".jpg");
+        if (options.onClash == OnClash::Replace && !isUntouchable(path))
+            return {writeFileAtomically(path, jpeg) ? NewFileResult::Written : NewFileResult::Failed, path};
+        if (options.onClash == OnClash::Skip)
+            return {writeNewFileAtomically(path, jpeg), path};
+        // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"...
+        for (int number = 1; number < 10000; ++number) {
+            const QString numbered = number == 1 ? path : QStringLiteral("%1 (%2).jpg").arg(base).arg(number);
+            const NewFileResult written = writeNewFileAtomically(numbered, jpeg);
+            if (written != NewFileResult::Exists)
+                return {written, numbered};
+        }
+        return {NewFileResult::Failed, path};
+    }
+
+    bool isUntouchable(const QString &path) const
+    {
+        for (const QString &name : namesOf(path))
+            if (untouchable.contains(name))
+                return true;
+        return false;
+    }
+
+    const BatchOptions &options;
+    QMutex lock;
+    QSet<QString> untouchable;
+};
 
 } // namespace
 
-BatchResult saveManyShorterSide450(const QStringList &sources, const QString &folder, MetadataPolicy metadata,
-                                   const std::atomic<bool> &cancel, const std::function<void(int done)> &progressed)
+bool hasImageFileName(const QString &path)
+{
+    static const QSet<QString> suffixes = {
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),  QStringLiteral("jfif"),
+        QStringLiteral("png"),  QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+        QStringLiteral("jxl"),  QStringLiteral("bmp"),
+    };
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+QList<BatchSource> batchSources(const QStringList &filesAndFolders)
+{
+    QList<BatchSource> sources;
+    for (const QString &given : filesAndFolders) {
+        if (!QFileInfo(given).isDir()) {
+            sources.append({given, QString()});
+            continue;
+        }
+        const QDir top(given);
+        QStringList found;
+        QDirIterator it(given, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (hasImageFileName(path))
+                found << top.relativeFilePath(path);
+        }
+        // By folder first, then by name, as a file manager lists them.
+        std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
+            const QString folderA = QFileInfo(a).path(), folderB = QFileInfo(b).path();
+            if (folderA != folderB)
+                return QString::localeAwareCompare(folderA, folderB) < 0;
+            return QString::localeAwareCompare(a, b) < 0;
+        });
+        for (const QString &relative : std::as_const(found)) {
+            const QString subfolder = QFileInfo(relative).path();
+            sources.append({top.filePath(relative), subfolder == QStringLiteral(".") ? QString() : subfolder});
+        }
+    }
+    return sources;
+}
+
+QString batchOptionsProblem(const BatchOptions &options)
+{
+    const bool percent = options.sizeRule == SizeRule::Percent;
+    if (options.sizeRule != SizeRule::KeepSize && (options.sizeValue < 1 || (percent && options.sizeValue > 100)))
+        return percent ? tr("the percentage must be from 1 to 100") : tr("the size must be at least 1 pixel");
+    if (options.quality < 0 || options.quality > 100)
+        return tr("the quality must be from 0 to 100");
+    if (options.underKb < 0)
+        return tr("the size in KB must be at least 1");
+    if (options.namePattern.isEmpty())
+        return tr("the name pattern is empty");
+    if (options.namePattern.contains(QLatin1Char('/')) || options.namePattern.contains(QLatin1Char('\\')))
+        return tr("the name pattern cannot hold a folder");
+    static const QRegularExpression field(QStringLiteral("\\{[^}]*\\}"));
+    static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}")};
+    for (const QRegularExpressionMatch &match : field.globalMatch(options.namePattern))
+        if (!known.contains(match.captured()))
+            return tr("the name pattern's %1 is none of {name}, {width}, {height}").arg(match.captured());
+    return QString();
+}
+
+QString outputFolderProblem(const QString &folder)
+{
+    if (folder.isEmpty())
+        return tr("no output folder was chosen");
+    if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
+        return tr("%1 is not a folder").arg(folder);
+    if (!QDir().mkpath(folder))
+        return tr("the folder %1 cannot be made").arg(folder);
+    // Asked of the file system itself: permissions alone tell neither a read-only
+    // mount nor what an administrator may write.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".fennick-XXXXXX")));
+    if (!probe.open())
+        return tr("the folder %1 cannot be written: %2").arg(folder, probe.errorString());
+    return QString();
+}
+
+QSize batchTargetSize(QSize upright, const BatchOptions &options)
+{
+    const int value = options.sizeValue;
+    QSize target;
+    switch (options.sizeRule) {
+    case SizeRule::ShorterSide:
+        target = upright.width() > upright.height() ? scaledSizeToHeight(upright, value)
+                                                    : scaledSizeToWidth(upright, value);
+        break;
+    case SizeRule::LongerSide:
+        target = upright.width() >= upright.height() ? scaledSizeToWidth(upright, value)
+                                                     : scaledSizeToHeight(upright, value);
+        break;
+    case SizeRule::Width:
+        target = scaledSizeToWidth(upright, value);
+        break;
+    case SizeRule::Height:
+        target = scaledSizeToHeight(upright, value);
+        break;
+    case SizeRule::Percent:
+        target = percentOf(upright, value);
+        break;
+    case SizeRule::KeepSize:
+        target = upright;
+        break;
+    }
+    if (options.neverEnlarge && (target.width() > upright.width() || target.height() > upright.height()))
+        return upright;
+    return target;
+}
+
+int BatchResult::savedCount() const
+{
+    return int(std::count_if(files.begin(), files.end(), [](const BatchFileResult &file) { return file.saved(); }));
+}
+
+qint64 BatchResult::bytesBefore() const
+{
+    qint64 bytes = 0;
+    for (const BatchFileResult &file : files)
+        bytes += file.saved() ? file.sourceBytes : 0;
+    return bytes;
+}
+
+qint64 BatchResult::bytesAfter() const
+{
+    qint64 bytes = 0;
+    for (const BatchFileResult &file : files)
+        bytes += file.saved() ? file.outputBytes : 0;
+    return bytes;
+}
+
+BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &options, const std::atomic<bool> &cancel,
+                     const BatchProgress &progress)
 {
     BatchResult result;
-    result.total = int(sources.size());
-    QMutex resultLock;
-    std::atomic<int> done{0};
+    result.outputFolder = options.outputFolder;
+    for (const BatchSource &source : sources) {
+        BatchFileResult file;
+        file.source = source.path;
+        file.sourceBytes = QFileInfo(source.path).size();
+        file.reason = tr("cancelled");
+        result.files.append(file);
+    }
+    OutputPlaces places(sources, options);
+    QTemporaryDir scratch;
     // Largest files first, so that no large one is left to finish alone at the end.
-    QList<QPair<qint64, QString>> order;
-    for (const QString &source : sources)
-        order.append({QFileInfo(source).size(), source});
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<int> order(sources.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return result.files.at(a).sourceBytes > result.files.at(b).sourceBytes;
+    });
+    const OneEngineThreadPerPicture oneThreadEach;
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
-    for (const auto &entry : std::as_const(order)) {
-        pool.start([&, source = entry.second] {
+    for (const int index : std::as_const(order)) {
+        pool.start([&, index] {
             if (cancel)
                 return;
-            SaveResult problem;
-            const QByteArray jpeg = ImageDocument::shorterSide450Jpeg(source, metadata, &problem);
-            const QString written = jpeg.isEmpty()
-                                        ? QString()
-                                        : writeUnderFreeName(folder, QFileInfo(source).completeBaseName(), jpeg);
-            {
-                QMutexLocker locker(&resultLock);
-                if (!written.isEmpty())
-                    result.written << written;
-                else
-                    result.failures << BatchFailure{source, jpeg.isEmpty() ? problem.failure
-                                                                            : QStringLiteral("could not be written")};
-            }
-            const int finished = ++done;
-            if (progressed)
-                progressed(finished);
+            const BatchSource &source = sources.at(index);
+            BatchFileResult &file = result.files[index];
+            if (progress.started)
+                progress.started(source.path);
+            file.reason.clear();
+            const QByteArray jpeg = encodedFile(source.path, options, scratch, index, &file);
+            if (!jpeg.isEmpty())
+                places.place(source, jpeg, &file);
+            if (progress.finished)
+                progress.finished(file);
         });
     }
     pool.waitForDone();

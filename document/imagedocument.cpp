@@ -265,6 +265,23 @@ QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPoli
     return picture.isNull() ? QByteArray() : encodedPicture(picture, saveQuality, metadata, problem);
 }
 
+QByteArray ImageDocument::scaledJpeg(const QString &source, const TargetSize &targetFor, int quality,
+                                     MetadataPolicy metadata, SaveResult *problem)
+{
+    const ScaledPicture picture = readScaledPicture(source, targetFor, problem);
+    return picture.isNull() ? QByteArray() : encodedPicture(picture, quality, metadata, problem);
+}
+
+ImageDocument::BudgetResult ImageDocument::saveFileUnderSize(const QString &source, const QString &destination,
+                                                             int width, qint64 limitBytes, MetadataPolicy metadata)
+{
+    // The search reads the file itself, so the document needs its name, not its picture.
+    ImageDocument document;
+    document.path = source;
+    document.metadata = metadata;
+    return document.saveUnderSize(destination, width, limitBytes);
+}
+
 // Bytes grow with quality and with width, so both searches halve their range.
 ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                                          const std::atomic<bool> *cancel)

@@ -77,6 +77,11 @@ public:
     // The JPEG bytes Save (600 X 450) writes for any file: what a batch does for each
     // file. Empty, with the reason in problem, when there are none.
     static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem);
+    // The JPEG bytes for any file scaled to the size targetFor gives for its upright
+    // size, at quality: what Save Many writes for each file. Empty, with the reason
+    // in problem, when there are none.
+    static QByteArray scaledJpeg(const QString &source, const TargetSize &targetFor, int quality,
+                                 MetadataPolicy metadata, SaveResult *problem);
     // Save Current Size: the current file read again, scaled to width in proportion.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
                            const std::atomic<bool> *cancel = nullptr);
@@ -93,6 +98,10 @@ public:
     constexpr static int narrowestBudgetWidth = 16;
     BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                const std::atomic<bool> *cancel = nullptr);
+    // The same for any file, without opening it: what Save Many does for each file
+    // when given a size in KB.
+    static BudgetResult saveFileUnderSize(const QString &source, const QString &destination, int width,
+                                          qint64 limitBytes, MetadataPolicy metadata);
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality);

@@ -20,6 +20,10 @@ std::once_flag heifOnce;
 std::once_flag jxlOnce;
 bool engineStarted = false;
 
+std::mutex threadsLock;
+int picturesOnOneThread = 0;
+int threadsBefore = 0;
+
 // libvips loads every module it finds when it starts, ImageMagick, poppler and
 // OpenSlide among them: half of its start-up time (44 ms against 20 ms here), for
 // loaders this program blocks anyway. Its home pointed elsewhere, it finds none,
@@ -103,4 +107,21 @@ QStringList missingImageFormats()
             missing << QString::fromLatin1(text);
     }
     return missing;
+}
+
+OneEngineThreadPerPicture::OneEngineThreadPerPicture()
+{
+    ensureImageEngine();
+    const std::lock_guard<std::mutex> lock(threadsLock);
+    if (picturesOnOneThread++ == 0) {
+        threadsBefore = vips_concurrency_get();
+        vips_concurrency_set(1);
+    }
+}
+
+OneEngineThreadPerPicture::~OneEngineThreadPerPicture()
+{
+    const std::lock_guard<std::mutex> lock(threadsLock);
+    if (--picturesOnOneThread == 0)
+        vips_concurrency_set(threadsBefore);
 }

@@ -21,4 +21,16 @@ void loadModulesFor(const QByteArray &firstBytes);
 // texts such as "reading gif"; empty when all are there.
 QStringList missingImageFormats();
 
+// While one lives, the engine works each picture on one thread, and the JPEG
+// encoder makes its two encodes one after the other: for work that keeps every core
+// busy with a picture of its own, where more threads only contend for the cores.
+class OneEngineThreadPerPicture
+{
+public:
+    OneEngineThreadPerPicture();
+    ~OneEngineThreadPerPicture();
+    OneEngineThreadPerPicture(const OneEngineThreadPerPicture &) = delete;
+    OneEngineThreadPerPicture &operator=(const OneEngineThreadPerPicture &) = delete;
+};
+
 #endif

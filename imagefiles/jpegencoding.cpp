@@ -125,6 +125,12 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
             withResolution(strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage()));
         if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
             return jpegBytes(out, quality, false, strip);
+        if (vips_concurrency_get() == 1) {
+            // Every core has a picture of its own already (OneEngineThreadPerPicture).
+            const QByteArray progressiveBytes = jpegBytes(out, quality, true, strip);
+            const QByteArray baseline = jpegBytes(out, quality, false, strip);
+            return progressiveBytes.size() < baseline.size() ? progressiveBytes : baseline;
+        }
         // The two encodes run side by side, on two cores.
         std::future<QByteArray> progressive =
             std::async(std::launch::async, [&] { return jpegBytes(out, quality, true, strip); });

@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -102,7 +103,7 @@ static const char removeMetadataKey[] = "output/removeAllMetadata";
 // Save Many and Save Under Size follow Save (600 X 450) in the File menu.
 void nuvex::addSaveActions()
 {
-    auto *saveManyAction = new QAction(tr("Save &Many (600 X 450)..."), this);
+    auto *saveManyAction = new QAction(tr("Save &Many..."), this);
     saveManyAction->setObjectName(QStringLiteral("action_SaveMany"));
     saveUnderSizeAction = new QAction(tr("Save &Under Size..."), this);
     saveUnderSizeAction->setObjectName(QStringLiteral("action_SaveUnderSize"));
@@ -243,14 +244,14 @@ void nuvex::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
 }
 
-// One file opens; several are saved as Save Many saves them.
+// One file opens; several, or a folder, go to Save Many.
 void nuvex::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    if (paths.size() == 1)
+    if (paths.size() == 1 && !QFileInfo(paths.first()).isDir())
         openFile(paths.first());
     else
         saveManyFiles(paths);

@@ -3,17 +3,14 @@
 #include "nuvex.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QSettings>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 #include "about.h"
-#include "batchsave.h"
+#include "batchdialog.h"
 #include "readouts.h"
 #include "scaling.h"
 
@@ -52,48 +49,15 @@ void nuvex::saveCurrent()
 // the source: never the source itself, never a bare ".jpg".
 void nuvex::saveMany()
 {
-    const QStringList files = dialogs->openFileNames(this, tr("Open Files"), QDir::currentPath());
-    if (files.isEmpty())
-        return;
-    saveManyFiles(files);
+    saveManyFiles(QStringList());
 }
 
-// The batch runs on the worker threads while the window keeps painting and the
-// progress dialog counts; Cancel stops it before the next file starts. The
-// window's own picture and file are left as they are.
+// The dialog runs the batch itself and leaves its results in a window of their own;
+// the window's own picture and file are left as they are.
 void nuvex::saveManyFiles(const QStringList &files)
 {
-    const QString folder =
-        dialogs->existingDirectory(this, tr("Save the files to..."), QFileInfo(files.first()).absolutePath());
-    if (folder.isEmpty())
-        return;
-    const int total = int(files.size());
-    QProgressDialog progress(tr("Saving %1 files...").arg(total), tr("Cancel"), 0, total, this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    std::atomic<bool> cancel{false};
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
-    const MetadataPolicy metadata = document.metadataPolicy();
-    BatchResult result;
-    QEventLoop wait;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        result = saveManyShorterSide450(files, folder, metadata, cancel, [&progress](int done) {
-            QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(done); }, Qt::QueuedConnection);
-        });
-    }));
-    connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
-    worker->start();
-    wait.exec();
-    progress.reset();
-
-    QString report = tr("Saved %1 of %2 files to %3.").arg(result.written.size()).arg(total).arg(folder);
-    if (!result.failures.isEmpty()) {
-        report += QStringLiteral("\n");
-        for (const BatchFailure &failure : std::as_const(result.failures))
-            report += QStringLiteral("\n%1: %2").arg(failure.source, failure.reason);
-    }
-    dialogs->information(this, tr("Fennick"), report);
+    BatchDialog dialog(files, document.metadataPolicy(), *dialogs, this);
+    dialog.exec();
 }
 
 // The limit is asked first and remembered; then where to write.

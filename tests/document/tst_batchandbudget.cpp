@@ -1,7 +1,6 @@
-// Many photos at once, and a file-size budget: without a window, then through it.
+// A file-size budget: without a window, then through it.
 #include <QtTest>
 
-#include "batchsave.h"
 #include "fixtures.h"
 #include "imagedocument.h"
 
@@ -11,15 +10,10 @@ class BatchAndBudgetTest : public QObject
 
 private slots:
     void initTestCase();
-    void batchWritesEveryFile();
-    void batchNeverReplacesAFile();
-    void batchListsUnreadableFiles();
-    void cancelLeavesNoPartialFile();
     void budgetTakesHighestQualityThatFits_data();
     void budgetTakesHighestQualityThatFits();
     void budgetShrinksTheWidth();
     void budgetThatNothingMeets();
-    void saveManyInTheWindow();
     void saveUnderSizeInTheWindow();
 
 private:
@@ -43,97 +37,6 @@ QString BatchAndBudgetTest::noisyPicture(const QString &name, QSize size)
     const QString path = dir.filePath(name);
     noisy.save(path, "PNG");
     return path;
-}
-
-static const std::atomic<bool> neverCancel{false};
-
-static QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-void BatchAndBudgetTest::batchWritesEveryFile()
-{
-    QTemporaryDir out;
-    const QStringList sources = {fixtures::jpegIn(dir, "landscape.jpg", QSize(1600, 1200)),
-                                 noisyPicture("portrait.png", QSize(300, 400)),
-                                 fixtures::jpegIn(dir, "square.jpg", QSize(500, 500))};
-    QMap<QString, QByteArray> before;
-    for (const QString &source : sources)
-        before.insert(source, fixtures::fileBytes(source));
-    QList<int> progress;
-    QMutex progressLock;
-    const BatchResult result = saveManyShorterSide450(sources, out.path(), MetadataPolicy::KeepDescriptive,
-                                                      neverCancel, [&](int done) {
-                                                          QMutexLocker locker(&progressLock);
-                                                          progress << done;
-                                                      });
-    QCOMPARE(result.total, 3);
-    QCOMPARE(result.written.size(), 3);
-    QVERIFY(result.failures.isEmpty());
-    std::sort(progress.begin(), progress.end());
-    QCOMPARE(progress, (QList<int>{1, 2, 3}));
-    QCOMPARE(filesIn(out.path()), (QStringList{"landscape.jpg", "portrait.jpg", "square.jpg"}));
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("landscape.jpg")), QSize(600, 450));
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("portrait.jpg")), QSize(450, 600));
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("square.jpg")), QSize(450, 450));
-    for (const QString &source : sources)
-        QCOMPARE(fixtures::fileBytes(source), before.value(source));
-}
-
-// Neither an earlier output nor a source is replaced: a clash gets " (2)", " (3)".
-void BatchAndBudgetTest::batchNeverReplacesAFile()
-{
-    QTemporaryDir sources, elsewhere;
-    const QString first = fixtures::jpegIn(sources, "holiday.jpg", QSize(800, 600));
-    const QString second = fixtures::jpegIn(elsewhere, "holiday.jpg", QSize(600, 800));
-    const QByteArray firstBytes = fixtures::fileBytes(first);
-    // Into the sources' own folder, where holiday.jpg is the first source itself.
-    const BatchResult result = saveManyShorterSide450({first, second}, sources.path(),
-                                                      MetadataPolicy::KeepDescriptive, neverCancel);
-    QCOMPARE(result.written.size(), 2);
-    QCOMPARE(filesIn(sources.path()), (QStringList{"holiday (2).jpg", "holiday (3).jpg", "holiday.jpg"}));
-    QCOMPARE(fixtures::fileBytes(first), firstBytes);
-    QList<QSize> sizes = {fixtures::imageSizeOf(sources.filePath("holiday (2).jpg")),
-                          fixtures::imageSizeOf(sources.filePath("holiday (3).jpg"))};
-    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{QSize(450, 600), QSize(600, 450)}));
-}
-
-void BatchAndBudgetTest::batchListsUnreadableFiles()
-{
-    QTemporaryDir out;
-    const QString broken = dir.filePath("broken.jpg");
-    QVERIFY(fixtures::writeFile(broken, "no picture here"));
-    const QString good = fixtures::jpegIn(dir, "good.jpg", QSize(900, 600));
-    const BatchResult result = saveManyShorterSide450({broken, good, dir.filePath("missing.jpg")}, out.path(),
-                                                      MetadataPolicy::KeepDescriptive, neverCancel);
-    QCOMPARE(result.written, QStringList{out.filePath("good.jpg")});
-    QCOMPARE(result.failures.size(), 2);
-    for (const BatchFailure &failure : result.failures) {
-        QVERIFY(failure.source == broken || failure.source == dir.filePath("missing.jpg"));
-        QVERIFY(!failure.reason.isEmpty());
-    }
-    QCOMPARE(filesIn(out.path()), QStringList{"good.jpg"});
-}
-
-// Cancelled after the first file: the files finished stay, whole, and nothing else
-// is in the folder, not even part of a file.
-void BatchAndBudgetTest::cancelLeavesNoPartialFile()
-{
-    QTemporaryDir out;
-    QStringList sources;
-    for (int i = 0; i < 8; ++i)
-        sources << fixtures::jpegIn(dir, QString("many-%1.jpg").arg(i), QSize(1600, 1200));
-    std::atomic<bool> cancel{false};
-    const BatchResult result = saveManyShorterSide450(sources, out.path(), MetadataPolicy::KeepDescriptive, cancel,
-                                                      [&cancel](int) { cancel = true; });
-    QVERIFY(!result.written.isEmpty());
-    QVERIFY(result.written.size() < sources.size());
-    const QStringList files = filesIn(out.path());
-    QCOMPARE(files.size(), result.written.size());
-    for (const QString &file : files)
-        QCOMPARE(fixtures::imageSizeOf(out.filePath(file)), QSize(600, 450));
 }
 
 void BatchAndBudgetTest::budgetTakesHighestQualityThatFits_data()
@@ -188,45 +91,6 @@ void BatchAndBudgetTest::budgetThatNothingMeets()
     const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 50, 1000);
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::DoesNotFit);
     QVERIFY(!QFile::exists(out));
-}
-
-void BatchAndBudgetTest::saveManyInTheWindow()
-{
-    WindowUnderTest w;
-    w.open(fixtures::jpegIn(dir, "shown.jpg", QSize(320, 200)));
-    const QString status = w.status();
-    auto saveMany = w.control<QAction>("action_SaveMany");
-    QCOMPARE(saveMany->text(), QString("Save &Many (600 X 450)..."));
-    QVERIFY(saveMany->isEnabled());
-    auto underSize = w.control<QAction>("action_SaveUnderSize");
-    QCOMPARE(underSize->text(), QString("Save &Under Size..."));
-    QVERIFY(underSize->isEnabled());
-    const QList<QAction *> file = w.control<QMenu>("menu_File")->actions();
-    QCOMPARE(file.indexOf(saveMany), file.indexOf(w.control<QAction>("action_Save")) + 1);
-    QCOMPARE(file.indexOf(underSize), file.indexOf(saveMany) + 1);
-
-    // Cancelling either question does nothing.
-    saveMany->trigger();
-    w.dialogs.openManyAnswers << QStringList{fixtures::jpegIn(dir, "asked.jpg", QSize(800, 600))};
-    saveMany->trigger();
-    QVERIFY(w.dialogs.messages.isEmpty());
-
-    QTemporaryDir out;
-    const QString broken = dir.filePath("not-a-photo.jpg");
-    QVERIFY(fixtures::writeFile(broken, "text"));
-    w.dialogs.openManyAnswers << QStringList{dir.filePath("asked.jpg"), broken};
-    w.dialogs.folderAnswers << out.path();
-    w.dialogs.otherQuestions.clear();
-    saveMany->trigger();
-    QCOMPARE(w.dialogs.otherQuestions,
-             (QStringList{"Open Files|" + QDir::currentPath(), "Save the files to...|" + dir.path()}));
-    QCOMPARE(w.dialogs.messages.size(), 1);
-    QVERIFY2(w.dialogs.messages.first().startsWith("Fennick|Saved 1 of 2 files to " + out.path() + ".\n\n" + broken + ": "),
-             qPrintable(w.dialogs.messages.first()));
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("asked.jpg")), QSize(600, 450));
-    // The window's own picture and file stay as they were.
-    QCOMPARE(w.status(), status);
-    QCOMPARE(w.labelSize(), QSize(320, 200));
 }
 
 void BatchAndBudgetTest::saveUnderSizeInTheWindow()

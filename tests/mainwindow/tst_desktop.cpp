@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QtWidgets>
 
 #include "fixtures.h"
 #include "jpegencoding.h"
@@ -343,8 +344,8 @@ void DesktopTest::dropOfUnreadableFileReported()
     QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
 }
 
-// Several files dropped at once are saved as Save Many saves them, asking only for
-// the folder; the window's own picture stays.
+// Several files dropped at once go to Save Many, listed in its dialog, and are
+// saved from there; the window's own picture stays.
 void DesktopTest::dropOfSeveralFilesSavesThemAll()
 {
     WindowUnderTest w;
@@ -352,16 +353,30 @@ void DesktopTest::dropOfSeveralFilesSavesThemAll()
     const QList<QUrl> urls = {QUrl::fromLocalFile(fixtures::jpegIn(dir, "first.jpg", QSize(800, 600))),
                               QUrl::fromLocalFile(fixtures::jpegIn(dir, "second.jpg", QSize(600, 800)))};
     QTemporaryDir out;
-    w.dialogs.folderAnswers << out.path();
+    int listed = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "batchDialog")
+            return;
+        answer.stop();
+        listed = dialog->findChild<QListWidget *>("fileList")->count();
+        dialog->findChild<QLineEdit *>("outputFolder")->setText(out.path());
+        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    });
+    answer.start(10);
     QMimeData data;
     data.setUrls(urls);
     QVERIFY(dragAccepted(w.window(), &data));
     drop(w.window(), &data);
-    QCOMPARE(w.dialogs.otherQuestions, QStringList{"Save the files to...|" + dir.path()});
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Saved 2 of 2 files to " + out.path() + "."});
+    QCOMPARE(listed, 2);
     QCOMPARE(fixtures::imageSizeOf(out.filePath("first.jpg")), QSize(600, 450));
     QCOMPARE(fixtures::imageSizeOf(out.filePath("second.jpg")), QSize(450, 600));
     QCOMPARE(w.labelSize(), QSize(300, 200));
+    QWidget *results = w.window().findChild<QWidget *>("batchResults");
+    QVERIFY(results);
+    QCOMPARE(results->findChild<QLabel *>("savedLabel")->text(), "Saved 2 of 2 files to " + out.path() + ".");
+    results->close();
 }
 
 void DesktopTest::dropRefused_data()

@@ -1,0 +1,241 @@
+// fennick-batch: Save Many from the command line, over the window's own batch engine.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutex>
+#include <QTextStream>
+
+#include <atomic>
+#include <optional>
+
+#include <unistd.h>
+
+#include "batchreport.h"
+#include "batchsave.h"
+#include "imageengine.h"
+
+namespace {
+
+// Exit statuses.
+constexpr int everyFileSaved = 0;
+constexpr int someNotSaved = 1;
+constexpr int wrongUsage = 2;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("fennick-batch", text);
+}
+
+struct SizeOption
+{
+    const char *name;
+    SizeRule rule;
+    const char *description;
+};
+
+const SizeOption sizeOptions[] = {
+    {"shorter", SizeRule::ShorterSide, QT_TRANSLATE_NOOP("fennick-batch", "Shorter side N pixels (the default, 450).")},
+    {"longer", SizeRule::LongerSide, QT_TRANSLATE_NOOP("fennick-batch", "Longer side N pixels.")},
+    {"width", SizeRule::Width, QT_TRANSLATE_NOOP("fennick-batch", "Width N pixels.")},
+    {"height", SizeRule::Height, QT_TRANSLATE_NOOP("fennick-batch", "Height N pixels.")},
+    {"percent", SizeRule::Percent, QT_TRANSLATE_NOOP("fennick-batch", "P percent of the original, 1 to 100.")},
+};
+
+void describeOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        tr("Saves image files as smaller JPEGs, as Fennick's Save Many does. Prints one line per file, then the "
+           "totals. Exit status: 0 when every file was saved, 1 when some were not, 2 for wrong usage."));
+    parser.addHelpOption();
+    for (const SizeOption &size : sizeOptions)
+        parser.addOption({QString::fromLatin1(size.name), tr(size.description),
+                          size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
+    parser.addOption({QStringLiteral("quality"), tr("JPEG quality Q, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
+    parser.addOption({QStringLiteral("under-kb"),
+                      tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("never-enlarge"), tr("Write a picture smaller than the size asked at its own size.")});
+    parser.addOption({QStringLiteral("name"),
+                      tr("Output name, less \".jpg\": {name} is the source's name less its extension, {width} and "
+                         "{height} the size written (the default, {name})."),
+                      QStringLiteral("PATTERN")});
+    parser.addOption({QStringLiteral("keep-subfolders"),
+                      tr("Files found in a folder keep their path below it under the output folder.")});
+    parser.addOption({QStringLiteral("on-clash"),
+                      tr("When a name is taken: number (add \" (2)\", the default), skip, or replace. A source is "
+                         "never replaced."),
+                      QStringLiteral("number|skip|replace")});
+    parser.addOption({QStringLiteral("remove-metadata"), tr("Keep no metadata at all.")});
+    parser.addOption({QStringLiteral("o"), tr("The output folder (made when missing)."), QStringLiteral("DIR")});
+    parser.addPositionalArgument(QStringLiteral("files"), tr("Image files, and folders of them."),
+                                 QStringLiteral("FILE|FOLDER..."));
+}
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The options the command line asks for; on wrong usage, nothing and the reason.
+std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem)
+{
+    BatchOptions options;
+    int sizeRules = 0;
+    for (const SizeOption &size : sizeOptions) {
+        const QString name = QString::fromLatin1(size.name);
+        if (!parser.isSet(name))
+            continue;
+        ++sizeRules;
+        const std::optional<int> value = wholeNumber(parser.value(name));
+        if (!value) {
+            *problem = tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
+            return std::nullopt;
+        }
+        options.sizeRule = size.rule;
+        options.sizeValue = *value;
+    }
+    if (sizeRules > 1) {
+        *problem = tr("give one of --shorter, --longer, --width, --height and --percent");
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("quality")) && parser.isSet(QStringLiteral("under-kb"))) {
+        *problem = tr("give --quality or --under-kb, not both");
+        return std::nullopt;
+    }
+    for (const auto &[name, target] : {std::pair{QStringLiteral("quality"), &options.quality},
+                                       std::pair{QStringLiteral("under-kb"), &options.underKb}}) {
+        if (!parser.isSet(name))
+            continue;
+        const std::optional<int> value = wholeNumber(parser.value(name));
+        if (!value || (name == QStringLiteral("under-kb") && *value < 1)) {
+            *problem = tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
+            return std::nullopt;
+        }
+        *target = *value;
+    }
+    options.neverEnlarge = parser.isSet(QStringLiteral("never-enlarge"));
+    if (parser.isSet(QStringLiteral("name")))
+        options.namePattern = parser.value(QStringLiteral("name"));
+    options.keepSubfolders = parser.isSet(QStringLiteral("keep-subfolders"));
+    const QString clash = parser.value(QStringLiteral("on-clash"));
+    if (clash == QStringLiteral("skip"))
+        options.onClash = OnClash::Skip;
+    else if (clash == QStringLiteral("replace"))
+        options.onClash = OnClash::Replace;
+    else if (!clash.isEmpty() && clash != QStringLiteral("number")) {
+        *problem = tr("--on-clash takes number, skip or replace, not \"%1\"").arg(clash);
+        return std::nullopt;
+    }
+    options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
+                                                                       : MetadataPolicy::KeepDescriptive;
+    options.outputFolder = parser.value(QStringLiteral("o"));
+    if (options.outputFolder.isEmpty()) {
+        *problem = tr("give the output folder with -o DIR");
+        return std::nullopt;
+    }
+    if (parser.positionalArguments().isEmpty()) {
+        *problem = tr("give the files or folders to save");
+        return std::nullopt;
+    }
+    *problem = batchOptionsProblem(options);
+    return problem->isEmpty() ? std::optional<BatchOptions>(options) : std::nullopt;
+}
+
+// "12 of 36: photo.jpg", rewritten in place on a terminal.
+class ProgressLine
+{
+public:
+    explicit ProgressLine(int total)
+        : total(total), shown(::isatty(STDERR_FILENO) == 1)
+    {
+    }
+    ~ProgressLine()
+    {
+        if (shown)
+            err << "\r\033[K" << Qt::flush;
+    }
+
+    BatchProgress callbacks()
+    {
+        if (!shown)
+            return {};
+        return {[this](const QString &source) { show(source, 0); },
+                [this](const BatchFileResult &) { show(QString(), 1); }};
+    }
+
+private:
+    void show(const QString &source, int finished)
+    {
+        const QMutexLocker locker(&lock);
+        done += finished;
+        if (!source.isEmpty())
+            writing = QFileInfo(source).fileName();
+        err << "\r\033[K" << tr("%1 of %2: %3").arg(done).arg(total).arg(writing) << Qt::flush;
+    }
+
+    QTextStream err{stderr};
+    const int total;
+    const bool shown;
+    QMutex lock;
+    int done = 0;
+    QString writing;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fennick-batch"));
+    QTextStream out(stdout), err(stderr);
+    QCommandLineParser parser;
+    describeOptions(parser);
+    const auto usageError = [&](QString problem) {
+        // Qt's own parse errors end in a full stop already.
+        if (problem.endsWith(QLatin1Char('.')))
+            problem.chop(1);
+        err << tr("fennick-batch: %1.").arg(problem) << '\n'
+            << tr("Try \"fennick-batch --help\" for the options.") << '\n';
+        return wrongUsage;
+    };
+    if (!parser.parse(app.arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return everyFileSaved;
+    }
+    QString problem;
+    const std::optional<BatchOptions> options = optionsFrom(parser, &problem);
+    if (!options)
+        return usageError(problem);
+
+    if (!ensureImageEngine()) {
+        err << tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
+        return someNotSaved;
+    }
+    const QString folderProblem = outputFolderProblem(options->outputFolder);
+    if (!folderProblem.isEmpty()) {
+        err << tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
+        return someNotSaved;
+    }
+    const QList<BatchSource> sources = batchSources(parser.positionalArguments());
+    if (sources.isEmpty()) {
+        err << tr("fennick-batch: no image files found in %1.")
+                   .arg(parser.positionalArguments().join(QStringLiteral(", ")))
+            << '\n';
+        return someNotSaved;
+    }
+    const std::atomic<bool> neverCancelled{false};
+    BatchResult result;
+    {
+        ProgressLine progress(int(sources.size()));
+        result = saveMany(sources, *options, neverCancelled, progress.callbacks());
+    }
+    for (const BatchFileResult &file : std::as_const(result.files))
+        out << batchFileLine(file) << '\n';
+    out << batchSavedText(result) << ' ' << batchTotalsText(result) << '\n';
+    return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
+}

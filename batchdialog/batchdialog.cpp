@@ -1,0 +1,243 @@
+#include "batchdialog.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSet>
+#include <QSettings>
+
+#include "batchprogress.h"
+#include "batchreport.h"
+#include "batchresults.h"
+#include "imagereading.h"
+#include "scaling.h"
+#include "userdialogs.h"
+
+namespace {
+
+// The size rules in the order the form lists them.
+const SizeRule listedRules[] = {SizeRule::ShorterSide, SizeRule::LongerSide, SizeRule::Width,
+                                SizeRule::Height,      SizeRule::Percent,    SizeRule::KeepSize};
+const OnClash listedClashes[] = {OnClash::AddNumber, OnClash::Skip, OnClash::Replace};
+
+constexpr int subfolderRole = Qt::UserRole + 1;
+
+const QString settingsGroup = QStringLiteral("saveMany");
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, UserDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), dialogs(dialogs), metadata(metadata)
+{
+    ui.setupUi(this);
+    setWindowModality(Qt::WindowModal);
+    connectControls();
+    restoreChoices();
+    showMetadataPolicy();
+    addSources(batchSources(files));
+    if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
+        ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
+}
+
+void BatchDialog::connectControls()
+{
+    connect(ui.addFilesButton, &QPushButton::clicked, this, &BatchDialog::addFiles);
+    connect(ui.addFolderButton, &QPushButton::clicked, this, &BatchDialog::addFolder);
+    connect(ui.removeButton, &QPushButton::clicked, this, &BatchDialog::removeSelected);
+    connect(ui.chooseFolderButton, &QPushButton::clicked, this, &BatchDialog::chooseOutputFolder);
+    connect(ui.sizeRule, &QComboBox::currentIndexChanged, this, &BatchDialog::sizeRuleChosen);
+    connect(ui.qualityChoice, &QRadioButton::toggled, ui.qualityBox, &QSpinBox::setEnabled);
+    connect(ui.underKbChoice, &QRadioButton::toggled, ui.underKbBox, &QSpinBox::setEnabled);
+    connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &BatchDialog::accept);
+    connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &BatchDialog::reject);
+    ui.fileList->viewport()->installEventFilter(this);
+    ui.underKbBox->setEnabled(false);
+}
+
+void BatchDialog::restoreChoices()
+{
+    QSettings settings;
+    settings.beginGroup(settingsGroup);
+    const BatchOptions defaults;
+    ui.sizeRule->setCurrentIndex(settings.value(QStringLiteral("sizeRule"), 0).toInt());
+    sizeRuleChosen(ui.sizeRule->currentIndex());
+    if (ui.sizeValue->isEnabled())
+        ui.sizeValue->setValue(settings.value(QStringLiteral("sizeValue"), defaults.sizeValue).toInt());
+    ui.neverEnlarge->setChecked(settings.value(QStringLiteral("neverEnlarge"), defaults.neverEnlarge).toBool());
+    ui.qualityBox->setValue(settings.value(QStringLiteral("quality"), defaults.quality).toInt());
+    ui.underKbBox->setValue(settings.value(QStringLiteral("underKb"), ui.underKbBox->value()).toInt());
+    if (settings.value(QStringLiteral("underKbChosen"), false).toBool())
+        ui.underKbChoice->setChecked(true);
+    ui.namePattern->setText(settings.value(QStringLiteral("namePattern"), defaults.namePattern).toString());
+    ui.keepSubfolders->setChecked(settings.value(QStringLiteral("keepSubfolders"), defaults.keepSubfolders).toBool());
+    ui.onClash->setCurrentIndex(settings.value(QStringLiteral("onClash"), 0).toInt());
+    ui.outputFolder->setText(settings.value(QStringLiteral("outputFolder")).toString());
+}
+
+void BatchDialog::rememberChoices() const
+{
+    QSettings settings;
+    settings.beginGroup(settingsGroup);
+    settings.setValue(QStringLiteral("sizeRule"), ui.sizeRule->currentIndex());
+    if (ui.sizeValue->isEnabled())
+        settings.setValue(QStringLiteral("sizeValue"), ui.sizeValue->value());
+    settings.setValue(QStringLiteral("neverEnlarge"), ui.neverEnlarge->isChecked());
+    settings.setValue(QStringLiteral("quality"), ui.qualityBox->value());
+    settings.setValue(QStringLiteral("underKb"), ui.underKbBox->value());
+    settings.setValue(QStringLiteral("underKbChosen"), ui.underKbChoice->isChecked());
+    settings.setValue(QStringLiteral("namePattern"), ui.namePattern->text());
+    settings.setValue(QStringLiteral("keepSubfolders"), ui.keepSubfolders->isChecked());
+    settings.setValue(QStringLiteral("onClash"), ui.onClash->currentIndex());
+    settings.setValue(QStringLiteral("outputFolder"), ui.outputFolder->text());
+}
+
+void BatchDialog::showMetadataPolicy()
+{
+    ui.metadataNote->setText(metadata == MetadataPolicy::RemoveAll
+                                 ? tr("Metadata: none is kept, as Options, Remove All Metadata is checked.")
+                                 : tr("Metadata: the date, camera and exposure are kept, never the location, as "
+                                      "Options, Remove All Metadata is not checked."));
+}
+
+// The shorter side's size is fixed, a percentage goes to 100, and keeping the size
+// asks for no number.
+void BatchDialog::sizeRuleChosen(int rule)
+{
+    const SizeRule chosen = listedRules[qBound(0, rule, int(std::size(listedRules)) - 1)];
+    const bool percent = chosen == SizeRule::Percent;
+    ui.sizeValue->setEnabled(chosen != SizeRule::ShorterSide && chosen != SizeRule::KeepSize);
+    ui.sizeValue->setMaximum(percent ? 100 : largestJpegSide);
+    ui.sizeValue->setSuffix(percent ? tr(" %") : tr(" pixels"));
+    if (chosen == SizeRule::ShorterSide)
+        ui.sizeValue->setValue(saveShorterSide);
+    ui.neverEnlarge->setEnabled(chosen != SizeRule::Percent && chosen != SizeRule::KeepSize);
+}
+
+QList<BatchSource> BatchDialog::sources() const
+{
+    QList<BatchSource> listed;
+    for (int row = 0; row < ui.fileList->count(); ++row) {
+        const QListWidgetItem *item = ui.fileList->item(row);
+        listed.append({item->data(Qt::UserRole).toString(), item->data(subfolderRole).toString()});
+    }
+    return listed;
+}
+
+BatchOptions BatchDialog::options() const
+{
+    BatchOptions chosen;
+    chosen.sizeRule = listedRules[ui.sizeRule->currentIndex()];
+    chosen.sizeValue = ui.sizeValue->value();
+    chosen.neverEnlarge = ui.neverEnlarge->isChecked();
+    chosen.quality = ui.qualityBox->value();
+    chosen.underKb = ui.underKbChoice->isChecked() ? ui.underKbBox->value() : 0;
+    chosen.namePattern = ui.namePattern->text();
+    chosen.keepSubfolders = ui.keepSubfolders->isChecked();
+    chosen.onClash = listedClashes[ui.onClash->currentIndex()];
+    chosen.metadata = metadata;
+    chosen.outputFolder = ui.outputFolder->text();
+    return chosen;
+}
+
+// The folder is tried before anything is read, so that a folder that cannot be
+// written is told at once, not after every picture has been decoded.
+void BatchDialog::accept()
+{
+    const BatchOptions chosen = options();
+    QString problem = batchOptionsProblem(chosen);
+    if (problem.isEmpty())
+        problem = outputFolderProblem(chosen.outputFolder);
+    if (!problem.isEmpty()) {
+        dialogs.information(this, tr("Fennick"), tr("Cannot save the files: %1.").arg(problem));
+        return;
+    }
+    rememberChoices();
+    hide();
+    const BatchResult result = runBatchWithProgress(sources(), chosen, parentWidget());
+    auto *results = new BatchResults(result, parentWidget());
+    results->show();
+    QDialog::accept();
+}
+
+bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.fileList->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!localFiles(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            addSources(batchSources(localFiles(drop->mimeData())));
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BatchDialog::addFiles()
+{
+    addSources(batchSources(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath())));
+}
+
+void BatchDialog::addFolder()
+{
+    const QString folder = dialogs.existingDirectory(this, tr("Add Folder"), QDir::currentPath());
+    if (!folder.isEmpty())
+        addSources(batchSources({folder}));
+}
+
+void BatchDialog::removeSelected()
+{
+    qDeleteAll(ui.fileList->selectedItems());
+    showFileTotals();
+}
+
+void BatchDialog::chooseOutputFolder()
+{
+    const QString folder = dialogs.existingDirectory(this, tr("Save the files to..."), ui.outputFolder->text());
+    if (!folder.isEmpty())
+        ui.outputFolder->setText(folder);
+}
+
+// A file already listed is not listed twice.
+void BatchDialog::addSources(const QList<BatchSource> &added)
+{
+    QSet<QString> listed;
+    for (const BatchSource &source : sources())
+        listed.insert(source.path);
+    for (const BatchSource &source : added) {
+        if (listed.contains(source.path))
+            continue;
+        listed.insert(source.path);
+        auto *item = new QListWidgetItem(QDir::toNativeSeparators(source.path), ui.fileList);
+        item->setData(Qt::UserRole, source.path);
+        item->setData(subfolderRole, source.subfolder);
+    }
+    showFileTotals();
+}
+
+void BatchDialog::showFileTotals()
+{
+    qint64 bytes = 0;
+    for (const BatchSource &source : sources())
+        bytes += QFileInfo(source.path).size();
+    const int count = ui.fileList->count();
+    ui.fileTotals->setText((count == 1 ? tr("1 file, %1") : tr("%1 files, %2").arg(count)).arg(byteSizeText(bytes)));
+    ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(count > 0);
+}

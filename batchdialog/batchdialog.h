@@ -1,0 +1,53 @@
+// The Save Many dialog: the files, the size, quality and names, then the run.
+#ifndef FENNICK_BATCHDIALOG_H
+#define FENNICK_BATCHDIALOG_H
+
+#include <QDialog>
+#include <QStringList>
+
+#include "batchsave.h"
+#include "ui_batchdialog.h"
+
+class UserDialogs;
+
+class BatchDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Starts with files (folders are taken as every image in them) and the
+    // choices of the last run; metadata is the policy the window's option sets.
+    BatchDialog(const QStringList &files, MetadataPolicy metadata, UserDialogs &dialogs, QWidget *parent);
+
+    QList<BatchSource> sources() const;
+    BatchOptions options() const;
+
+public slots:
+    // Saves the files as chosen, with a progress dialog, then shows the results;
+    // when the choices cannot work, says why and stays open.
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void addFiles();
+    void addFolder();
+    void removeSelected();
+    void chooseOutputFolder();
+    void sizeRuleChosen(int rule);
+
+private:
+    void connectControls();
+    void restoreChoices();
+    void rememberChoices() const;
+    void showMetadataPolicy();
+    void addSources(const QList<BatchSource> &added);
+    void showFileTotals();
+
+    Ui::batchDialog ui;
+    UserDialogs &dialogs;
+    MetadataPolicy metadata;
+};
+
+#endif

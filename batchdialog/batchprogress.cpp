@@ -1,0 +1,110 @@
+#include "batchprogress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("BatchProgress", text);
+}
+
+// What the progress dialog shows; changed on the UI thread only, as the worker's
+// news arrives, so the count only ever goes up.
+class ProgressShown
+{
+public:
+    ProgressShown(QProgressDialog &dialog, int total)
+        : dialog(dialog), total(total)
+    {
+        clock.start();
+        show();
+    }
+
+    void started(const QString &source)
+    {
+        writing = QFileInfo(source).fileName();
+        show();
+    }
+
+    void finished()
+    {
+        ++done;
+        show();
+    }
+
+private:
+    // Counted from files done, so the first three, which also start the engine
+    // and warm the disk cache, give no estimate.
+    void show()
+    {
+        QStringList lines{tr("%1 of %2").arg(done).arg(total)};
+        if (!writing.isEmpty())
+            lines << tr("Writing %1").arg(writing);
+        if (done >= 3 && done < total)
+            lines << timeLeftText(clock.elapsed() * (total - done) / done);
+        dialog.setLabelText(lines.join(QLatin1Char('\n')));
+        dialog.setValue(done);
+    }
+
+    QProgressDialog &dialog;
+    const int total;
+    int done = 0;
+    QString writing;
+    QElapsedTimer clock;
+};
+
+} // namespace
+
+QString timeLeftText(qint64 milliseconds)
+{
+    const int seconds = qMax(1, int((milliseconds + 999) / 1000));
+    if (seconds == 1)
+        return tr("About 1 second left");
+    if (seconds < 90)
+        return tr("About %1 seconds left").arg(seconds);
+    return tr("About %1 minutes left").arg((seconds + 30) / 60);
+}
+
+BatchResult runBatchWithProgress(const QList<BatchSource> &sources, const BatchOptions &options, QWidget *parent)
+{
+    const int total = int(sources.size());
+    QProgressDialog progress(parent);
+    progress.setWindowTitle(QCoreApplication::translate("BatchProgress", "Save Many"));
+    progress.setCancelButtonText(QCoreApplication::translate("BatchProgress", "Cancel"));
+    progress.setRange(0, total);
+    // The dialog stays until the batch has ended, even once the bar is full.
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    ProgressShown shown(progress, total);
+    std::atomic<bool> cancel{false};
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+
+    // The worker's news is posted to the UI thread in the order it happened there.
+    const BatchProgress news{
+        [&](const QString &source) {
+            QMetaObject::invokeMethod(&progress, [&shown, source] { shown.started(source); }, Qt::QueuedConnection);
+        },
+        [&](const BatchFileResult &) {
+            QMetaObject::invokeMethod(&progress, [&shown] { shown.finished(); }, Qt::QueuedConnection);
+        }};
+    BatchResult result;
+    QEventLoop wait;
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = saveMany(sources, options, cancel, news); }));
+    QObject::connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
+    worker->start();
+    wait.exec();
+    // News posted just before the end must not reach the dialog once it is gone.
+    QCoreApplication::removePostedEvents(&progress, QEvent::MetaCall);
+    return result;
+}

@@ -1,0 +1,73 @@
+#include "batchreport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cmath>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("BatchReport", text);
+}
+
+int percentSmaller(qint64 before, qint64 after)
+{
+    return before > 0 ? int(std::lround(100.0 * double(before - after) / double(before))) : 0;
+}
+
+} // namespace
+
+QString batchSavedText(const BatchResult &result)
+{
+    return tr("Saved %1 of %2 files to %3.")
+        .arg(result.savedCount())
+        .arg(result.files.size())
+        .arg(QDir::toNativeSeparators(result.outputFolder));
+}
+
+QString batchTotalsText(const BatchResult &result)
+{
+    const qint64 before = result.bytesBefore(), after = result.bytesAfter();
+    return tr("%1 before, %2 after: %3% smaller.")
+        .arg(byteSizeText(before), byteSizeText(after))
+        .arg(percentSmaller(before, after));
+}
+
+// Three significant figures: "4.21 MB", "42.1 MB", "421 MB".
+QString byteSizeText(qint64 bytes)
+{
+    const auto inUnit = [bytes](double unit) {
+        const double value = bytes / unit;
+        return QString::number(value, 'f', value < 10 ? 2 : value < 100 ? 1 : 0);
+    };
+    if (bytes < 1000000)
+        return tr("%1 KB").arg(inUnit(1e3));
+    if (bytes < 1000000000)
+        return tr("%1 MB").arg(inUnit(1e6));
+    return tr("%1 GB").arg(inUnit(1e9));
+}
+
+QString dimensionsText(QSize size)
+{
+    return size.isEmpty() ? QString() : QStringLiteral("%1 X %2").arg(size.width()).arg(size.height());
+}
+
+QString batchSavingText(const BatchFileResult &file)
+{
+    if (!file.saved())
+        return file.reason;
+    return tr("%1%").arg(percentSmaller(file.sourceBytes, file.outputBytes));
+}
+
+QString batchFileLine(const BatchFileResult &file)
+{
+    const QString source = QDir::toNativeSeparators(file.source);
+    if (!file.saved())
+        return tr("%1: not saved: %2").arg(source, file.reason);
+    return tr("%1 (%2, %3) -> %4 (%5, %6): %7 smaller")
+        .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
+             QDir::toNativeSeparators(file.output), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),
+             batchSavingText(file));
+}

@@ -1,0 +1,440 @@
+// Save Many's engine without a window: size rules, names, clashes, subfolders, a
+// size in KB, cancelling, and the totals it reports.
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "batchreport.h"
+#include "batchsave.h"
+#include "fixtures.h"
+#include "imagedocument.h"
+
+Q_DECLARE_METATYPE(SizeRule)
+Q_DECLARE_METATYPE(OnClash)
+
+class BatchSaveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sizeRules_data();
+    void sizeRules();
+    void namePatterns_data();
+    void namePatterns();
+    void clashes_data();
+    void clashes();
+    void replacedFileIsNewNotRewritten();
+    void twoSourcesOfOneName_data();
+    void twoSourcesOfOneName();
+    void foldersInNameOrderWithSubfolders();
+    void underKbEach();
+    void cancelStopsBeforeTheNextFile();
+    void totalsAreTheBytesOnDisk();
+    void byteSizes_data();
+    void byteSizes();
+    void optionsRefused_data();
+    void optionsRefused();
+    void readOnlyFolderRefusedBeforeAnyRead();
+
+private:
+    QString noisyPicture(const QString &name, QSize size);
+    QTemporaryDir dir;
+};
+
+static const std::atomic<bool> neverCancel{false};
+
+static QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+static BatchOptions into(const QString &folder)
+{
+    BatchOptions options;
+    options.outputFolder = folder;
+    return options;
+}
+
+static BatchResult saveFiles(const QStringList &files, const BatchOptions &options)
+{
+    return saveMany(batchSources(files), options, neverCancel);
+}
+
+void BatchSaveTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+// Noise compresses badly, so its JPEG size answers to quality and width.
+QString BatchSaveTest::noisyPicture(const QString &name, QSize size)
+{
+    QImage noisy(size, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            noisy.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    const QString path = dir.filePath(name);
+    noisy.save(path, "PNG");
+    return path;
+}
+
+void BatchSaveTest::sizeRules_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("orientation"); // EXIF; 6 turns it a quarter
+    QTest::addColumn<SizeRule>("rule");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("neverEnlarge");
+    QTest::addColumn<QSize>("written");
+    const QSize landscape(1600, 1200), portrait(1200, 1600), small(300, 200);
+    QTest::newRow("shorter side, landscape") << landscape << 1 << SizeRule::ShorterSide << 450 << true << QSize(600, 450);
+    QTest::newRow("shorter side, portrait") << portrait << 1 << SizeRule::ShorterSide << 450 << true << QSize(450, 600);
+    QTest::newRow("shorter side, EXIF-turned") << landscape << 6 << SizeRule::ShorterSide << 450 << true << QSize(450, 600);
+    QTest::newRow("shorter side, small, never enlarged") << small << 1 << SizeRule::ShorterSide << 450 << true << small;
+    QTest::newRow("shorter side, small, enlarged") << small << 1 << SizeRule::ShorterSide << 450 << false << QSize(675, 450);
+    QTest::newRow("longer side, landscape") << landscape << 1 << SizeRule::LongerSide << 800 << true << QSize(800, 600);
+    QTest::newRow("longer side, portrait") << portrait << 1 << SizeRule::LongerSide << 800 << true << QSize(600, 800);
+    QTest::newRow("longer side, EXIF-turned") << landscape << 6 << SizeRule::LongerSide << 800 << true << QSize(600, 800);
+    QTest::newRow("longer side, small, never enlarged") << small << 1 << SizeRule::LongerSide << 800 << true << small;
+    QTest::newRow("width, landscape") << landscape << 1 << SizeRule::Width << 400 << true << QSize(400, 300);
+    QTest::newRow("width, EXIF-turned") << landscape << 6 << SizeRule::Width << 400 << true << QSize(400, 533);
+    QTest::newRow("width, small, never enlarged") << small << 1 << SizeRule::Width << 1000 << true << small;
+    QTest::newRow("width, small, enlarged") << small << 1 << SizeRule::Width << 600 << false << QSize(600, 400);
+    QTest::newRow("height, portrait") << portrait << 1 << SizeRule::Height << 400 << true << QSize(300, 400);
+    QTest::newRow("height, EXIF-turned") << landscape << 6 << SizeRule::Height << 400 << true << QSize(300, 400);
+    QTest::newRow("height, small, enlarged") << small << 1 << SizeRule::Height << 400 << false << QSize(600, 400);
+    QTest::newRow("percent, landscape") << landscape << 1 << SizeRule::Percent << 25 << true << QSize(400, 300);
+    QTest::newRow("percent, EXIF-turned") << landscape << 6 << SizeRule::Percent << 10 << true << QSize(120, 160);
+    QTest::newRow("keep the size, portrait") << portrait << 1 << SizeRule::KeepSize << 0 << true << portrait;
+    QTest::newRow("keep the size, EXIF-turned") << landscape << 6 << SizeRule::KeepSize << 0 << true << portrait;
+}
+
+void BatchSaveTest::sizeRules()
+{
+    QFETCH(QSize, stored);
+    QFETCH(int, orientation);
+    QFETCH(SizeRule, rule);
+    QFETCH(int, value);
+    QFETCH(bool, neverEnlarge);
+    QFETCH(QSize, written);
+    const QString source = dir.filePath(QStringLiteral("rule-%1x%2-%3.jpg").arg(stored.width()).arg(stored.height()).arg(orientation));
+    if (!QFile::exists(source))
+        QVERIFY(fixtures::writeFile(source, fixtures::withExifOrientation(
+                                                fixtures::jpegBytes(fixtures::quarteredImage(stored)), orientation)));
+    QTemporaryDir out;
+    BatchOptions options = into(out.path());
+    options.sizeRule = rule;
+    options.sizeValue = value;
+    options.neverEnlarge = neverEnlarge;
+    QVERIFY(batchOptionsProblem(options).isEmpty());
+    const BatchResult result = saveFiles({source}, options);
+    QCOMPARE(result.files.size(), 1);
+    const BatchFileResult &file = result.files.first();
+    QVERIFY2(file.saved(), qPrintable(file.reason));
+    QCOMPARE(file.sourceSize, orientation == 6 ? stored.transposed() : stored);
+    QCOMPARE(file.outputSize, written);
+    QCOMPARE(fixtures::imageSizeOf(file.output), written);
+}
+
+void BatchSaveTest::namePatterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the source's name") << "{name}" << "beach.house.jpg";
+    QTest::newRow("with the size") << "{name}-{width}x{height}" << "beach.house-600x450.jpg";
+    QTest::newRow("words around it") << "small {name} {width}" << "small beach.house 600.jpg";
+    QTest::newRow("no field") << "same" << "same.jpg";
+}
+
+void BatchSaveTest::namePatterns()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+    QTemporaryDir out;
+    BatchOptions options = into(out.path());
+    options.namePattern = pattern;
+    const BatchResult result = saveFiles({fixtures::jpegIn(dir, "beach.house.png", QSize(800, 600))}, options);
+    QCOMPARE(result.savedCount(), 1);
+    QCOMPARE(result.files.first().output, out.filePath(name));
+    QCOMPARE(filesIn(out.path()), QStringList{name});
+}
+
+void BatchSaveTest::clashes_data()
+{
+    QTest::addColumn<OnClash>("onClash");
+    QTest::addColumn<bool>("intoSourceFolder"); // where "photo.jpg" is the source itself
+    QTest::addColumn<QString>("written");       // empty when skipped
+    QTest::addColumn<QStringList>("files");
+    const QStringList both = {"photo (2).jpg", "photo.jpg"};
+    QTest::newRow("add a number") << OnClash::AddNumber << false << "photo (2).jpg" << both;
+    QTest::newRow("skip") << OnClash::Skip << false << QString() << QStringList{"photo.jpg"};
+    QTest::newRow("replace") << OnClash::Replace << false << "photo.jpg" << QStringList{"photo.jpg"};
+    QTest::newRow("add a number, the source's name") << OnClash::AddNumber << true << "photo (2).jpg" << both;
+    QTest::newRow("skip, the source's name") << OnClash::Skip << true << QString() << QStringList{"photo.jpg"};
+    QTest::newRow("replace, never the source") << OnClash::Replace << true << "photo (2).jpg" << both;
+}
+
+// Under every choice a source stays as it was; a name taken by another file is
+// numbered, skipped or replaced as chosen.
+void BatchSaveTest::clashes()
+{
+    QFETCH(OnClash, onClash);
+    QFETCH(bool, intoSourceFolder);
+    QFETCH(QString, written);
+    QFETCH(QStringList, files);
+    QTemporaryDir sourceFolder, out;
+    const QString source = fixtures::jpegIn(sourceFolder, "photo.jpg", QSize(800, 600));
+    const QString folder = intoSourceFolder ? sourceFolder.path() : out.path();
+    const QString taken = QDir(folder).filePath("photo.jpg");
+    if (!intoSourceFolder)
+        QVERIFY(fixtures::writeFile(taken, "someone else's file"));
+    const QByteArray takenBytes = fixtures::fileBytes(taken);
+    BatchOptions options = into(folder);
+    options.onClash = onClash;
+    const BatchResult result = saveFiles({source}, options);
+    const BatchFileResult &file = result.files.first();
+    QCOMPARE(filesIn(folder), files);
+    if (written.isEmpty()) {
+        QCOMPARE(file.outcome, BatchFileResult::Outcome::SkippedAsTaken);
+        QCOMPARE(file.reason, QString("skipped: photo.jpg is taken"));
+        QCOMPARE(fixtures::fileBytes(taken), takenBytes);
+        return;
+    }
+    QVERIFY2(file.saved(), qPrintable(file.reason));
+    QCOMPARE(file.output, QDir(folder).filePath(written));
+    QCOMPARE(fixtures::imageSizeOf(file.output), QSize(600, 450));
+    if (file.output != taken)
+        QCOMPARE(fixtures::fileBytes(taken), takenBytes);
+}
+
+// Replace puts a new file in the name's place once it is whole: a link to the old
+// file still holds the old bytes, so they were never overwritten in place.
+void BatchSaveTest::replacedFileIsNewNotRewritten()
+{
+    QTemporaryDir out;
+    const QString taken = out.filePath("photo.jpg");
+    QVERIFY(fixtures::writeFile(taken, "old bytes"));
+    QVERIFY(::link(QFile::encodeName(taken).constData(), QFile::encodeName(out.filePath("old link")).constData()) == 0);
+    BatchOptions options = into(out.path());
+    options.onClash = OnClash::Replace;
+    const BatchResult result = saveFiles({fixtures::jpegIn(dir, "photo.jpg", QSize(800, 600))}, options);
+    QCOMPARE(result.savedCount(), 1);
+    QCOMPARE(fixtures::fileBytes(out.filePath("old link")), QByteArray("old bytes"));
+    QCOMPARE(fixtures::imageSizeOf(taken), QSize(600, 450));
+    QCOMPARE(filesIn(out.path()), (QStringList{"old link", "photo.jpg"}));
+}
+
+void BatchSaveTest::twoSourcesOfOneName_data()
+{
+    QTest::addColumn<OnClash>("onClash");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("add a number") << OnClash::AddNumber << QStringList{"twin (2).jpg", "twin.jpg"};
+    QTest::newRow("replace keeps this batch's own file") << OnClash::Replace << QStringList{"twin (2).jpg", "twin.jpg"};
+    QTest::newRow("skip") << OnClash::Skip << QStringList{"twin.jpg"};
+}
+
+void BatchSaveTest::twoSourcesOfOneName()
+{
+    QFETCH(OnClash, onClash);
+    QFETCH(QStringList, files);
+    QTemporaryDir out;
+    BatchOptions options = into(out.path());
+    options.onClash = onClash;
+    const BatchResult result = saveFiles({fixtures::jpegIn(dir, "twin.jpg", QSize(800, 600)),
+                                          noisyPicture("twin.png", QSize(600, 800))},
+                                         options);
+    QCOMPARE(filesIn(out.path()), files);
+    QCOMPARE(result.savedCount(), int(files.size()));
+}
+
+// A folder gives its image files and its subfolders' in name order, nothing else;
+// Keep subfolders puts them at the same path below the output folder.
+void BatchSaveTest::foldersInNameOrderWithSubfolders()
+{
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkpath("2024/june"));
+    fixtures::jpegIn(top, "b.jpg", QSize(800, 600));
+    fixtures::jpegIn(top, "a.jpg", QSize(800, 600));
+    fixtures::jpegIn(top, "2024/june/c.JPG", QSize(800, 600));
+    fixtures::jpegIn(top, "2024/d.jpeg", QSize(800, 600));
+    QVERIFY(fixtures::writeFile(top.filePath("notes.txt"), "not a picture"));
+    const QList<BatchSource> sources = batchSources({top.path()});
+    QStringList found;
+    for (const BatchSource &source : sources)
+        found << QDir(top.path()).relativeFilePath(source.path) + "|" + source.subfolder;
+    QCOMPARE(found, (QStringList{"a.jpg|", "b.jpg|", "2024/d.jpeg|2024", "2024/june/c.JPG|2024/june"}));
+
+    QTemporaryDir out;
+    BatchOptions options = into(out.path());
+    options.keepSubfolders = true;
+    QCOMPARE(saveMany(sources, options, neverCancel).savedCount(), 4);
+    for (const char *path : {"a.jpg", "b.jpg", "2024/d.jpg", "2024/june/c.jpg"})
+        QVERIFY2(QFile::exists(out.filePath(path)), path);
+
+    QTemporaryDir flat;
+    QCOMPARE(saveMany(sources, into(flat.path()), neverCancel).savedCount(), 4);
+    QCOMPARE(filesIn(flat.path()), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+// Each file by Save Under Size's own search: the same bytes as it writes, within
+// the limit; a file nothing fits is reported, not written.
+void BatchSaveTest::underKbEach()
+{
+    const QString wide = noisyPicture("budget-wide.png", QSize(800, 600));
+    QTemporaryDir out;
+    BatchOptions options = into(out.path());
+    options.sizeRule = SizeRule::Width;
+    options.sizeValue = 400;
+    options.underKb = 40;
+    const BatchFileResult saved = saveFiles({wide}, options).files.first();
+    QVERIFY2(saved.saved(), qPrintable(saved.reason));
+    QVERIFY(saved.outputBytes <= 40000);
+    QCOMPARE(QFileInfo(saved.output).size(), saved.outputBytes);
+    const ImageDocument::BudgetResult alone =
+        ImageDocument::saveFileUnderSize(wide, dir.filePath("budget-alone.jpg"), 400, 40000, options.metadata);
+    QCOMPARE(saved.quality, alone.quality);
+    QCOMPARE(fixtures::fileBytes(saved.output), fixtures::fileBytes(dir.filePath("budget-alone.jpg")));
+
+    options.underKb = 1;
+    const BatchFileResult impossible = saveFiles({noisyPicture("budget-column.png", QSize(50, 5000))}, options).files.first();
+    QCOMPARE(impossible.outcome, BatchFileResult::Outcome::DoesNotFit);
+    QCOMPARE(impossible.reason, QString("does not fit under 1 KB"));
+    QCOMPARE(filesIn(out.path()), QStringList{"budget-wide.jpg"});
+}
+
+// Cancelled once the first file is done: the files finished stay, whole; the rest
+// are reported as cancelled, and nothing else is in the folder, not even part of a file.
+void BatchSaveTest::cancelStopsBeforeTheNextFile()
+{
+    QTemporaryDir out;
+    QStringList sources;
+    for (int i = 0; i < 8; ++i)
+        sources << fixtures::jpegIn(dir, QString("many-%1.jpg").arg(i), QSize(1600, 1200));
+    std::atomic<bool> cancel{false};
+    BatchProgress progress;
+    progress.finished = [&cancel](const BatchFileResult &) { cancel = true; };
+    const BatchResult result = saveMany(batchSources(sources), into(out.path()), cancel, progress);
+    QVERIFY(result.savedCount() >= 1);
+    QVERIFY(result.savedCount() < sources.size());
+    for (const BatchFileResult &file : result.files) {
+        if (!file.saved()) {
+            QCOMPARE(file.outcome, BatchFileResult::Outcome::Cancelled);
+            QCOMPARE(file.reason, QString("cancelled"));
+        }
+    }
+    const QStringList files = filesIn(out.path());
+    QCOMPARE(files.size(), result.savedCount());
+    for (const QString &file : files)
+        QCOMPARE(fixtures::imageSizeOf(out.filePath(file)), QSize(600, 450));
+}
+
+void BatchSaveTest::totalsAreTheBytesOnDisk()
+{
+    QTemporaryDir out;
+    const QString broken = dir.filePath("broken.jpg");
+    QVERIFY(fixtures::writeFile(broken, "no picture here"));
+    const QStringList sources = {fixtures::jpegIn(dir, "big.jpg", QSize(2400, 1800)), broken,
+                                 noisyPicture("noise.png", QSize(900, 600)), dir.filePath("missing.jpg")};
+    QList<int> finishedAt;
+    BatchProgress progress;
+    QMutex lock;
+    progress.finished = [&](const BatchFileResult &) {
+        QMutexLocker locker(&lock);
+        finishedAt << int(finishedAt.size()) + 1;
+    };
+    const BatchResult result = saveMany(batchSources(sources), into(out.path()), neverCancel, progress);
+    QCOMPARE(finishedAt, (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(result.savedCount(), 2);
+    qint64 onDisk = 0;
+    for (const QString &file : filesIn(out.path()))
+        onDisk += QFileInfo(out.filePath(file)).size();
+    QCOMPARE(result.bytesAfter(), onDisk);
+    QCOMPARE(result.bytesBefore(), QFileInfo(sources.at(0)).size() + QFileInfo(sources.at(2)).size());
+    for (const BatchFileResult &file : result.files) {
+        if (file.saved()) {
+            QCOMPARE(file.outputBytes, QFileInfo(file.output).size());
+            QCOMPARE(file.sourceBytes, QFileInfo(file.source).size());
+        } else {
+            QCOMPARE(file.outcome, BatchFileResult::Outcome::Unreadable);
+            QVERIFY2(file.reason.startsWith("could not be read: "), qPrintable(file.reason));
+        }
+    }
+    QCOMPARE(batchSavedText(result), "Saved 2 of 4 files to " + out.path() + ".");
+    const int smaller = int(std::lround(100.0 * (result.bytesBefore() - onDisk) / result.bytesBefore()));
+    QCOMPARE(batchTotalsText(result), QString("%1 before, %2 after: %3% smaller.")
+                                          .arg(byteSizeText(result.bytesBefore()), byteSizeText(onDisk))
+                                          .arg(smaller));
+}
+
+void BatchSaveTest::byteSizes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << qint64(0) << "0.00 KB";
+    QTest::newRow("a few KB") << qint64(4210) << "4.21 KB";
+    QTest::newRow("hundreds of KB") << qint64(850400) << "850 KB";
+    QTest::newRow("MB") << qint64(12345678) << "12.3 MB";
+    QTest::newRow("GB") << qint64(4210000000) << "4.21 GB";
+}
+
+void BatchSaveTest::byteSizes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(byteSizeText(bytes), text);
+}
+
+void BatchSaveTest::optionsRefused_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<SizeRule>("rule");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("empty name") << "" << SizeRule::Width << 100 << "the name pattern is empty";
+    QTest::newRow("a folder in the name") << "../{name}" << SizeRule::Width << 100
+                                          << "the name pattern cannot hold a folder";
+    QTest::newRow("unknown field") << "{name}-{date}" << SizeRule::Width << 100
+                                   << "the name pattern's {date} is none of {name}, {width}, {height}";
+    QTest::newRow("no pixels") << "{name}" << SizeRule::Height << 0 << "the size must be at least 1 pixel";
+    QTest::newRow("beyond 100 percent") << "{name}" << SizeRule::Percent << 101
+                                        << "the percentage must be from 1 to 100";
+}
+
+void BatchSaveTest::optionsRefused()
+{
+    QFETCH(QString, pattern);
+    QFETCH(SizeRule, rule);
+    QFETCH(int, value);
+    QFETCH(QString, problem);
+    BatchOptions options = into(dir.path());
+    options.namePattern = pattern;
+    options.sizeRule = rule;
+    options.sizeValue = value;
+    QCOMPARE(batchOptionsProblem(options), problem);
+}
+
+// A folder that cannot be written is refused at once with the reason; a missing
+// one is made.
+void BatchSaveTest::readOnlyFolderRefusedBeforeAnyRead()
+{
+    QTemporaryDir parent;
+    const QString readOnly = parent.filePath("read-only");
+    QVERIFY(QDir().mkpath(readOnly));
+    QVERIFY(::chmod(QFile::encodeName(readOnly).constData(), 0555) == 0);
+    {
+        fixtures::WithoutRootOverride asUser;
+        QCOMPARE(outputFolderProblem(readOnly),
+                 "the folder " + readOnly + " cannot be written: Permission denied");
+        QCOMPARE(outputFolderProblem(QDir(readOnly).filePath("below")), "the folder " + readOnly + "/below cannot be made");
+    }
+    QCOMPARE(filesIn(readOnly), QStringList());
+    const QString missing = parent.filePath("new/folder");
+    QCOMPARE(outputFolderProblem(missing), QString());
+    QVERIFY(QFileInfo(missing).isDir());
+    QCOMPARE(filesIn(missing), QStringList());
+}
+
+QTEST_MAIN(BatchSaveTest)
+#include "tst_batchsave.moc"

@@ -1,0 +1,260 @@
+// Save Many through the window: the dialog, its remembered choices, the run and
+// the results window.
+#include <QtTest>
+
+#include <QtWidgets>
+#include <QDesktopServices>
+#include <QMimeData>
+
+#include <sys/stat.h>
+
+#include "batchprogress.h"
+#include "batchreport.h"
+#include "fixtures.h"
+
+// Records the addresses the desktop would be asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class BatchDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menuOpensTheDialogEmpty();
+    void dropSavesWithTheChoicesMade();
+    void readOnlyFolderToldAtOnce();
+    void timeLeft_data();
+    void timeLeft();
+
+private:
+    QTemporaryDir dir;
+};
+
+// Runs act on the batch dialog once it is shown; fails the test when it never is.
+static void whenDialogShown(const std::function<void(QDialog *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    auto *deadline = new QElapsedTimer;
+    deadline->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        const bool timedOut = deadline->elapsed() > 20000;
+        if ((dialog && dialog->objectName() == "batchDialog") || timedOut) {
+            timer->stop();
+            timer->deleteLater();
+            delete deadline;
+            if (timedOut)
+                qWarning("the batch dialog was not shown");
+            else
+                act(dialog);
+        }
+    });
+    timer->start();
+}
+
+template <typename T>
+static T *in(QDialog *dialog, const char *name)
+{
+    T *found = dialog->findChild<T *>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return found;
+}
+
+static QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
+{
+    return in<QDialogButtonBox>(dialog, "buttonBox")->button(which);
+}
+
+static QDialog *resultsWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "batchResults" && widget->isVisible())
+            return qobject_cast<QDialog *>(widget);
+    return nullptr;
+}
+
+// As the desktop drops: the drag enters, then the drop.
+static void dropOnto(QWidget &window, QMimeData *data)
+{
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+}
+
+void BatchDialogTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void BatchDialogTest::init()
+{
+    WindowUnderTest settingsFolder; // points the settings at the test's own folder
+    QSettings().remove("saveMany");
+}
+
+void BatchDialogTest::cleanup()
+{
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(resultsWindow() == nullptr);
+}
+
+void BatchDialogTest::menuOpensTheDialogEmpty()
+{
+    WindowUnderTest w;
+    auto saveMany = w.control<QAction>("action_SaveMany");
+    QCOMPARE(saveMany->text(), QString("Save &Many..."));
+    QStringList seen;
+    whenDialogShown([&](QDialog *dialog) {
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(in<QListWidget>(dialog, "fileList")->count(), 0);
+        QVERIFY(!button(dialog, QDialogButtonBox::Save)->isEnabled());
+        seen << in<QComboBox>(dialog, "sizeRule")->currentText()
+             << QString::number(in<QSpinBox>(dialog, "sizeValue")->value())
+             << QString::number(in<QSpinBox>(dialog, "qualityBox")->value())
+             << in<QLineEdit>(dialog, "namePattern")->text() << in<QComboBox>(dialog, "onClash")->currentText();
+        QVERIFY(in<QCheckBox>(dialog, "neverEnlarge")->isChecked());
+        QVERIFY(in<QLabel>(dialog, "metadataNote")->text().contains("Remove All Metadata is not checked"));
+        dialog->reject();
+    });
+    saveMany->trigger();
+    QCOMPARE(seen, (QStringList{"Shorter side 450 (600 X 450)", "450", "85", "{name}", "Add a number"}));
+    QVERIFY(w.dialogs.messages.isEmpty());
+}
+
+// Dropped files and a folder are listed; files added and removed, the size and the
+// folder chosen, all reach the files written, and the results window tells them.
+void BatchDialogTest::dropSavesWithTheChoicesMade()
+{
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "shown.jpg", QSize(300, 200)));
+    QTemporaryDir folder, out;
+    fixtures::jpegIn(folder, "in folder.jpg", QSize(1000, 500));
+    const QString first = fixtures::jpegIn(dir, "first.jpg", QSize(800, 600));
+    const QString dropped = fixtures::jpegIn(dir, "dropped.jpg", QSize(600, 800));
+    const QString added = fixtures::jpegIn(dir, "added.jpg", QSize(1200, 900));
+    w.dialogs.openManyAnswers << QStringList{added, first};
+    w.dialogs.folderAnswers << out.path();
+    QStringList listed;
+    QString totals;
+    whenDialogShown([&](QDialog *dialog) {
+        auto list = in<QListWidget>(dialog, "fileList");
+        in<QPushButton>(dialog, "addFilesButton")->click();
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->text()).fileName();
+        list->item(1)->setSelected(true); // dropped.jpg
+        in<QPushButton>(dialog, "removeButton")->click();
+        totals = in<QLabel>(dialog, "fileTotals")->text();
+        in<QPushButton>(dialog, "chooseFolderButton")->click();
+        in<QComboBox>(dialog, "sizeRule")->setCurrentText("Width");
+        in<QSpinBox>(dialog, "sizeValue")->setValue(400);
+        in<QLineEdit>(dialog, "namePattern")->setText("{name}-{width}");
+        button(dialog, QDialogButtonBox::Save)->click();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(dropped), QUrl::fromLocalFile(folder.path())});
+    dropOnto(w.window(), &data);
+
+    QCOMPARE(listed, (QStringList{"first.jpg", "dropped.jpg", "in folder.jpg", "added.jpg"}));
+    const qint64 bytes = QFileInfo(first).size() + QFileInfo(folder.filePath("in folder.jpg")).size() + QFileInfo(added).size();
+    QCOMPARE(totals, "3 files, " + byteSizeText(bytes));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"added-400.jpg", "first-400.jpg", "in folder-400.jpg"}));
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("in folder-400.jpg")), QSize(400, 200));
+    QCOMPARE(w.labelSize(), QSize(300, 200));
+
+    QDialog *results = resultsWindow();
+    QVERIFY(results);
+    QCOMPARE(in<QLabel>(results, "savedLabel")->text(), "Saved 3 of 3 files to " + out.path() + ".");
+    qint64 after = 0;
+    for (const QString &name : QDir(out.path()).entryList(QDir::Files))
+        after += QFileInfo(out.filePath(name)).size();
+    QVERIFY2(in<QLabel>(results, "totalsLabel")->text().startsWith(byteSizeText(bytes) + " before, " +
+                                                                    byteSizeText(after) + " after: "),
+             qPrintable(in<QLabel>(results, "totalsLabel")->text()));
+    auto table = in<QTableWidget>(results, "table");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 0)->text(), QString("first.jpg"));
+    QCOMPARE(table->item(0, 2)->text(), QString("800 X 600"));
+    QCOMPARE(table->item(0, 3)->text(), QString("first-400.jpg"));
+    QCOMPARE(table->item(0, 5)->text(), QString("400 X 300"));
+    QVERIFY(table->item(0, 6)->text().endsWith("%"));
+
+    UrlRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    in<QPushButton>(results, "openFolderButton")->click();
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(out.path())});
+    QPointer<QDialog> closing = results;
+    button(results, QDialogButtonBox::Close)->click();
+    QTRY_VERIFY(closing.isNull());
+
+    // The choices are remembered for the next run.
+    QStringList remembered;
+    whenDialogShown([&](QDialog *dialog) {
+        remembered << in<QComboBox>(dialog, "sizeRule")->currentText()
+                   << QString::number(in<QSpinBox>(dialog, "sizeValue")->value())
+                   << in<QLineEdit>(dialog, "namePattern")->text() << in<QLineEdit>(dialog, "outputFolder")->text();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(remembered, (QStringList{"Width", "400", "{name}-{width}", out.path()}));
+}
+
+// Nothing is read when the folder cannot be written: the reason is told at once and
+// the dialog stays, with the choices as they were.
+void BatchDialogTest::readOnlyFolderToldAtOnce()
+{
+    WindowUnderTest w;
+    QTemporaryDir parent;
+    const QString readOnly = parent.filePath("read-only");
+    QVERIFY(QDir().mkpath(readOnly));
+    QVERIFY(::chmod(QFile::encodeName(readOnly).constData(), 0555) == 0);
+    fixtures::WithoutRootOverride asUser;
+    bool stillOpen = false;
+    whenDialogShown([&](QDialog *dialog) {
+        in<QLineEdit>(dialog, "outputFolder")->setText(readOnly);
+        button(dialog, QDialogButtonBox::Save)->click();
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fixtures::jpegIn(dir, "one.jpg", QSize(800, 600))),
+                  QUrl::fromLocalFile(fixtures::jpegIn(dir, "two.jpg", QSize(800, 600)))});
+    dropOnto(w.window(), &data);
+    QVERIFY(stillOpen);
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save the files: the folder " + readOnly +
+                                             " cannot be written: Permission denied."});
+}
+
+void BatchDialogTest::timeLeft_data()
+{
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("under a second") << qint64(300) << "About 1 second left";
+    QTest::newRow("seconds") << qint64(41200) << "About 42 seconds left";
+    QTest::newRow("minutes") << qint64(200000) << "About 3 minutes left";
+}
+
+void BatchDialogTest::timeLeft()
+{
+    QFETCH(qint64, milliseconds);
+    QFETCH(QString, text);
+    QCOMPARE(timeLeftText(milliseconds), text);
+}
+
+QTEST_MAIN(BatchDialogTest)
+#include "tst_batchdialog.moc"
