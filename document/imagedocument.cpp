@@ -87,7 +87,10 @@ public:
     // decoded at no less than twice that size. The decode is kept while the file is
     // unchanged, so that width steps, quality steps and the save that follows an
     // estimate do not decode again.
-    ScaledPicture at(const QString &path, int width, SaveResult *problem);
+    // A whole decode of the file that is already held (source, decoded when the file
+    // was as decodedAs says) serves where the file would be decoded whole.
+    ScaledPicture at(const QString &path, int width, SaveResult *problem, const QImage &source = QImage(),
+                     const FileIdentity &decodedAs = FileIdentity());
     // Whether at() would find what it needs here, without decoding.
     bool holdsDecodeFor(const QString &path, int width);
 
@@ -105,7 +108,8 @@ private:
     QSize fileSize;
 };
 
-ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem)
+ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem, const QImage &source,
+                                const FileIdentity &decodedAs)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
@@ -116,8 +120,16 @@ ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *prob
     const QSize target = scaledSizeToWidth(file.uprightSize(), width);
     if (!canSaveAt(file, target, problem))
         return ScaledPicture();
-    if (!(sameFile && decodeServes(target)))
-        reduced = file.readReduced(target * 2);
+    if (!(sameFile && decodeServes(target))) {
+        // Twice the target reaches the whole picture: a 100-megapixel decode held
+        // for the view saves seconds of decoding it again.
+        const bool readsWhole = 2 * target.width() >= file.uprightSize().width()
+                                || 2 * target.height() >= file.uprightSize().height();
+        const bool sourceServes = readsWhole && decodedAs.exists && decodedAs == now;
+        reduced = sourceServes ? file.pictureFromWhole(source) : ScaledPicture();
+        if (reduced.isNull())
+            reduced = file.readReduced(target * 2);
+    }
     picture = reduced.scaledTo(target);
     readFrom = path;
     identity = now;
@@ -165,6 +177,7 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath)
         return result;
     path = newPath;
     source = result.image;
+    sourceIdentity = decodedFiles.identity();
     shown = source;
     shownScaledFrom = source.cacheKey();
     // Past 40 megapixels, scaling from the source costs more than a click may: the
@@ -177,8 +190,10 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath)
 void ImageDocument::reloadSource()
 {
     const QImage fromFile = decodedFiles.read(path);
-    if (!fromFile.isNull())
+    if (!fromFile.isNull()) {
         source = fromFile;
+        sourceIdentity = decodedFiles.identity();
+    }
 }
 
 void ImageDocument::showFitted(QSize area)
@@ -270,7 +285,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         *jpeg = encodeJpeg(picture, quality, metadata);
         return !jpeg->isEmpty() && jpeg->size() <= limitBytes;
     };
-    ScaledPicture picture = widthPictures->at(path, width, &result.saved);
+    ScaledPicture picture = widthPictures->at(path, width, &result.saved, source, sourceIdentity);
     if (picture.isNull())
         return result;
     QByteArray best;
@@ -296,7 +311,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         QByteArray jpeg;
         while (high - low > 1) {
             const int middle = low + (high - low) / 2;
-            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored);
+            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored, source, sourceIdentity);
             if (!candidate.isNull() && fits(candidate, shrinkingBudgetQuality, &jpeg)) {
                 low = middle;
                 best = jpeg;
@@ -318,7 +333,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality)
 {
     SaveResult result;
-    const ScaledPicture picture = widthPictures->at(path, width, &result);
+    const ScaledPicture picture = widthPictures->at(path, width, &result, source, sourceIdentity);
     return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
 }
 
@@ -329,13 +344,30 @@ qint64 ImageDocument::estimateBytes(int width, int quality)
 
 std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std::function<bool()> stillWanted) const
 {
-    return [pictures = widthPictures, path = path, metadata = metadata, width, quality, stillWanted] {
+    return [preview = previewWork(width, quality, false, std::move(stillWanted))] { return preview().byteCount(); };
+}
+
+// Encodes as Save Current Size does (encodedPicture), so the figure and the window
+// always show what it writes.
+std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, bool withPictures,
+                                                        std::function<bool()> stillWanted) const
+{
+    return [pictures = widthPictures, path = path, metadata = metadata, source = source,
+            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, withPictures, stillWanted] {
+        SavePreview preview;
+        preview.width = width;
+        preview.quality = quality;
+        preview.fileBytes = fileBytes;
         SaveResult problem;
-        const ScaledPicture picture = pictures->at(path, width, &problem);
-        if (stillWanted && !stillWanted())
-            return qint64(-1);
-        const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
-        return jpeg.isEmpty() ? qint64(-1) : qint64(jpeg.size());
+        const ScaledPicture picture = pictures->at(path, width, &problem, source, sourceIdentity);
+        if (picture.isNull() || (stillWanted && !stillWanted()))
+            return preview;
+        preview.bytes = encodedPicture(picture, quality, metadata, &problem);
+        if (withPictures && !preview.bytes.isEmpty() && !(stillWanted && !stillWanted())) {
+            preview.original = picture.toImage();
+            preview.decoded = decodedImage(preview.bytes);
+        }
+        return preview;
     };
 }
 

@@ -28,6 +28,8 @@ class DecodedImageCache
 public:
     // The whole picture of path; null with the reason in failure when it cannot be read.
     QImage read(const QString &path, QString *failure = nullptr);
+    // The identity the file had when the image read() last gave was decoded.
+    const FileIdentity &identity() const { return cachedIdentity; }
 
 private:
     QString cachedPath;

@@ -30,7 +30,11 @@ void nuvex::openFile(const QString &path)
     captionReadoutStep(image.size());
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
+    // A new file as wide as the last counts its file size all the same.
+    const bool sameWidth = ui.spinBoxWidth->value() == image.width();
     widthStep(image);
+    if (sameWidth)
+        fileSizeStep();
 }
 
 void nuvex::fitToSize()
@@ -130,7 +134,7 @@ void nuvex::widthStep(const QImage &image)
 
 void nuvex::fileSizeStep()
 {
-    if (ui.checkBoxShowCompression->isChecked())
+    if (estimateWanted())
         compression();
 }
 

@@ -17,6 +17,7 @@
 #include "ui_nuvex.h"
 #include "userdialogs.h"
 
+class CompareWindow;
 class QScrollArea;
 
 class nuvex : public QMainWindow
@@ -29,6 +30,12 @@ public:
 
     // Replaces the toolkit dialogs, for tests; the window does not take ownership.
     void setUserDialogs(UserDialogs *replacement);
+
+signals:
+    // For the Compare window: a new JPEG for the current width, quality and file is
+    // being made, and here it is.
+    void previewCounting();
+    void previewReady(const SavePreview &preview);
 
 protected:
     bool event(QEvent *event) override;
@@ -51,12 +58,14 @@ private slots:
     void removeAllMetadata(bool remove);
     void saveMany();
     void saveUnderSize();
+    void compare();
 
 private:
     void connectControls();
     void addDesktopHabits();
     void addOptionsMenu();
     void addSaveActions();
+    void addViewMenu();
     void fitPanelToContents();
     void fitToScreen();
     void setImageControlsEnabled(bool enabled);
@@ -93,7 +102,10 @@ private:
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     void startQueuedEstimate();
-    void estimateArrived(qint64 bytes, int request);
+    void estimateArrived(const SavePreview &preview, int request);
+    // Whether anything shows the JPEG's figure or pictures now.
+    bool estimateWanted() const;
+    bool compareShown() const;
     void showFileSize(qint64 bytes);
     void showFileSizeComparison(qint64 estimatedBytes);
 
@@ -101,6 +113,8 @@ private:
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
     QAction *saveUnderSizeAction = nullptr;
+    QAction *compareAction = nullptr;
+    CompareWindow *compareWindow = nullptr;
     int commandsRunning = 0;
     bool refitPending = false;
     // The cache key of the image the label's pixmap was last made from.

@@ -162,7 +162,7 @@ void nuvex::compression()
 
 void nuvex::compression(int quality)
 {
-    if (ui.checkBoxShowCompression->isChecked())
+    if (estimateWanted())
         showFileSizeEstimate(quality);
 }
 
@@ -173,9 +173,11 @@ void nuvex::checkBoxShowComp(int state)
         compression();
         return;
     }
-    // An estimate still running is no longer wanted.
-    ++estimateRequests;
-    queuedEstimate.reset();
+    // An estimate still running is no longer wanted, unless the Compare window waits for it.
+    if (!compareShown()) {
+        ++estimateRequests;
+        queuedEstimate.reset();
+    }
     ui.labelTest->setText(QString());
     showFileSizeComparison(-1);
     ui.labelTest->setEnabled(false);
@@ -193,12 +195,16 @@ void nuvex::showFileSizeEstimate(int quality)
     const int width = ui.label->width();
     ++estimateRequests;
     queuedEstimate.reset();
-    if (!estimateAfterCommand && !estimateThread && document.estimatesQuickly(width)) {
+    if (!estimateAfterCommand && !estimateThread && !compareShown() && document.estimatesQuickly(width)) {
         showFileSize(inBackground([&] { return document.estimateBytes(width, quality); }));
         return;
     }
-    ui.labelTest->setText(fileSizeCountingText());
-    showFileSizeComparison(-1);
+    if (ui.checkBoxShowCompression->isChecked()) {
+        ui.labelTest->setText(fileSizeCountingText());
+        showFileSizeComparison(-1);
+    }
+    if (compareShown())
+        emit previewCounting();
     queuedEstimate = EstimateRequest{width, quality};
     if (estimateAfterCommand)
         estimateDelay.start();
@@ -213,24 +219,30 @@ void nuvex::startQueuedEstimate()
     if (!queuedEstimate || estimateThread || estimateDelay.isActive())
         return;
     const int request = estimateRequests;
-    const std::function<qint64()> work = document.estimateWork(queuedEstimate->width, queuedEstimate->quality,
-                                                               [this, request] { return request == estimateRequests; });
+    // The Compare window's pictures are made on this thread too, with the figure.
+    const std::function<SavePreview()> work =
+        document.previewWork(queuedEstimate->width, queuedEstimate->quality, compareShown(),
+                             [this, request] { return request == estimateRequests; });
     queuedEstimate.reset();
     estimateThread.reset(QThread::create([this, work, request] {
-        const qint64 bytes = work();
-        QMetaObject::invokeMethod(this, [this, bytes, request] { estimateArrived(bytes, request); },
+        const SavePreview preview = work();
+        QMetaObject::invokeMethod(this, [this, preview, request] { estimateArrived(preview, request); },
                                   Qt::QueuedConnection);
     }));
     setCursor(Qt::BusyCursor);
     estimateThread->start();
 }
 
-void nuvex::estimateArrived(qint64 bytes, int request)
+void nuvex::estimateArrived(const SavePreview &preview, int request)
 {
     estimateThread->wait();
     estimateThread.reset();
-    if (request == estimateRequests)
-        showFileSize(bytes);
+    if (request == estimateRequests) {
+        if (ui.checkBoxShowCompression->isChecked())
+            showFileSize(preview.byteCount());
+        if (compareShown())
+            emit previewReady(preview);
+    }
     startQueuedEstimate();
     if (!estimateThread)
         unsetCursor();
