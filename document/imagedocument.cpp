@@ -350,10 +350,12 @@ std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std:
 // Encodes as Save Current Size does (encodedPicture), so the figure and the window
 // always show what it writes.
 std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, bool withPictures,
-                                                        std::function<bool()> stillWanted) const
+                                                        std::function<bool()> stillWanted,
+                                                        std::function<void(qint64)> counted) const
 {
     return [pictures = widthPictures, path = path, metadata = metadata, source = source,
-            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, withPictures, stillWanted] {
+            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, withPictures, stillWanted,
+            counted] {
         SavePreview preview;
         preview.width = width;
         preview.quality = quality;
@@ -363,6 +365,8 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
         if (picture.isNull() || (stillWanted && !stillWanted()))
             return preview;
         preview.bytes = encodedPicture(picture, quality, metadata, &problem);
+        if (counted)
+            counted(preview.byteCount());
         if (withPictures && !preview.bytes.isEmpty() && !(stillWanted && !stillWanted())) {
             preview.original = picture.toImage();
             preview.decoded = decodedImage(preview.bytes);

@@ -108,9 +108,11 @@ public:
     // the picture is made it encodes only while stillWanted, when given, says so.
     std::function<qint64()> estimateWork(int width, int quality, std::function<bool()> stillWanted = {}) const;
     // The same as estimateWork, giving the bytes themselves and, withPictures, the
-    // picture before and after encoding.
+    // picture before and after encoding. counted, when given, hears the byte count
+    // as soon as it is known, before the pictures are made.
     std::function<SavePreview()> previewWork(int width, int quality, bool withPictures,
-                                             std::function<bool()> stillWanted = {}) const;
+                                             std::function<bool()> stillWanted = {},
+                                             std::function<void(qint64)> counted = {}) const;
     // Whether the estimate at width takes tens of milliseconds at most: a picture of
     // up to 2 megapixels, from a file as small or from a decode already held.
     bool estimatesQuickly(int width) const;

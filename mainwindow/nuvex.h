@@ -103,6 +103,7 @@ private:
     void showFileSizeEstimate(int quality);
     void startQueuedEstimate();
     void estimateArrived(const SavePreview &preview, int request);
+    void figureArrived(qint64 bytes, int request);
     // Whether anything shows the JPEG's figure or pictures now.
     bool estimateWanted() const;
     bool compareShown() const;

@@ -219,10 +219,17 @@ void nuvex::startQueuedEstimate()
     if (!queuedEstimate || estimateThread || estimateDelay.isActive())
         return;
     const int request = estimateRequests;
-    // The Compare window's pictures are made on this thread too, with the figure.
-    const std::function<SavePreview()> work =
-        document.previewWork(queuedEstimate->width, queuedEstimate->quality, compareShown(),
-                             [this, request] { return request == estimateRequests; });
+    // The Compare window's pictures are made on this thread too, after the figure,
+    // which is shown as soon as it is counted.
+    const auto figureCounted = [this, request](qint64 bytes) {
+        QMetaObject::invokeMethod(this, [this, bytes, request] { figureArrived(bytes, request); },
+                                  Qt::QueuedConnection);
+    };
+    const bool withPictures = compareShown();
+    const std::function<SavePreview()> work = document.previewWork(
+        queuedEstimate->width, queuedEstimate->quality, withPictures,
+        [this, request] { return request == estimateRequests; },
+        withPictures ? std::function<void(qint64)>(figureCounted) : std::function<void(qint64)>());
     queuedEstimate.reset();
     estimateThread.reset(QThread::create([this, work, request] {
         const SavePreview preview = work();
@@ -246,6 +253,12 @@ void nuvex::estimateArrived(const SavePreview &preview, int request)
     startQueuedEstimate();
     if (!estimateThread)
         unsetCursor();
+}
+
+void nuvex::figureArrived(qint64 bytes, int request)
+{
+    if (request == estimateRequests && ui.checkBoxShowCompression->isChecked())
+        showFileSize(bytes);
 }
 
 void nuvex::showFileSize(qint64 bytes)
