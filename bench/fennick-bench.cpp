@@ -10,6 +10,8 @@
 //   fennick-bench batch OUTDIR FILE...                Save Many at its defaults, files per second
 //   fennick-bench undersize IN OUT WIDTH KB            Save Under Size after opening IN
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
+//   fennick-bench compare IN                          the Compare window: its update after a quality step at
+//                                                    600 wide, Back to Original's figures, repaints while panning
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@
 #include <cmath>
 
 #include "batchsave.h"
+#include "comparewindow.h"
+#include "comparisonview.h"
 #include "imagedocument.h"
 #include "imageengine.h"
 #include "nuvex.h"
@@ -45,7 +49,7 @@ int usage()
 {
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
            " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
-           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG...\n";
+           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN\n";
     return 2;
 }
 
@@ -267,6 +271,91 @@ int stalls(const QString &in)
     return 0;
 }
 
+// Sets a flag when a widget has painted.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// The Compare window with Show File Size on: at 600 pixels wide, how long after a
+// quality step's JPEG reaches the window it is painted; after Back to Original, when
+// the file size figure and the window's JPEG arrive; at the picture's own width, each
+// repaint while panning at Fit, 100% and 800%.
+int compare(const QString &in)
+{
+    Session s(in);
+    QElapsedTimer sinceReady;
+    // Connected before the window's own slot, so it runs first.
+    QObject::connect(&s.window, &nuvex::previewReady, [&sinceReady] { sinceReady.start(); });
+    s.invoke("open");
+    s.invoke("fitToSize");
+    s.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    s.waitForEstimate();
+    s.invoke("compare");
+    auto window = s.window.findChild<CompareWindow *>(QStringLiteral("compareWindow"));
+    auto view = window->findChild<ComparisonView *>(QStringLiteral("comparisonView"));
+    auto caption = window->findChild<QLabel *>(QStringLiteral("labelCaption"));
+    window->resize(1200, 800);
+    const auto waitForJpeg = [&] {
+        while (caption->text() == QStringLiteral("...") || s.estimatePending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    waitForJpeg();
+    PaintWatch paints;
+    view->installEventFilter(&paints);
+
+    s.control<QSpinBox>("spinBoxWidth")->setValue(600);
+    waitForJpeg();
+    QList<double> updates;
+    for (int step = 1; step <= 10; ++step) {
+        s.control<QSpinBox>("spinBox1")->setValue(85 - step);
+        waitForJpeg();
+        paints.painted = false;
+        while (!paints.painted)
+            QCoreApplication::processEvents();
+        updates << sinceReady.nsecsElapsed() / 1e6;
+    }
+
+    QElapsedTimer sinceRevert;
+    sinceRevert.start();
+    s.invoke("revert");
+    double figure = 0, jpeg = 0;
+    while (figure == 0 || jpeg == 0) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (figure == 0 && !s.estimatePending())
+            figure = sinceRevert.nsecsElapsed() / 1e6;
+        if (jpeg == 0 && caption->text() != QStringLiteral("..."))
+            jpeg = sinceRevert.nsecsElapsed() / 1e6;
+    }
+
+    out << "image: " << in << "\n";
+    out << "update after a quality step at 600 wide: " << QString::number(median(updates), 'f', 1) << " ms\n";
+    out << "back to original figure: " << QString::number(figure, 'f', 1) << " ms\n";
+    out << "back to original compare: " << QString::number(jpeg, 'f', 1) << " ms\n";
+    const std::pair<const char *, int> zooms[] = {{"fit", ComparisonView::fit}, {"100%", 1}, {"800%", 8}};
+    for (const auto &[name, zoom] : zooms) {
+        view->setZoom(zoom);
+        view->repaint();
+        QList<double> repaints;
+        for (int step = 0; step < 20; ++step) {
+            repaints << timed([&] {
+                view->panBy(QPointF(step < 10 ? -23 : 23, step < 10 ? -11 : 11));
+                view->repaint();
+            });
+        }
+        out << "repaint " << name << ": " << QString::number(median(repaints), 'f', 1) << " ms (longest "
+            << QString::number(*std::max_element(repaints.cbegin(), repaints.cend()), 'f', 1) << " ms)\n";
+    }
+    return 0;
+}
+
 // Milliseconds from the start of main() to the window shown, as the program starts:
 // "background" starts the image engine as main() does, "blocking" before the window,
 // "none" not at all (the window alone).
@@ -410,6 +499,8 @@ int runInWindow(int argc, char *argv[], const QElapsedTimer &sinceMain)
         return openSave(args.at(1), args.at(2));
     if (command == "stalls" && args.size() == 2)
         return stalls(args.at(1));
+    if (command == "compare" && args.size() == 2)
+        return compare(args.at(1));
     if (command == "firstwindow" && args.size() == 2)
         return firstWindow(args.at(1), sinceMain);
     return usage();
@@ -424,7 +515,8 @@ int main(int argc, char *argv[])
     if (argc < 2)
         return usage();
     const QByteArray command = argv[1];
-    if (command == "session" || command == "opensave" || command == "firstwindow" || command == "stalls")
+    if (command == "session" || command == "opensave" || command == "firstwindow" || command == "stalls"
+        || command == "compare")
         return runInWindow(argc, argv, sinceMain);
     return runWithoutWindows(argc, argv);
 }

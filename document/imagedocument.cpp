@@ -89,7 +89,11 @@ public:
     // decoded at no less than twice that size. The decode is kept while the file is
     // unchanged, so that width steps, quality steps and the save that follows an
     // estimate do not decode again.
-    ScaledPicture at(const QString &path, int width, SaveResult *problem, const std::atomic<bool> *cancel = nullptr);
+    // A whole decode of the file that is already held (source, decoded when the file
+    // was as decodedAs says) serves where the file would be decoded whole. Reading
+    // stops once cancel, when given, is set.
+    ScaledPicture at(const QString &path, int width, SaveResult *problem, const QImage &source = QImage(),
+                     const FileIdentity &decodedAs = FileIdentity(), const std::atomic<bool> *cancel = nullptr);
     // Whether at() would find what it needs here, without decoding.
     bool holdsDecodeFor(const QString &path, int width);
 
@@ -107,8 +111,8 @@ private:
     QSize fileSize;
 };
 
-ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem,
-                                const std::atomic<bool> *cancel)
+ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem, const QImage &source,
+                                const FileIdentity &decodedAs, const std::atomic<bool> *cancel)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
@@ -119,8 +123,16 @@ ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *prob
     const QSize target = scaledSizeToWidth(file.uprightSize(), width);
     if (!canSaveAt(file, target, problem))
         return ScaledPicture();
-    if (!(sameFile && decodeServes(target)))
-        reduced = file.readReduced(target * 2);
+    if (!(sameFile && decodeServes(target))) {
+        // Twice the target reaches the whole picture: a 100-megapixel decode held
+        // for the view saves seconds of decoding it again.
+        const bool readsWhole = 2 * target.width() >= file.uprightSize().width()
+                                || 2 * target.height() >= file.uprightSize().height();
+        const bool sourceServes = readsWhole && decodedAs.exists && decodedAs == now;
+        reduced = sourceServes ? file.pictureFromWhole(source) : ScaledPicture();
+        if (reduced.isNull())
+            reduced = file.readReduced(target * 2);
+    }
     picture = reduced.scaledTo(target);
     readFrom = path;
     identity = now;
@@ -168,6 +180,7 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
         return result;
     path = newPath;
     source = result.image;
+    sourceIdentity = decodedFiles.identity();
     shown = source;
     shownScaledFrom = source.cacheKey();
     // Past 40 megapixels, scaling from the source costs more than a click may: the
@@ -180,8 +193,10 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
 void ImageDocument::reloadSource()
 {
     const QImage fromFile = decodedFiles.read(path);
-    if (!fromFile.isNull())
+    if (!fromFile.isNull()) {
         source = fromFile;
+        sourceIdentity = decodedFiles.identity();
+    }
 }
 
 void ImageDocument::showFitted(QSize area)
@@ -292,7 +307,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         *jpeg = encodeJpeg(picture, quality, metadata);
         return !jpeg->isEmpty() && jpeg->size() <= limitBytes;
     };
-    ScaledPicture picture = widthPictures->at(path, width, &result.saved, cancel);
+    ScaledPicture picture = widthPictures->at(path, width, &result.saved, source, sourceIdentity, cancel);
     if (picture.isNull())
         return result;
     QByteArray best;
@@ -318,7 +333,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
         QByteArray jpeg;
         while (high - low > 1) {
             const int middle = low + (high - low) / 2;
-            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored, cancel);
+            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored, source, sourceIdentity, cancel);
             if (!candidate.isNull() && fits(candidate, shrinkingBudgetQuality, &jpeg)) {
                 low = middle;
                 best = jpeg;
@@ -341,7 +356,7 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
                                       const std::atomic<bool> *cancel)
 {
     SaveResult result;
-    const ScaledPicture picture = widthPictures->at(path, width, &result, cancel);
+    const ScaledPicture picture = widthPictures->at(path, width, &result, source, sourceIdentity, cancel);
     return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
 }
 
@@ -353,13 +368,38 @@ qint64 ImageDocument::estimateBytes(int width, int quality)
 std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std::function<bool()> stillWanted,
                                                     const std::atomic<bool> *cancel) const
 {
-    return [pictures = widthPictures, path = path, metadata = metadata, width, quality, stillWanted, cancel] {
+    return [preview = previewWork(width, quality, false, std::move(stillWanted), {}, cancel)] {
+        return preview().byteCount();
+    };
+}
+
+// Encodes as Save Current Size does (encodedPicture), so the figure and the window
+// always show what it writes.
+std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, bool withPictures,
+                                                        std::function<bool()> stillWanted,
+                                                        std::function<void(qint64)> counted,
+                                                        const std::atomic<bool> *cancel) const
+{
+    return [pictures = widthPictures, path = path, metadata = metadata, source = source,
+            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, withPictures, stillWanted,
+            counted, cancel] {
+        SavePreview preview;
+        preview.width = width;
+        preview.quality = quality;
+        preview.fileBytes = fileBytes;
+        const auto unwanted = [&] { return (stillWanted && !stillWanted()) || (cancel && *cancel); };
         SaveResult problem;
-        const ScaledPicture picture = pictures->at(path, width, &problem, cancel);
-        if ((stillWanted && !stillWanted()) || (cancel && *cancel))
-            return qint64(-1);
-        const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
-        return jpeg.isEmpty() ? qint64(-1) : qint64(jpeg.size());
+        const ScaledPicture picture = pictures->at(path, width, &problem, source, sourceIdentity, cancel);
+        if (picture.isNull() || unwanted())
+            return preview;
+        preview.bytes = encodedPicture(picture, quality, metadata, &problem);
+        if (counted)
+            counted(preview.byteCount());
+        if (withPictures && !preview.bytes.isEmpty() && !unwanted()) {
+            preview.original = picture.toImage();
+            preview.decoded = decodedImage(preview.bytes);
+        }
+        return preview;
     };
 }
 

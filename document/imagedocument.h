@@ -31,6 +31,23 @@ struct SaveResult
     QString refusal; // set when the source is refused (see ImageFile::refusal)
 };
 
+// The file Save Current Size would write now, made in memory: what the file size
+// figure counts and the Compare window shows.
+struct SavePreview
+{
+    int width = 0;
+    int quality = 0;
+    // The file's bytes; empty when it would write none.
+    QByteArray bytes;
+    // Made only when asked for: the picture the bytes encode, before any loss, and
+    // the bytes decoded again.
+    QImage original;
+    QImage decoded;
+    // The size of the current file on disk.
+    qint64 fileBytes = -1;
+    qint64 byteCount() const { return bytes.isEmpty() ? -1 : bytes.size(); }
+};
+
 class ImageDocument
 {
 public:
@@ -110,6 +127,13 @@ public:
     // the picture is made it encodes only while stillWanted, when given, says so.
     std::function<qint64()> estimateWork(int width, int quality, std::function<bool()> stillWanted = {},
                                          const std::atomic<bool> *cancel = nullptr) const;
+    // The same as estimateWork, giving the bytes themselves and, withPictures, the
+    // picture before and after encoding. counted, when given, hears the byte count
+    // as soon as it is known, before the pictures are made.
+    std::function<SavePreview()> previewWork(int width, int quality, bool withPictures,
+                                             std::function<bool()> stillWanted = {},
+                                             std::function<void(qint64)> counted = {},
+                                             const std::atomic<bool> *cancel = nullptr) const;
     // Whether the estimate at width takes tens of milliseconds at most: a picture of
     // up to 2 megapixels, from a file as small or from a decode already held.
     bool estimatesQuickly(int width) const;
@@ -124,6 +148,8 @@ private:
     MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
     DecodedImageCache decodedFiles;
     QImage source;
+    // The file's identity when source was decoded from it.
+    FileIdentity sourceIdentity;
     QImage shown;
     // The cache key of the source that shown was scaled from; 0 when it was not.
     qint64 shownScaledFrom = 0;

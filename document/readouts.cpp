@@ -53,3 +53,15 @@ QString proposedSavePath(const QString &source, QSize savedSize)
                                    .arg(savedSize.width())
                                    .arg(savedSize.height()));
 }
+
+QString compactSizeText(qint64 bytes)
+{
+    if (bytes < 1000000)
+        return kilobytesText(bytes) + QStringLiteral("K");
+    return QString::number(bytes / 1000000.0, 'f', 2) + QStringLiteral("MB");
+}
+
+int percentSmaller(qint64 originalBytes, qint64 newBytes)
+{
+    return originalBytes > 0 ? qRound((originalBytes - newBytes) * 100.0 / originalBytes) : 0;
+}

@@ -23,6 +23,13 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes);
 // Whether saving would give a file no smaller than the original.
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
 
+// A file's size as the Compare window's caption gives it: in K as the file size
+// figure ("123.46K"), or in MB from 1000K up ("12.35MB").
+QString compactSizeText(qint64 bytes);
+// How much smaller a file of newBytes is than one of originalBytes, in whole
+// percent; negative when it is larger.
+int percentSmaller(qint64 originalBytes, qint64 newBytes);
+
 // Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's folder.
 QString proposedSavePath(const QString &source, QSize savedSize);
 

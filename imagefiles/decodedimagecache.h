@@ -32,6 +32,8 @@ public:
     // Stops, failing, once cancel is set (see ImageFile).
     QImage read(const QString &path, QString *failure = nullptr, QString *refusal = nullptr,
                 const std::atomic<bool> *cancel = nullptr);
+    // The identity the file had when the image read() last gave was decoded.
+    const FileIdentity &identity() const { return cachedIdentity; }
 
 private:
     QString cachedPath;

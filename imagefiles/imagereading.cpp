@@ -254,6 +254,8 @@ QImage ScaledPicture::toImage() const
 {
     if (!picture)
         return QImage();
+    if (!sameAsDecode.isNull())
+        return sameAsDecode;
     try {
         return toQImage(*picture);
     } catch (const vips::VError &) {
@@ -538,4 +540,94 @@ QStringList readableFileSuffixes()
 QImage readImage(const QString &path)
 {
     return ImageFile(path).readWhole();
+}
+
+namespace {
+
+void releaseHeldImage(VipsImage *, void *held)
+{
+    delete static_cast<QImage *>(held);
+}
+
+// The pixels of a QImage of 0xAARRGGBB words as an sRGB engine image, without a copy:
+// the engine image keeps the QImage's data alive until it is closed.
+VImage wrappedPixels(const QImage &image)
+{
+    const QImage packed = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
+                                                  : image.convertToFormat(QImage::Format_RGB32);
+    VipsImage *raw = vips_image_new_from_memory(packed.constBits(), size_t(packed.sizeInBytes()), packed.width(),
+                                                packed.height(), 4, VIPS_FORMAT_UCHAR);
+    if (!raw)
+        throw vips::VError();
+    g_signal_connect(raw, "postclose", G_CALLBACK(releaseHeldImage), new QImage(packed));
+    const VImage words(raw);
+    // A word's bytes lie in memory as B, G, R, A on little-endian machines.
+    const bool little = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    const int red = little ? 2 : 1, green = little ? 1 : 2, blue = little ? 0 : 3, alpha = little ? 3 : 0;
+    std::vector<VImage> bands = {words.extract_band(red), words.extract_band(green), words.extract_band(blue)};
+    if (packed.hasAlphaChannel())
+        bands.push_back(words.extract_band(alpha));
+    return VImage::bandjoin(bands).copy(
+        VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// The fields of from's header that the encoder may pass on, set on to. The colour
+// profile stays behind: the pixels are already sRGB.
+void copyMetadata(const VImage &from, VImage &to)
+{
+    static const QSet<QByteArray> ownFields = {"width", "height", "bands", "format", "coding", "interpretation",
+                                               "xoffset", "yoffset", "xres", "yres", "filename", "mode",
+                                               VIPS_META_ICC_NAME};
+    char **fields = vips_image_get_fields(from.get_image());
+    for (char **field = fields; *field; ++field) {
+        if (ownFields.contains(QByteArray(*field)))
+            continue;
+        GValue value = G_VALUE_INIT;
+        if (vips_image_get(from.get_image(), *field, &value) == 0) {
+            vips_image_set(to.get_image(), *field, &value);
+            g_value_unset(&value);
+        }
+    }
+    g_strfreev(fields);
+}
+
+} // namespace
+
+ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)
+{
+    ScaledPicture result;
+    if (!isReadable() || whole.size() != upright)
+        return result;
+    try {
+        VImage picture = flattenedOntoWhite(wrappedPixels(whole));
+        if (throughEngine) {
+            const VImage header = VImage::new_from_source(sourceFromStart(descriptor), "");
+            // Grey stays grey, as a smaller JPEG, as readScaled keeps it.
+            const VipsInterpretation kind = header.interpretation();
+            const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
+            picture = grey ? picture.extract_band(0).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W))
+                           : picture.copy();
+            copyMetadata(header, picture);
+        }
+        result.picture = std::make_shared<const VImage>(picture);
+        if (!whole.hasAlphaChannel())
+            result.sameAsDecode = whole;
+    } catch (const vips::VError &) {
+        forgetEngineError();
+    }
+    return result;
+}
+
+QImage decodedImage(const QByteArray &encoded)
+{
+    if (encoded.isEmpty() || !ensureImageEngine())
+        return QImage();
+    try {
+        const VImage image = VImage::new_from_buffer(encoded.constData(), size_t(encoded.size()), "",
+                                                     VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        return toQImage(inSrgb(image, false));
+    } catch (const vips::VError &) {
+        forgetEngineError();
+        return QImage();
+    }
 }

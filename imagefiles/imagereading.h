@@ -52,6 +52,9 @@ public:
 private:
     friend class ImageFile;
     std::shared_ptr<const vips::VImage> picture;
+    // The decode this picture was made from without scaling, when it has the same
+    // pixels: toImage() gives it instead of a copy.
+    QImage sameAsDecode;
 };
 
 // Whether a file of fileBytes may declare a picture of size (see largestPixelsPerByte).
@@ -90,6 +93,10 @@ public:
     // less than atLeast in either direction (or whole, when it is smaller): a
     // picture to scale several nearby sizes from.
     ScaledPicture readReduced(QSize atLeast);
+    // The picture at its own size made from whole, this file's readWhole() held from
+    // before, instead of decoding it again; with the file's metadata. Null when whole
+    // is not of this file's size.
+    ScaledPicture pictureFromWhole(const QImage &whole);
 
 private:
     bool openThroughEngine();
@@ -121,5 +128,9 @@ QStringList readableFileSuffixes();
 
 // The whole picture of the file at path, as ImageFile::readWhole gives it.
 QImage readImage(const QString &path);
+
+// Bytes this program encoded itself (a JPEG it would write), decoded as readImage
+// decodes a file.
+QImage decodedImage(const QByteArray &encoded);
 
 #endif

@@ -30,12 +30,16 @@ void nuvex::openFile(const QString &path)
     captionReadoutStep(image.size());
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
+    // A new file as wide as the last counts its file size all the same.
+    const bool sameWidth = ui.spinBoxWidth->value() == image.width();
     widthStep(image);
     // Size to Workarea checked means fitted, also for a picture just opened.
     if (ui.checkBox1->isChecked())
         refitToWorkArea();
     titleStep();
     rememberOpenedFile();
+    if (sameWidth)
+        fileSizeStep();
 }
 
 void nuvex::fitToSize()
@@ -138,7 +142,7 @@ void nuvex::widthStep(const QImage &image)
 
 void nuvex::fileSizeStep()
 {
-    if (ui.checkBoxShowCompression->isChecked())
+    if (estimateWanted())
         compression();
 }
 

@@ -34,6 +34,7 @@ nuvex::nuvex(QWidget *parent)
 
     addSaveActions();
     restoreShowFileSize();
+    addViewMenu();
     connectControls();
     setImageControlsEnabled(false);
     ui.labelTest->setEnabled(ui.checkBoxShowCompression->isChecked());
@@ -144,6 +145,7 @@ void nuvex::setImageControlsEnabled(bool enabled)
 {
     ui.action_Save->setEnabled(enabled);
     saveUnderSizeAction->setEnabled(enabled);
+    compareAction->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,
                                        ui.checkBoxShowCompression, ui.pushButtonRevert};

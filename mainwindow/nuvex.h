@@ -20,6 +20,7 @@
 
 class QLabel;
 class QMenu;
+class CompareWindow;
 class QScrollArea;
 
 class nuvex : public QMainWindow
@@ -39,6 +40,12 @@ public:
     // Paths from the command line: one file opens, several files or a folder are
     // saved together.
     void openPaths(const QStringList &paths);
+
+signals:
+    // For the Compare window: a new JPEG for the current width, quality and file is
+    // being made, and here it is.
+    void previewCounting();
+    void previewReady(const SavePreview &preview);
 
 protected:
     bool event(QEvent *event) override;
@@ -66,12 +73,14 @@ private slots:
     void openRecentFile();
     void clearRecentFiles();
     void focusWidthBox();
+    void compare();
 
 private:
     void connectControls();
     void addDesktopHabits();
     void addOptionsMenu();
     void addSaveActions();
+    void addViewMenu();
     void fitPanelToContents();
     void fitToScreen();
     void setImageControlsEnabled(bool enabled);
@@ -128,8 +137,13 @@ private:
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     void startQueuedEstimate();
-    void estimateArrived(qint64 bytes, int request);
+    void estimateArrived(const SavePreview &preview, int request);
     void resumeEstimates();
+    void showPreview(const SavePreview &preview);
+    void figureArrived(qint64 bytes, int request);
+    // Whether anything shows the JPEG's figure or pictures now.
+    bool estimateWanted() const;
+    bool compareShown() const;
     void showFileSize(qint64 bytes);
     void showFileSizeComparison(qint64 estimatedBytes);
 
@@ -141,6 +155,8 @@ private:
     QLabel *emptyViewHint = nullptr;
     // The form's title, which the open file's name comes before.
     QString formTitle;
+    QAction *compareAction = nullptr;
+    CompareWindow *compareWindow = nullptr;
     int commandsRunning = 0;
     bool refitPending = false;
     // The cache key of the image the label's pixmap was last made from.
@@ -163,7 +179,7 @@ private:
     // waits to start, until the command has ended.
     struct HeldFigure
     {
-        qint64 bytes = -1;
+        SavePreview preview;
         int request = 0;
     };
     std::optional<HeldFigure> figureHeldDuringCommand;

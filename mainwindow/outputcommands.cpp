@@ -126,7 +126,7 @@ void nuvex::compression()
 
 void nuvex::compression(int quality)
 {
-    if (ui.checkBoxShowCompression->isChecked())
+    if (estimateWanted())
         showFileSizeEstimate(quality);
 }
 
@@ -137,9 +137,11 @@ void nuvex::checkBoxShowComp(int state)
         compression();
         return;
     }
-    // An estimate still running is no longer wanted.
-    ++estimateRequests;
-    queuedEstimate.reset();
+    // An estimate still running is no longer wanted, unless the Compare window waits for it.
+    if (!compareShown()) {
+        ++estimateRequests;
+        queuedEstimate.reset();
+    }
     ui.labelTest->setText(QString());
     showFileSizeComparison(-1);
     ui.labelTest->setEnabled(false);
@@ -157,12 +159,16 @@ void nuvex::showFileSizeEstimate(int quality)
     const int width = ui.label->width();
     ++estimateRequests;
     queuedEstimate.reset();
-    if (!estimateAfterCommand && !estimateThread && document.estimatesQuickly(width)) {
+    if (!estimateAfterCommand && !estimateThread && !compareShown() && document.estimatesQuickly(width)) {
         showFileSize(inBackground([&] { return document.estimateBytes(width, quality); }));
         return;
     }
-    ui.labelTest->setText(fileSizeCountingText());
-    showFileSizeComparison(-1);
+    if (ui.checkBoxShowCompression->isChecked()) {
+        ui.labelTest->setText(fileSizeCountingText());
+        showFileSizeComparison(-1);
+    }
+    if (compareShown())
+        emit previewCounting();
     queuedEstimate = EstimateRequest{width, quality};
     if (estimateAfterCommand)
         estimateDelay.start();
@@ -177,27 +183,35 @@ void nuvex::startQueuedEstimate()
     if (!queuedEstimate || estimateThread || estimateDelay.isActive() || commandsRunning > 0)
         return;
     const int request = estimateRequests;
-    const std::function<qint64()> work = document.estimateWork(
-        queuedEstimate->width, queuedEstimate->quality, [this, request] { return request == estimateRequests; },
-        &stopEstimates);
+    // The Compare window's pictures are made on this thread too, after the figure,
+    // which is shown as soon as it is counted.
+    const auto figureCounted = [this, request](qint64 bytes) {
+        QMetaObject::invokeMethod(this, [this, bytes, request] { figureArrived(bytes, request); },
+                                  Qt::QueuedConnection);
+    };
+    const bool withPictures = compareShown();
+    const std::function<SavePreview()> work = document.previewWork(
+        queuedEstimate->width, queuedEstimate->quality, withPictures,
+        [this, request] { return request == estimateRequests; },
+        withPictures ? std::function<void(qint64)>(figureCounted) : std::function<void(qint64)>(), &stopEstimates);
     queuedEstimate.reset();
     estimateThread.reset(QThread::create([this, work, request] {
-        const qint64 bytes = work();
-        QMetaObject::invokeMethod(this, [this, bytes, request] { estimateArrived(bytes, request); },
+        const SavePreview preview = work();
+        QMetaObject::invokeMethod(this, [this, preview, request] { estimateArrived(preview, request); },
                                   Qt::QueuedConnection);
     }));
     setCursor(Qt::BusyCursor);
     estimateThread->start();
 }
 
-void nuvex::estimateArrived(qint64 bytes, int request)
+void nuvex::estimateArrived(const SavePreview &preview, int request)
 {
     estimateThread->wait();
     estimateThread.reset();
     if (commandsRunning > 0)
-        figureHeldDuringCommand = HeldFigure{bytes, request};
+        figureHeldDuringCommand = HeldFigure{preview, request};
     else if (request == estimateRequests)
-        showFileSize(bytes);
+        showPreview(preview);
     startQueuedEstimate();
     if (!estimateThread)
         unsetCursor();
@@ -210,9 +224,23 @@ void nuvex::resumeEstimates()
     if (commandsRunning > 0)
         return;
     if (figureHeldDuringCommand && figureHeldDuringCommand->request == estimateRequests)
-        showFileSize(figureHeldDuringCommand->bytes);
+        showPreview(figureHeldDuringCommand->preview);
     figureHeldDuringCommand.reset();
     startQueuedEstimate();
+}
+
+void nuvex::showPreview(const SavePreview &preview)
+{
+    if (ui.checkBoxShowCompression->isChecked())
+        showFileSize(preview.byteCount());
+    if (compareShown())
+        emit previewReady(preview);
+}
+
+void nuvex::figureArrived(qint64 bytes, int request)
+{
+    if (request == estimateRequests && ui.checkBoxShowCompression->isChecked())
+        showFileSize(bytes);
 }
 
 void nuvex::showFileSize(qint64 bytes)

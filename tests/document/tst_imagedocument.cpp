@@ -1,4 +1,5 @@
 // The image document without a window: opening, showing, saving and estimating.
+#include <QPainter>
 #include <QtTest>
 
 #include "fixtures.h"
@@ -21,6 +22,8 @@ private slots:
     void workingCopyLooksLikeTheSource();
     void saveOutcomes_data();
     void saveOutcomes();
+    void fullSizeSaveFromTheHeldDecode_data();
+    void fullSizeSaveFromTheHeldDecode();
 
 private:
     QTemporaryDir dir;
@@ -188,6 +191,54 @@ void ImageDocumentTest::saveOutcomes()
         QVERIFY(QFile::remove(source));
     QCOMPARE(document.saveShorterSide450(dir.filePath(destination)).outcome, shorterSide);
     QCOMPARE(document.saveAtWidth(dir.filePath(destination), width, 85).outcome, atWidth);
+}
+
+// At its own size the picture is made from the decode the document holds, not
+// decoded again: its colours, greyness, transparency and camera metadata must
+// survive as a file decode keeps them, and the preview is those very bytes.
+void ImageDocumentTest::fullSizeSaveFromTheHeldDecode_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<bool>("camera");
+    const QImage colour = fixtures::quarteredImage(QSize(320, 240));
+    QTest::newRow("colour photo") << fixtures::withCameraExif(fixtures::jpegBytes(colour)) << false << true;
+    QTest::newRow("grey photo") << fixtures::jpegBytes(colour.convertToFormat(QImage::Format_Grayscale8))
+                                << true << false;
+    QImage transparent = colour.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            transparent.setPixel(x, y, qRgba(0, 0, 0, 0));
+    QTest::newRow("transparent png") << fixtures::encodedBy(transparent, ".png") << false << false;
+}
+
+void ImageDocumentTest::fullSizeSaveFromTheHeldDecode()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, grey);
+    QFETCH(bool, camera);
+    const QString source = dir.filePath(QStringLiteral("held"));
+    QVERIFY(fixtures::writeFile(source, file));
+    ImageDocument document;
+    QVERIFY(document.open(source).failure.isEmpty());
+    const SavePreview preview = document.previewWork(320, 90, true)();
+    const QString out = dir.filePath(QStringLiteral("held-out.jpg"));
+    QCOMPARE(document.saveAtWidth(out, 320, 90).outcome, Outcome::Saved);
+    QCOMPARE(fixtures::fileBytes(out), preview.bytes);
+    QCOMPARE(preview.decoded, readImage(out));
+
+    const QImage written(out);
+    QCOMPARE(written.isGrayscale() && written.format() == QImage::Format_Grayscale8, grey);
+    const QImage expected = document.sourceImage().hasAlphaChannel()
+                                ? [&] {
+                                      QImage white(document.sourceImage().size(), QImage::Format_RGB32);
+                                      white.fill(Qt::white);
+                                      QPainter(&white).drawImage(0, 0, document.sourceImage());
+                                      return white;
+                                  }()
+                                : document.sourceImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(fixtures::psnr(readImage(out), expected) > 35, "the saved picture is not the source's");
+    QCOMPARE(fixtures::metadataFields(preview.bytes).contains("exif-ifd2-DateTimeOriginal"), camera);
 }
 
 QTEST_MAIN(ImageDocumentTest)

@@ -288,8 +288,8 @@ void JpegOutputTest::metadataOption()
     {
         WindowUnderTest first;
         const QList<QAction *> menus = first.window().menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
-        QCOMPARE(menus.at(1)->text(), QString("&Options"));
+        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus.at(2)->text(), QString("&Options"));
         auto option = first.control<QAction>("action_RemoveMetadata");
         QCOMPARE(option->text(), QString("Remove All &Metadata"));
         QVERIFY(option->isCheckable());
