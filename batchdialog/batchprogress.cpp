@@ -41,11 +41,15 @@ public:
         show();
     }
 
+    void stopping() { stopped = true; }
+
 private:
     // Counted from files done, so the first three, which also start the engine
     // and warm the disk cache, give no estimate.
     void show()
     {
+        if (stopped)
+            return;
         QStringList lines{tr("%1 of %2").arg(done).arg(total)};
         if (!writing.isEmpty())
             lines << tr("Writing %1").arg(writing);
@@ -58,6 +62,7 @@ private:
     QProgressDialog &dialog;
     const int total;
     int done = 0;
+    bool stopped = false;
     QString writing;
     QElapsedTimer clock;
 };
@@ -88,7 +93,15 @@ BatchResult runBatchWithProgress(const QList<BatchSource> &sources, const BatchO
     progress.setMinimumDuration(0);
     ProgressShown shown(progress, total);
     std::atomic<bool> cancel{false};
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+    // Cancel hides the dialog, but the files being written still finish: it stays,
+    // and keeps the window from taking input meanwhile, until they have.
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress, &shown] {
+        cancel = true;
+        shown.stopping();
+        progress.setCancelButton(nullptr);
+        progress.setLabelText(QCoreApplication::translate("BatchProgress", "Stopping once the files being written are done..."));
+        progress.show();
+    });
 
     // The worker's news is posted to the UI thread in the order it happened there.
     const BatchProgress news{
