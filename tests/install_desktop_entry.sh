@@ -9,7 +9,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 entry="$prefix/share/applications/fennick.desktop"
 test -x "$prefix/bin/fennick"
-"$prefix/bin/fennick-batch" --help | grep -q -- --under-kb
+[[ "$("$prefix/bin/fennick-batch" --help)" == *--under-kb* ]]
 test -s "$prefix/share/icons/hicolor/scalable/apps/fennick.svg"
 desktop-file-validate "$entry"
 grep -qx 'Name=Fennick' "$entry"
