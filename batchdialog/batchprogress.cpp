@@ -12,10 +12,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The translators' context of this file's texts.
+struct Text
 {
-    return QCoreApplication::translate("BatchProgress", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BatchProgress)
+};
 
 // What the progress dialog shows; changed on the UI thread only, as the worker's
 // news arrives, so the count only ever goes up.
@@ -50,9 +51,9 @@ private:
     {
         if (stopped)
             return;
-        QStringList lines{tr("%1 of %2").arg(done).arg(total)};
+        QStringList lines{Text::tr("%1 of %2").arg(done).arg(total)};
         if (!writing.isEmpty())
-            lines << tr("Writing %1").arg(writing);
+            lines << Text::tr("Writing %1").arg(writing);
         if (done >= 3 && done < total)
             lines << timeLeftText(clock.elapsed() * (total - done) / done);
         dialog.setLabelText(lines.join(QLatin1Char('\n')));
@@ -73,18 +74,18 @@ QString timeLeftText(qint64 milliseconds)
 {
     const int seconds = qMax(1, int((milliseconds + 999) / 1000));
     if (seconds == 1)
-        return tr("About 1 second left");
+        return Text::tr("About 1 second left");
     if (seconds < 90)
-        return tr("About %1 seconds left").arg(seconds);
-    return tr("About %1 minutes left").arg((seconds + 30) / 60);
+        return Text::tr("About %1 seconds left").arg(seconds);
+    return Text::tr("About %1 minutes left").arg((seconds + 30) / 60);
 }
 
 BatchResult runBatchWithProgress(const QList<BatchSource> &sources, const BatchOptions &options, QWidget *parent)
 {
     const int total = int(sources.size());
     QProgressDialog progress(parent);
-    progress.setWindowTitle(QCoreApplication::translate("BatchProgress", "Save Many"));
-    progress.setCancelButtonText(QCoreApplication::translate("BatchProgress", "Cancel"));
+    progress.setWindowTitle(Text::tr("Save Many"));
+    progress.setCancelButtonText(Text::tr("Cancel"));
     progress.setRange(0, total);
     // The dialog stays until the batch has ended, even once the bar is full.
     progress.setAutoReset(false);
@@ -99,7 +100,7 @@ BatchResult runBatchWithProgress(const QList<BatchSource> &sources, const BatchO
         cancel = true;
         shown.stopping();
         progress.setCancelButton(nullptr);
-        progress.setLabelText(QCoreApplication::translate("BatchProgress", "Stopping once the files being written are done..."));
+        progress.setLabelText(Text::tr("Stopping once the files being written are done..."));
         progress.show();
     });
 
