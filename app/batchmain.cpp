@@ -22,10 +22,11 @@ constexpr int everyFileSaved = 0;
 constexpr int someNotSaved = 1;
 constexpr int wrongUsage = 2;
 
-QString tr(const char *text)
+// The translators' context of this file's texts.
+struct Text
 {
-    return QCoreApplication::translate("fennick-batch", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BatchCommand)
+};
 
 struct SizeOption
 {
@@ -35,40 +36,40 @@ struct SizeOption
 };
 
 const SizeOption sizeOptions[] = {
-    {"shorter", SizeRule::ShorterSide, QT_TRANSLATE_NOOP("fennick-batch", "Shorter side N pixels (the default, 450).")},
-    {"longer", SizeRule::LongerSide, QT_TRANSLATE_NOOP("fennick-batch", "Longer side N pixels.")},
-    {"width", SizeRule::Width, QT_TRANSLATE_NOOP("fennick-batch", "Width N pixels.")},
-    {"height", SizeRule::Height, QT_TRANSLATE_NOOP("fennick-batch", "Height N pixels.")},
-    {"percent", SizeRule::Percent, QT_TRANSLATE_NOOP("fennick-batch", "P percent of the original, 1 to 100.")},
+    {"shorter", SizeRule::ShorterSide, QT_TRANSLATE_NOOP("BatchCommand", "Shorter side N pixels (the default, 450).")},
+    {"longer", SizeRule::LongerSide, QT_TRANSLATE_NOOP("BatchCommand", "Longer side N pixels.")},
+    {"width", SizeRule::Width, QT_TRANSLATE_NOOP("BatchCommand", "Width N pixels.")},
+    {"height", SizeRule::Height, QT_TRANSLATE_NOOP("BatchCommand", "Height N pixels.")},
+    {"percent", SizeRule::Percent, QT_TRANSLATE_NOOP("BatchCommand", "P percent of the original, 1 to 100.")},
 };
 
 void describeOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        tr("Saves image files as smaller JPEGs, as Fennick's Save Many does. Prints one line per file, then the "
+        Text::tr("Saves image files as smaller JPEGs, as Fennick's Save Many does. Prints one line per file, then the "
            "totals. Exit status: 0 when every file was saved, 1 when some were not, 2 for wrong usage."));
     parser.addHelpOption();
     for (const SizeOption &size : sizeOptions)
-        parser.addOption({QString::fromLatin1(size.name), tr(size.description),
+        parser.addOption({QString::fromLatin1(size.name), Text::tr(size.description),
                           size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
-    parser.addOption({QStringLiteral("quality"), tr("JPEG quality Q, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
+    parser.addOption({QStringLiteral("quality"), Text::tr("JPEG quality Q, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
     parser.addOption({QStringLiteral("under-kb"),
-                      tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
+                      Text::tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
                       QStringLiteral("N")});
-    parser.addOption({QStringLiteral("never-enlarge"), tr("Write a picture smaller than the size asked at its own size.")});
+    parser.addOption({QStringLiteral("never-enlarge"), Text::tr("Write a picture smaller than the size asked at its own size.")});
     parser.addOption({QStringLiteral("name"),
-                      tr("Output name, less \".jpg\": {name} is the source's name less its extension, {width} and "
+                      Text::tr("Output name, less \".jpg\": {name} is the source's name less its extension, {width} and "
                          "{height} the size written (the default, {name})."),
                       QStringLiteral("PATTERN")});
     parser.addOption({QStringLiteral("keep-subfolders"),
-                      tr("Files found in a folder keep their path below it under the output folder.")});
+                      Text::tr("Files found in a folder keep their path below it under the output folder.")});
     parser.addOption({QStringLiteral("on-clash"),
-                      tr("When a name is taken: number (add \" (2)\", the default), skip, or replace. A source is "
+                      Text::tr("When a name is taken: number (add \" (2)\", the default), skip, or replace. A source is "
                          "never replaced."),
                       QStringLiteral("number|skip|replace")});
-    parser.addOption({QStringLiteral("remove-metadata"), tr("Keep no metadata at all.")});
-    parser.addOption({QStringLiteral("o"), tr("The output folder (made when missing)."), QStringLiteral("DIR")});
-    parser.addPositionalArgument(QStringLiteral("files"), tr("Image files, and folders of them."),
+    parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
+    parser.addOption({QStringLiteral("o"), Text::tr("The output folder (made when missing)."), QStringLiteral("DIR")});
+    parser.addPositionalArgument(QStringLiteral("files"), Text::tr("Image files, and folders of them."),
                                  QStringLiteral("FILE|FOLDER..."));
 }
 
@@ -91,18 +92,18 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         ++sizeRules;
         const std::optional<int> value = wholeNumber(parser.value(name));
         if (!value) {
-            *problem = tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
+            *problem = Text::tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
             return std::nullopt;
         }
         options.sizeRule = size.rule;
         options.sizeValue = *value;
     }
     if (sizeRules > 1) {
-        *problem = tr("give one of --shorter, --longer, --width, --height and --percent");
+        *problem = Text::tr("give one of --shorter, --longer, --width, --height and --percent");
         return std::nullopt;
     }
     if (parser.isSet(QStringLiteral("quality")) && parser.isSet(QStringLiteral("under-kb"))) {
-        *problem = tr("give --quality or --under-kb, not both");
+        *problem = Text::tr("give --quality or --under-kb, not both");
         return std::nullopt;
     }
     for (const auto &[name, target] : {std::pair{QStringLiteral("quality"), &options.quality},
@@ -111,7 +112,7 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
             continue;
         const std::optional<int> value = wholeNumber(parser.value(name));
         if (!value || (name == QStringLiteral("under-kb") && *value < 1)) {
-            *problem = tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
+            *problem = Text::tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
             return std::nullopt;
         }
         *target = *value;
@@ -126,18 +127,18 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
     else if (clash == QStringLiteral("replace"))
         options.onClash = OnClash::Replace;
     else if (!clash.isEmpty() && clash != QStringLiteral("number")) {
-        *problem = tr("--on-clash takes number, skip or replace, not \"%1\"").arg(clash);
+        *problem = Text::tr("--on-clash takes number, skip or replace, not \"%1\"").arg(clash);
         return std::nullopt;
     }
     options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
                                                                        : MetadataPolicy::KeepDescriptive;
     options.outputFolder = parser.value(QStringLiteral("o"));
     if (options.outputFolder.isEmpty()) {
-        *problem = tr("give the output folder with -o DIR");
+        *problem = Text::tr("give the output folder with -o DIR");
         return std::nullopt;
     }
     if (parser.positionalArguments().isEmpty()) {
-        *problem = tr("give the files or folders to save");
+        *problem = Text::tr("give the files or folders to save");
         return std::nullopt;
     }
     *problem = batchOptionsProblem(options);
@@ -173,7 +174,7 @@ private:
         done += finished;
         if (!source.isEmpty())
             writing = QFileInfo(source).fileName();
-        err << "\r\033[K" << tr("%1 of %2: %3").arg(done).arg(total).arg(writing) << Qt::flush;
+        err << "\r\033[K" << Text::tr("%1 of %2: %3").arg(done).arg(total).arg(writing) << Qt::flush;
     }
 
     QTextStream err{stderr};
@@ -197,8 +198,8 @@ int main(int argc, char *argv[])
         // Qt's own parse errors end in a full stop already.
         if (problem.endsWith(QLatin1Char('.')))
             problem.chop(1);
-        err << tr("fennick-batch: %1.").arg(problem) << '\n'
-            << tr("Try \"fennick-batch --help\" for the options.") << '\n';
+        err << Text::tr("fennick-batch: %1.").arg(problem) << '\n'
+            << Text::tr("Try \"fennick-batch --help\" for the options.") << '\n';
         return wrongUsage;
     };
     if (!parser.parse(app.arguments()))
@@ -213,17 +214,17 @@ int main(int argc, char *argv[])
         return usageError(problem);
 
     if (!ensureImageEngine()) {
-        err << tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
+        err << Text::tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
         return someNotSaved;
     }
     const QString folderProblem = outputFolderProblem(options->outputFolder);
     if (!folderProblem.isEmpty()) {
-        err << tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
+        err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
         return someNotSaved;
     }
     const QList<BatchSource> sources = batchSources(parser.positionalArguments());
     if (sources.isEmpty()) {
-        err << tr("fennick-batch: no image files found in %1.")
+        err << Text::tr("fennick-batch: no image files found in %1.")
                    .arg(parser.positionalArguments().join(QStringLiteral(", ")))
             << '\n';
         return someNotSaved;

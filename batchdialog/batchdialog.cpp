@@ -62,6 +62,7 @@ void BatchDialog::connectControls()
     connect(ui.underKbChoice, &QRadioButton::toggled, ui.underKbBox, &QSpinBox::setEnabled);
     connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &BatchDialog::accept);
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &BatchDialog::reject);
+    ui.fileList->viewport()->setAcceptDrops(true);
     ui.fileList->viewport()->installEventFilter(this);
     ui.underKbBox->setEnabled(false);
 }

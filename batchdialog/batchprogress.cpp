@@ -12,10 +12,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The translators' context of this file's texts.
+struct Text
 {
-    return QCoreApplication::translate("BatchProgress", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BatchProgress)
+};
 
 // What the progress dialog shows; changed on the UI thread only, as the worker's
 // news arrives, so the count only ever goes up.
@@ -41,14 +42,18 @@ public:
         show();
     }
 
+    void stopping() { stopped = true; }
+
 private:
     // Counted from files done, so the first three, which also start the engine
     // and warm the disk cache, give no estimate.
     void show()
     {
-        QStringList lines{tr("%1 of %2").arg(done).arg(total)};
+        if (stopped)
+            return;
+        QStringList lines{Text::tr("%1 of %2").arg(done).arg(total)};
         if (!writing.isEmpty())
-            lines << tr("Writing %1").arg(writing);
+            lines << Text::tr("Writing %1").arg(writing);
         if (done >= 3 && done < total)
             lines << timeLeftText(clock.elapsed() * (total - done) / done);
         dialog.setLabelText(lines.join(QLatin1Char('\n')));
@@ -58,6 +63,7 @@ private:
     QProgressDialog &dialog;
     const int total;
     int done = 0;
+    bool stopped = false;
     QString writing;
     QElapsedTimer clock;
 };
@@ -68,18 +74,18 @@ QString timeLeftText(qint64 milliseconds)
 {
     const int seconds = qMax(1, int((milliseconds + 999) / 1000));
     if (seconds == 1)
-        return tr("About 1 second left");
+        return Text::tr("About 1 second left");
     if (seconds < 90)
-        return tr("About %1 seconds left").arg(seconds);
-    return tr("About %1 minutes left").arg((seconds + 30) / 60);
+        return Text::tr("About %1 seconds left").arg(seconds);
+    return Text::tr("About %1 minutes left").arg((seconds + 30) / 60);
 }
 
 BatchResult runBatchWithProgress(const QList<BatchSource> &sources, const BatchOptions &options, QWidget *parent)
 {
     const int total = int(sources.size());
     QProgressDialog progress(parent);
-    progress.setWindowTitle(QCoreApplication::translate("BatchProgress", "Save Many"));
-    progress.setCancelButtonText(QCoreApplication::translate("BatchProgress", "Cancel"));
+    progress.setWindowTitle(Text::tr("Save Many"));
+    progress.setCancelButtonText(Text::tr("Cancel"));
     progress.setRange(0, total);
     // The dialog stays until the batch has ended, even once the bar is full.
     progress.setAutoReset(false);
@@ -88,7 +94,15 @@ BatchResult runBatchWithProgress(const QList<BatchSource> &sources, const BatchO
     progress.setMinimumDuration(0);
     ProgressShown shown(progress, total);
     std::atomic<bool> cancel{false};
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+    // Cancel hides the dialog, but the files being written still finish: it stays,
+    // and keeps the window from taking input meanwhile, until they have.
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress, &shown] {
+        cancel = true;
+        shown.stopping();
+        progress.setCancelButton(nullptr);
+        progress.setLabelText(Text::tr("Stopping once the files being written are done..."));
+        progress.show();
+    });
 
     // The worker's news is posted to the UI thread in the order it happened there.
     const BatchProgress news{

@@ -7,10 +7,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The translators' context of this file's texts.
+struct Text
 {
-    return QCoreApplication::translate("BatchReport", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BatchReport)
+};
 
 int percentSmaller(qint64 before, qint64 after)
 {
@@ -21,7 +22,7 @@ int percentSmaller(qint64 before, qint64 after)
 
 QString batchSavedText(const BatchResult &result)
 {
-    return tr("Saved %1 of %2 files to %3.")
+    return Text::tr("Saved %1 of %2 files to %3.")
         .arg(result.savedCount())
         .arg(result.files.size())
         .arg(QDir::toNativeSeparators(result.outputFolder));
@@ -30,7 +31,7 @@ QString batchSavedText(const BatchResult &result)
 QString batchTotalsText(const BatchResult &result)
 {
     const qint64 before = result.bytesBefore(), after = result.bytesAfter();
-    return tr("%1 before, %2 after: %3% smaller.")
+    return Text::tr("%1 before, %2 after: %3% smaller.")
         .arg(byteSizeText(before), byteSizeText(after))
         .arg(percentSmaller(before, after));
 }
@@ -43,10 +44,10 @@ QString byteSizeText(qint64 bytes)
         return QString::number(value, 'f', value < 10 ? 2 : value < 100 ? 1 : 0);
     };
     if (bytes < 1000000)
-        return tr("%1 KB").arg(inUnit(1e3));
+        return Text::tr("%1 KB").arg(inUnit(1e3));
     if (bytes < 1000000000)
-        return tr("%1 MB").arg(inUnit(1e6));
-    return tr("%1 GB").arg(inUnit(1e9));
+        return Text::tr("%1 MB").arg(inUnit(1e6));
+    return Text::tr("%1 GB").arg(inUnit(1e9));
 }
 
 QString dimensionsText(QSize size)
@@ -58,15 +59,15 @@ QString batchSavingText(const BatchFileResult &file)
 {
     if (!file.saved())
         return file.reason;
-    return tr("%1%").arg(percentSmaller(file.sourceBytes, file.outputBytes));
+    return Text::tr("%1%").arg(percentSmaller(file.sourceBytes, file.outputBytes));
 }
 
 QString batchFileLine(const BatchFileResult &file)
 {
     const QString source = QDir::toNativeSeparators(file.source);
     if (!file.saved())
-        return tr("%1: not saved: %2").arg(source, file.reason);
-    return tr("%1 (%2, %3) -> %4 (%5, %6): %7 smaller")
+        return Text::tr("%1: not saved: %2").arg(source, file.reason);
+    return Text::tr("%1 (%2, %3) -> %4 (%5, %6): %7 smaller")
         .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
              QDir::toNativeSeparators(file.output), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),
              batchSavingText(file));

@@ -24,10 +24,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The translators' context of this file's texts.
+struct Text
 {
-    return QCoreApplication::translate("BatchSave", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BatchSave)
+};
 
 QString absolutePath(const QString &path)
 {
@@ -98,16 +99,16 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, const
         switch (problem.outcome) {
         case SaveResult::Outcome::SourceUnreadable:
             result->outcome = BatchFileResult::Outcome::Unreadable;
-            result->reason = tr("could not be read: %1").arg(problem.failure);
+            result->reason = Text::tr("could not be read: %1").arg(problem.failure);
             break;
         case SaveResult::Outcome::DoesNotFit:
             result->outcome = BatchFileResult::Outcome::DoesNotFit;
-            result->reason = tr("does not fit under %1 KB").arg(options.underKb);
+            result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
             break;
         case SaveResult::Outcome::Saved:
         case SaveResult::Outcome::WriteFailed:
             result->outcome = BatchFileResult::Outcome::WriteFailed;
-            result->reason = problem.failure.isEmpty() ? tr("could not be encoded") : problem.failure;
+            result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
             break;
         }
     }
@@ -135,7 +136,7 @@ public:
                                    : options.outputFolder;
         if (!QDir().mkpath(folder)) {
             result->outcome = BatchFileResult::Outcome::WriteFailed;
-            result->reason = tr("could not be written: the folder %1 cannot be made").arg(folder);
+            result->reason = Text::tr("could not be written: the folder %1 cannot be made").arg(folder);
             return;
         }
         const QString base = QDir(folder).filePath(outputBaseName(options.namePattern, source.path, result->outputSize));
@@ -151,11 +152,11 @@ public:
             return;
         case NewFileResult::Exists:
             result->outcome = BatchFileResult::Outcome::SkippedAsTaken;
-            result->reason = tr("skipped: %1 is taken").arg(QFileInfo(placed.path).fileName());
+            result->reason = Text::tr("skipped: %1 is taken").arg(QFileInfo(placed.path).fileName());
             return;
         case NewFileResult::Failed:
             result->outcome = BatchFileResult::Outcome::WriteFailed;
-            result->reason = tr("could not be written");
+            result->reason = Text::tr("could not be written");
             return;
         }
     }
@@ -246,36 +247,36 @@ QString batchOptionsProblem(const BatchOptions &options)
 {
     const bool percent = options.sizeRule == SizeRule::Percent;
     if (options.sizeRule != SizeRule::KeepSize && (options.sizeValue < 1 || (percent && options.sizeValue > 100)))
-        return percent ? tr("the percentage must be from 1 to 100") : tr("the size must be at least 1 pixel");
+        return percent ? Text::tr("the percentage must be from 1 to 100") : Text::tr("the size must be at least 1 pixel");
     if (options.quality < 0 || options.quality > 100)
-        return tr("the quality must be from 0 to 100");
+        return Text::tr("the quality must be from 0 to 100");
     if (options.underKb < 0)
-        return tr("the size in KB must be at least 1");
+        return Text::tr("the size in KB must be at least 1");
     if (options.namePattern.isEmpty())
-        return tr("the name pattern is empty");
+        return Text::tr("the name pattern is empty");
     if (options.namePattern.contains(QLatin1Char('/')) || options.namePattern.contains(QLatin1Char('\\')))
-        return tr("the name pattern cannot hold a folder");
+        return Text::tr("the name pattern cannot hold a folder");
     static const QRegularExpression field(QStringLiteral("\\{[^}]*\\}"));
     static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}")};
     for (const QRegularExpressionMatch &match : field.globalMatch(options.namePattern))
         if (!known.contains(match.captured()))
-            return tr("the name pattern's %1 is none of {name}, {width}, {height}").arg(match.captured());
+            return Text::tr("the name pattern's %1 is none of {name}, {width}, {height}").arg(match.captured());
     return QString();
 }
 
 QString outputFolderProblem(const QString &folder)
 {
     if (folder.isEmpty())
-        return tr("no output folder was chosen");
+        return Text::tr("no output folder was chosen");
     if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
-        return tr("%1 is not a folder").arg(folder);
+        return Text::tr("%1 is not a folder").arg(folder);
     if (!QDir().mkpath(folder))
-        return tr("the folder %1 cannot be made").arg(folder);
+        return Text::tr("the folder %1 cannot be made").arg(folder);
     // Asked of the file system itself: permissions alone tell neither a read-only
     // mount nor what an administrator may write.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".fennick-XXXXXX")));
     if (!probe.open())
-        return tr("the folder %1 cannot be written: %2").arg(folder, probe.errorString());
+        return Text::tr("the folder %1 cannot be written: %2").arg(folder, probe.errorString());
     return QString();
 }
 
@@ -340,7 +341,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         BatchFileResult file;
         file.source = source.path;
         file.sourceBytes = QFileInfo(source.path).size();
-        file.reason = tr("cancelled");
+        file.reason = Text::tr("cancelled");
         result.files.append(file);
     }
     OutputPlaces places(sources, options);

@@ -45,8 +45,7 @@ void nuvex::saveCurrent()
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
 }
 
-// The dialog proposes the source's name with the size it will be saved at, beside
-// the source: never the source itself, never a bare ".jpg".
+// The dialog starts empty; its Add Files... and Add Folder... ask for the files.
 void nuvex::saveMany()
 {
     saveManyFiles(QStringList());

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what a desktop needs of it.
+# Installs the build into a temporary prefix and checks what a desktop needs of it,
+# and that fennick-batch is installed beside fennick.
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -9,6 +10,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 entry="$prefix/share/applications/fennick.desktop"
 metainfo="$prefix/share/metainfo/org.quillbay.fennick.metainfo.xml"
 test -x "$prefix/bin/fennick"
+[[ "$("$prefix/bin/fennick-batch" --help)" == *--under-kb* ]]
 test -s "$prefix/share/icons/hicolor/scalable/apps/fennick.svg"
 desktop-file-validate "$entry"
 grep -qx 'Name=Fennick' "$entry"

@@ -35,6 +35,7 @@ private slots:
     void menuOpensTheDialogEmpty();
     void dropSavesWithTheChoicesMade();
     void readOnlyFolderToldAtOnce();
+    void cancelFromTheProgressDialog();
     void timeLeft_data();
     void timeLeft();
 
@@ -128,6 +129,12 @@ void BatchDialogTest::menuOpensTheDialogEmpty()
              << in<QLineEdit>(dialog, "namePattern")->text() << in<QComboBox>(dialog, "onClash")->currentText();
         QVERIFY(in<QCheckBox>(dialog, "neverEnlarge")->isChecked());
         QVERIFY(in<QLabel>(dialog, "metadataNote")->text().contains("Remove All Metadata is not checked"));
+        // Files dropped on the list are added to it.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(fixtures::jpegIn(dir, "onto the list.jpg", QSize(80, 60)))});
+        dropOnto(*in<QListWidget>(dialog, "fileList")->viewport(), &data);
+        QCOMPARE(in<QListWidget>(dialog, "fileList")->count(), 1);
+        QVERIFY(button(dialog, QDialogButtonBox::Save)->isEnabled());
         dialog->reject();
     });
     saveMany->trigger();
@@ -238,6 +245,50 @@ void BatchDialogTest::readOnlyFolderToldAtOnce()
     QVERIFY(stillOpen);
     QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save the files: the folder " + readOnly +
                                              " cannot be written: Permission denied."});
+}
+
+// Cancel stops before the next file: the progress dialog stays, saying so, until the
+// files being written are done; those are whole, and the rest are listed as cancelled.
+void BatchDialogTest::cancelFromTheProgressDialog()
+{
+    WindowUnderTest w;
+    QTemporaryDir out;
+    QList<QUrl> urls;
+    for (int i = 0; i < 24; ++i)
+        urls << QUrl::fromLocalFile(fixtures::jpegIn(dir, QString("cancel-%1.jpg").arg(i), QSize(1600, 1200)));
+    QString counted, stopping;
+    QTimer cancelling;
+    QObject::connect(&cancelling, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(widget);
+            if (!progress || !progress->isVisible() || !progress->labelText().contains(" of 24"))
+                continue;
+            cancelling.stop();
+            counted = progress->labelText();
+            progress->findChild<QPushButton *>()->click();
+            stopping = progress->isVisible() ? progress->labelText() : QString();
+        }
+    });
+    whenDialogShown([&](QDialog *dialog) {
+        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
+        cancelling.start(5);
+        button(dialog, QDialogButtonBox::Save)->click();
+    });
+    QMimeData data;
+    data.setUrls(urls);
+    dropOnto(w.window(), &data);
+    QVERIFY2(QRegularExpression("^\\d+ of 24").match(counted).hasMatch(), qPrintable(counted));
+    QCOMPARE(stopping, QString("Stopping once the files being written are done..."));
+    QDialog *results = resultsWindow();
+    QVERIFY(results);
+    const QStringList written = QDir(out.path()).entryList(QDir::Files);
+    QVERIFY(written.size() < 24);
+    QCOMPARE(in<QLabel>(results, "savedLabel")->text(),
+             QString("Saved %1 of 24 files to %2.").arg(written.size()).arg(out.path()));
+    for (const QString &name : written)
+        QCOMPARE(fixtures::imageSizeOf(out.filePath(name)), QSize(600, 450));
+    QCOMPARE(in<QTableWidget>(results, "table")->findItems("cancelled", Qt::MatchExactly).size(), 24 - written.size());
+    results->close();
 }
 
 void BatchDialogTest::timeLeft_data()
