@@ -30,10 +30,17 @@ void nuvex::openFile(const QString &path)
     captionReadoutStep(image.size());
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
-    widthStep(image);
-    // Size to Workarea checked means fitted, also for a picture just opened.
-    if (ui.checkBox1->isChecked())
+    // Size to Workarea checked means fitted, also for a picture just opened; its
+    // width and file size are then the fitted picture's, never the whole one's. A
+    // fitted width equal to the last file's changes no width, so counts no file size.
+    if (ui.checkBox1->isChecked()) {
+        const int lastWidth = ui.spinBoxWidth->value();
         refitToWorkArea();
+        if (ui.spinBoxWidth->value() == lastWidth)
+            fileSizeStep();
+    } else {
+        widthStep(image);
+    }
     titleStep();
     rememberOpenedFile();
 }
