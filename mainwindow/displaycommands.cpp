@@ -30,16 +30,22 @@ void nuvex::openFile(const QString &path)
     captionReadoutStep(image.size());
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
-    // A new file as wide as the last counts its file size all the same.
-    const bool sameWidth = ui.spinBoxWidth->value() == image.width();
-    widthStep(image);
-    // Size to Workarea checked means fitted, also for a picture just opened.
-    if (ui.checkBox1->isChecked())
+    // Size to Workarea checked means fitted, also for a picture just opened; its
+    // width and file size are then the fitted picture's, never the whole one's. A
+    // new file as wide as the last changes no width, so counts its file size here.
+    if (ui.checkBox1->isChecked()) {
+        const int lastWidth = ui.spinBoxWidth->value();
         refitToWorkArea();
+        if (ui.spinBoxWidth->value() == lastWidth)
+            fileSizeStep();
+    } else {
+        const bool sameWidth = ui.spinBoxWidth->value() == image.width();
+        widthStep(image);
+        if (sameWidth)
+            fileSizeStep();
+    }
     titleStep();
     rememberOpenedFile();
-    if (sameWidth)
-        fileSizeStep();
 }
 
 void nuvex::fitToSize()

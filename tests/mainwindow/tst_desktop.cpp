@@ -219,20 +219,30 @@ void DesktopTest::shortcutsTriggerTheirCommands()
     }
 }
 
-// Checked, Size to Workarea keeps the picture fitted: also one opened meanwhile.
+// Checked, Size to Workarea keeps the picture fitted: also one opened meanwhile,
+// whose file size is the fitted picture's, even at the last file's width.
 void DesktopTest::sizeToWorkareaFitsANewFile()
 {
     WindowUnderTest w;
     w.open(fixtures::jpegIn(dir, "before.jpg", QSize(300, 200)));
     w.control<QCheckBox>("checkBox1")->setChecked(true);
-    w.open(fixtures::jpegIn(dir, "after.jpg", QSize(3000, 1000)));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    const QString after = fixtures::jpegIn(dir, "after.jpg", QSize(3000, 1000));
+    w.open(after);
     const QSize opened = w.labelSize();
     QVERIFY2(opened.width() < 3000 && opened.width() <= w.workArea().width(), qPrintable(QString::number(opened.width())));
     QCOMPARE(w.status(), QString("Size:  %1 X %2").arg(opened.width()).arg(opened.height()));
+    QCOMPARE(w.settledFileSize(), fileSizeText(fixtures::savedBytesAtWidth(after, opened.width(), 85)));
     // Fit to Window fits no further.
     w.control<QPushButton>("tabpushButton1")->click();
     QCOMPARE(w.labelSize(), opened);
     QVERIFY(w.control<QCheckBox>("checkBox1")->isChecked());
+
+    const QString sameWidth = dir.filePath("same width.jpg");
+    QVERIFY(fixtures::writeJpeg(sameWidth, QSize(3000, 1000), 40));
+    w.open(sameWidth);
+    QCOMPARE(w.labelSize(), opened);
+    QCOMPARE(w.settledFileSize(), fileSizeText(fixtures::savedBytesAtWidth(sameWidth, opened.width(), 85)));
 }
 
 void DesktopTest::emptyViewHint()
