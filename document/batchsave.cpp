@@ -7,18 +7,20 @@
 #include <QThreadPool>
 
 #include "atomicwrite.h"
+#include "failurereasons.h"
 #include "imagedocument.h"
 
 namespace {
 
-// Writes jpeg under the first free name of base's series in folder.
-QString writeUnderFreeName(const QString &folder, const QString &base, const QByteArray &jpeg)
+// Writes jpeg under the first free name of base's series in folder; on failure, the
+// system's error number goes to error.
+QString writeUnderFreeName(const QString &folder, const QString &base, const QByteArray &jpeg, int *error)
 {
     for (int number = 1; number < 10000; ++number) {
         const QString name = number == 1 ? base + QStringLiteral(".jpg")
                                          : QStringLiteral("%1 (%2).jpg").arg(base).arg(number);
         const QString path = QDir(folder).filePath(name);
-        switch (writeNewFileAtomically(path, jpeg)) {
+        switch (writeNewFileAtomically(path, jpeg, error)) {
         case NewFileResult::Written:
             return path;
         case NewFileResult::Exists:
@@ -52,16 +54,17 @@ BatchResult saveManyShorterSide450(const QStringList &sources, const QString &fo
                 return;
             SaveResult problem;
             const QByteArray jpeg = ImageDocument::shorterSide450Jpeg(source, metadata, &problem);
-            const QString written = jpeg.isEmpty()
-                                        ? QString()
-                                        : writeUnderFreeName(folder, QFileInfo(source).completeBaseName(), jpeg);
+            int writeError = 0;
+            const QString written = jpeg.isEmpty() ? QString()
+                                                   : writeUnderFreeName(folder, QFileInfo(source).completeBaseName(),
+                                                                        jpeg, &writeError);
             {
                 QMutexLocker locker(&resultLock);
                 if (!written.isEmpty())
                     result.written << written;
                 else
                     result.failures << BatchFailure{source, jpeg.isEmpty() ? problem.failure
-                                                                            : QStringLiteral("could not be written")};
+                                                                            : writeProblemText(writeError)};
             }
             const int finished = ++done;
             if (progressed)

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -17,8 +18,9 @@
 // What a save did: the picture it wrote, or why it wrote nothing.
 struct SaveResult
 {
-    // DoesNotFit: Save Under Size found nothing within the limit.
-    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit };
+    // DoesNotFit: Save Under Size found nothing within the limit. Cancelled: the
+    // user stopped it; nothing was written.
+    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit, Cancelled };
     Outcome outcome = Outcome::WriteFailed;
     QSize size;      // of the picture written
     qint64 bytes = 0;
@@ -34,14 +36,23 @@ public:
 
     // Makes path the current file, its image the source and the shown image. When
     // it cannot be read, nothing changes and the reason comes back.
+    // A damaged file opens with what could be read of it; cancel, once set, leaves
+    // everything as it was.
     struct OpenResult
     {
         QImage image;
         QString failure;
+        bool damaged = false;
+        bool cancelled = false;
     };
-    OpenResult open(const QString &path);
+    OpenResult open(const QString &path, const std::atomic<bool> *cancel = nullptr);
 
     QString fileName() const { return path; }
+    // Whether the current file was damaged when last read.
+    bool isDamaged() const { return damaged; }
+    // Why no save can be made from the current file, told before asking where to
+    // save: it is gone, or damaged; empty when a save may be tried.
+    QString reasonNotToSave() const;
     const QImage &sourceImage() const { return source; }
     const QImage &shownImage() const { return shown; }
 
@@ -70,9 +81,14 @@ public:
     // file. Empty, with the reason in problem, when there are none.
     static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem);
     // Save Current Size: the current file read again, scaled to width in proportion.
-    SaveResult saveAtWidth(const QString &destination, int width, int quality);
-    // Save Under Size: at width, the highest quality from 20 up whose JPEG takes at most
-    // limitBytes; when none does, the largest width at which quality 75 does.
+    // Once cancel is set, nothing more is written.
+    SaveResult saveAtWidth(const QString &destination, int width, int quality,
+                           const std::atomic<bool> *cancel = nullptr);
+    // Save Under Size: at width, the highest quality from 20 to 95 whose JPEG takes at
+    // most limitBytes; when none does, the largest width at which quality 75 does.
+    // Higher qualities give files larger than the photo for little gain. trying is
+    // told of each quality or width before it is tried; once cancel is set, the
+    // search stops before its next encode and writes nothing.
     struct BudgetResult
     {
         SaveResult saved;
@@ -80,9 +96,13 @@ public:
         int encodes = 0; // how many JPEGs it took to find
     };
     constexpr static int lowestBudgetQuality = 20;
+    constexpr static int highestBudgetQuality = 95;
     constexpr static int shrinkingBudgetQuality = 75;
     constexpr static int narrowestBudgetWidth = 16;
-    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes);
+    enum class BudgetStep { Quality, Width };
+    using BudgetProgress = std::function<void(BudgetStep step, int value)>;
+    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
+                               const std::atomic<bool> *cancel = nullptr, const BudgetProgress &trying = {});
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality);
@@ -100,7 +120,12 @@ private:
     void showScaledSource(QSize size);
     const QImage &scalingSourceFor(QSize size);
 
+    void rememberDamage(bool isDamaged);
+
     QString path;
+    bool damaged = false;
+    // The file as it was when it was found damaged.
+    FileIdentity damagedFile;
     MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
     DecodedImageCache decodedFiles;
     QImage source;

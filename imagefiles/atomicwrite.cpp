@@ -11,20 +11,34 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool writeFileAtomically(const QString &path, const QByteArray &data)
+// Keeps the system's error of the call that failed, before cleaning up changes it.
+static bool failedWith(int *error, int value)
+{
+    if (error)
+        *error = value;
+    return false;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, int *error)
 {
     if (path.isEmpty() || data.isEmpty())
-        return false;
+        return failedWith(error, 0);
+    // Qt refuses a folder without the system's word for it.
+    if (QFileInfo(path).isDir())
+        return failedWith(error, EISDIR);
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return failedWith(error, errno);
     // Flush before commit: Qt 6.4's commit() still renames the file into place when
     // the flush inside it writes only part of the buffer (a full disk).
     if (file.write(data) != data.size() || !file.flush()) {
+        const int writeError = errno;
         file.cancelWriting();
-        return false;
+        return failedWith(error, writeError);
     }
-    return file.commit();
+    errno = 0;
+    return file.commit() || failedWith(error, errno);
 }
 
 // Renames from to to unless to exists. renameat2's RENAME_NOREPLACE does it in one
@@ -47,8 +61,10 @@ static NewFileResult renameIfFree(const QByteArray &from, const QByteArray &to)
     return ::rename(from.constData(), to.constData()) == 0 ? NewFileResult::Written : NewFileResult::Failed;
 }
 
-NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data)
+NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error)
 {
+    if (error)
+        *error = 0;
     if (path.isEmpty() || data.isEmpty())
         return NewFileResult::Failed;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
@@ -59,15 +75,25 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
     for (int attempt = 0; attempt < 100 && !temporary.isOpen(); ++attempt) {
         temporary.setFileName(QStringLiteral("%1.%2.part").arg(path).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                           QLatin1Char('0')));
-        temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        errno = 0;
+        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly) && errno != EEXIST)
+            break;
     }
-    if (!temporary.isOpen())
+    if (!temporary.isOpen()) {
+        failedWith(error, errno);
         return NewFileResult::Failed;
+    }
+    errno = 0;
     const bool complete = temporary.write(data) == data.size() && temporary.flush();
+    if (!complete)
+        failedWith(error, errno);
     temporary.close();
+    errno = 0;
     const NewFileResult result = complete
                                      ? renameIfFree(QFile::encodeName(temporary.fileName()), QFile::encodeName(path))
                                      : NewFileResult::Failed;
+    if (complete && result == NewFileResult::Failed)
+        failedWith(error, errno);
     if (result != NewFileResult::Written)
         QFile::remove(temporary.fileName());
     return result;

@@ -32,16 +32,20 @@ FileIdentity fileIdentity(const QString &path)
     return identity;
 }
 
-QImage DecodedImageCache::read(const QString &path, QString *failure)
+QImage DecodedImageCache::read(const QString &path, QString *failure, bool *damaged)
 {
     const FileIdentity identity = fileIdentity(path);
-    if (identity.exists && path == cachedPath && identity == cachedIdentity)
-        return cachedImage;
-    ImageFile file(path);
-    cachedImage = file.readWhole();
-    cachedPath = cachedImage.isNull() ? QString() : path;
-    cachedIdentity = identity;
+    if (!(identity.exists && path == cachedPath && identity == cachedIdentity)) {
+        ImageFile file(path);
+        cachedImage = file.readWhole();
+        cachedPath = cachedImage.isNull() ? QString() : path;
+        cachedIdentity = identity;
+        cachedFailure = file.failure();
+        cachedDamaged = file.isDamaged();
+    }
     if (failure)
-        *failure = file.failure();
+        *failure = cachedFailure;
+    if (damaged)
+        *damaged = cachedDamaged;
     return cachedImage;
 }

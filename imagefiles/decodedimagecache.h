@@ -27,12 +27,15 @@ class DecodedImageCache
 {
 public:
     // The whole picture of path; null with the reason in failure when it cannot be read.
-    QImage read(const QString &path, QString *failure = nullptr);
+    // Of a damaged file, what could be read, with damaged set.
+    QImage read(const QString &path, QString *failure = nullptr, bool *damaged = nullptr);
 
 private:
     QString cachedPath;
     FileIdentity cachedIdentity;
     QImage cachedImage;
+    QString cachedFailure;
+    bool cachedDamaged = false;
 };
 
 #endif

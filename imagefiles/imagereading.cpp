@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cerrno>
 #include <cmath>
 
 #include <fcntl.h>
@@ -22,17 +23,18 @@ constexpr int bytesPerPixel = 4;
 // Opens path for reading only when it is a regular file. Anything else (a FIFO, a
 // device, a folder) would block or make no sense; O_NONBLOCK keeps even the open
 // from blocking on a FIFO swapped in after a look at the path.
-int openRegularFile(const QString &path, QString *why)
+int openRegularFile(const QString &path, ReadProblem *why, int *error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *why = QStringLiteral("cannot be opened");
+        *error = errno;
+        *why = readProblemForError(*error);
         return -1;
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        *why = QStringLiteral("is not a regular file");
+        *why = ReadProblem::NotAFile;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -192,19 +194,44 @@ ScaledPicture ScaledPicture::scaledTo(QSize target) const
     return result;
 }
 
+ScaledPicture ScaledPicture::rowsSample(double share) const
+{
+    // Whole blocks of the encoder's 16 rows, spread evenly.
+    constexpr int bandRows = 16;
+    ScaledPicture result;
+    if (!picture || picture->height() < 2 * bandRows)
+        return *this;
+    const int bands = qBound(1, int(std::lround(picture->height() * share / bandRows)), picture->height() / bandRows);
+    const int step = picture->height() / bands / bandRows * bandRows;
+    try {
+        std::vector<VImage> rows;
+        for (int band = 0; band < bands; ++band)
+            rows.push_back(picture->extract_area(0, band * step, picture->width(), bandRows));
+        result.picture = std::make_shared<const VImage>(
+            VImage::arrayjoin(rows, VImage::option()->set("across", 1)).copy_memory());
+    } catch (const vips::VError &) {
+        forgetEngineError();
+    }
+    return result;
+}
+
 ImageFile::ImageFile(const QString &path)
 {
     if (!ensureImageEngine()) {
-        fail(QStringLiteral("cannot be read: the image engine did not start"));
+        fail(ReadProblem::EngineMissing);
         return;
     }
-    descriptor = openRegularFile(path, &why);
+    descriptor = openRegularFile(path, &why, &systemError);
     if (descriptor < 0)
         return;
-    if (!openThroughEngine() && !openThroughQt())
+    if (!openThroughEngine() && !openThroughQt()) {
+        // A format the engine knows whose header it could not read is damaged, not foreign.
+        if (engineKnowsFormat)
+            why = ReadProblem::Damaged;
         return;
+    }
     if (!fitsInMemory(upright))
-        fail(QStringLiteral("is too large to open"));
+        fail(ReadProblem::TooLarge);
 }
 
 ImageFile::~ImageFile()
@@ -213,10 +240,12 @@ ImageFile::~ImageFile()
         ::close(descriptor);
 }
 
-void ImageFile::fail(const QString &reason)
+void ImageFile::fail(ReadProblem problem, int error)
 {
-    if (why.isEmpty())
-        why = reason;
+    if (why == ReadProblem::None) {
+        why = problem;
+        systemError = error;
+    }
 }
 
 // The engine reads the formats whose loaders it trusts with users' files; the
@@ -232,6 +261,7 @@ bool ImageFile::openThroughEngine()
             forgetEngineError();
             return false;
         }
+        engineKnowsFormat = true;
         const VImage header = VImage::new_from_source(source, "");
         upright = QSize(header.width(), header.height());
         if (vips_image_get_orientation_swap(header.get_image()))
@@ -251,13 +281,13 @@ bool ImageFile::openThroughQt()
     QFile file;
     ::lseek(descriptor, 0, SEEK_SET);
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        fail(QStringLiteral("cannot be opened"));
+        fail(ReadProblem::Other, errno);
         return false;
     }
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
-        fail(QStringLiteral("is not an image this program can read"));
+        fail(ReadProblem::NotAnImage);
         return false;
     }
     upright = reader.size();
@@ -269,27 +299,42 @@ bool ImageFile::openThroughQt()
     return true;
 }
 
+// The engine fills what it cannot decode in grey unless asked to fail on damage.
+// Asked to, it stops at the first truncated or corrupt part.
+QImage ImageFile::readWholeThroughEngine(bool failOnDamage)
+{
+    VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
+                                           VImage::option()
+                                               ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                               ->set("fail_on", failOnDamage ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE));
+    // A whole read is paced by the decoder, which hands out its rows in order:
+    // a second worker only waits for the first, and slows it (a 24-megapixel
+    // JPEG opens in 155 ms instead of 180).
+    image.set(VIPS_META_CONCURRENCY, 1);
+    // A sequential read cannot be turned on the way: turn it in memory.
+    if (vips_image_get_orientation(image.get_image()) > 1)
+        image = image.copy_memory().autorot();
+    return toQImage(inSrgb(image, false));
+}
+
 QImage ImageFile::readWhole()
 {
     if (!isReadable())
         return QImage();
-    try {
-        if (throughEngine) {
-            VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
-                                                   VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-            // A whole read is paced by the decoder, which hands out its rows in order:
-            // a second worker only waits for the first, and slows it (a 24-megapixel
-            // JPEG opens in 155 ms instead of 180).
-            image.set(VIPS_META_CONCURRENCY, 1);
-            // A sequential read cannot be turned on the way: turn it in memory.
-            if (vips_image_get_orientation(image.get_image()) > 1)
-                image = image.copy_memory().autorot();
-            return toQImage(inSrgb(image, false));
+    if (throughEngine) {
+        try {
+            return readWholeThroughEngine(true);
+        } catch (const vips::VError &) {
+            forgetEngineError();
         }
-    } catch (const vips::VError &) {
-        forgetEngineError();
-        fail(QStringLiteral("is damaged"));
-        return QImage();
+        // Damaged: the view shows what could be read, and says so.
+        fail(ReadProblem::Damaged);
+        try {
+            return readWholeThroughEngine(false);
+        } catch (const vips::VError &) {
+            forgetEngineError();
+            return QImage();
+        }
     }
     QFile file;
     ::lseek(descriptor, 0, SEEK_SET);
@@ -299,7 +344,7 @@ QImage ImageFile::readWhole()
     const QImage image = reader.read();
     // The decoded size holds over the declared one.
     if (image.isNull() || !fitsInMemory(image.size())) {
-        fail(image.isNull() ? QStringLiteral("is damaged") : QStringLiteral("is too large to open"));
+        fail(image.isNull() ? ReadProblem::Damaged : ReadProblem::TooLarge);
         return QImage();
     }
     upright = image.size();
@@ -314,7 +359,10 @@ ScaledPicture ImageFile::readScaled(QSize target)
     try {
         VImage scaled;
         if (throughEngine) {
-            auto options = VImage::option()->set("height", target.height())->set("size", VIPS_SIZE_FORCE);
+            auto options = VImage::option()
+                               ->set("height", target.height())
+                               ->set("size", VIPS_SIZE_FORCE)
+                               ->set("fail_on", VIPS_FAIL_ON_ERROR);
             if (hasColourProfile)
                 options->set("export_profile", "srgb");
             scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);
@@ -330,7 +378,7 @@ ScaledPicture ImageFile::readScaled(QSize target)
         result.picture = std::make_shared<const VImage>(scaled.copy_memory());
     } catch (const vips::VError &) {
         forgetEngineError();
-        fail(QStringLiteral("is damaged"));
+        fail(ReadProblem::Damaged);
     }
     return result;
 }
