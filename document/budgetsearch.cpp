@@ -48,8 +48,9 @@ BudgetSearchResult Search::run()
             return result;
         }
         const int guess = rounds++ < guidedRounds ? guessedBoundary() : fitting + (tooLarge - fitting) / 2;
-        // To confirm an answer takes it and the setting above it.
-        if (guess > fitting && guess + 1 < tooLarge)
+        // To confirm an answer takes it and the setting above it: a guess asks for
+        // both, halving for one.
+        if (how.estimate && guess > fitting && guess + 1 < tooLarge)
             measureBoth(guess, guess + 1);
         else
             measure(guess > fitting ? guess : fitting + 1);

@@ -41,6 +41,26 @@ int openRegularFile(const QString &path, ReadProblem *why, int *error)
     return fd;
 }
 
+// Whether a file's first bytes are those of an image format: one that cannot be
+// read after them is damaged rather than foreign.
+bool startsLikeAnImage(const QByteArray &firstBytes)
+{
+    static const QByteArray signatures[] = {
+        QByteArray("\xff\xd8\xff", 3),      // JPEG
+        QByteArray("\x89PNG\r\n\x1a\n", 8), // PNG
+        QByteArray("GIF8", 4),               QByteArray("II*\0", 4), QByteArray("MM\0*", 4), // TIFF
+        QByteArray("\xff\x0a", 2),          // JPEG XL
+        QByteArray("\0\0\0\x0cJXL ", 8),
+    };
+    for (const QByteArray &signature : signatures) {
+        if (firstBytes.startsWith(signature))
+            return true;
+    }
+    const bool webp = firstBytes.startsWith("RIFF") && firstBytes.mid(8, 4) == "WEBP";
+    const bool heifOrAvif = firstBytes.mid(4, 4) == "ftyp";
+    return webp || heifOrAvif;
+}
+
 // A source over the open file from its start; the descriptor is duplicated.
 vips::VSource sourceFromStart(int descriptor)
 {
@@ -226,7 +246,7 @@ ImageFile::ImageFile(const QString &path)
         return;
     if (!openThroughEngine() && !openThroughQt()) {
         // A format the engine knows whose header it could not read is damaged, not foreign.
-        if (engineKnowsFormat)
+        if (hasImageSignature)
             why = ReadProblem::Damaged;
         return;
     }
@@ -255,13 +275,14 @@ bool ImageFile::openThroughEngine()
     QByteArray firstBytes(16, '\0');
     firstBytes.resize(qMax<qsizetype>(0, ::pread(descriptor, firstBytes.data(), size_t(firstBytes.size()), 0)));
     loadModulesFor(firstBytes);
+    hasImageSignature = startsLikeAnImage(firstBytes);
     try {
         vips::VSource source = sourceFromStart(descriptor);
         if (!vips_foreign_find_load_source(source.get_source())) {
             forgetEngineError();
             return false;
         }
-        engineKnowsFormat = true;
+        hasImageSignature = true;
         const VImage header = VImage::new_from_source(source, "");
         upright = QSize(header.width(), header.height());
         if (vips_image_get_orientation_swap(header.get_image()))
@@ -362,7 +383,8 @@ ScaledPicture ImageFile::readScaled(QSize target)
             auto options = VImage::option()
                                ->set("height", target.height())
                                ->set("size", VIPS_SIZE_FORCE)
-                               ->set("fail_on", VIPS_FAIL_ON_ERROR);
+                               // Its own fail_on does not reach a loader from a source.
+                               ->set("option_string", "fail_on=error");
             if (hasColourProfile)
                 options->set("export_profile", "srgb");
             scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);

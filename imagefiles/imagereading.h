@@ -92,7 +92,7 @@ private:
     int descriptor = -1;
     bool throughEngine = false;
     // The engine knows the format by its first bytes, even if it could not read on.
-    bool engineKnowsFormat = false;
+    bool hasImageSignature = false;
     bool hasColourProfile = false;
     QSize upright;
     ReadProblem why = ReadProblem::None;
