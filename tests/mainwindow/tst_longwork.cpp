@@ -54,7 +54,7 @@ void LongWorkTest::inputDuringWorkIsDropped()
     w.open(source);
     const int width = w.widthBox();
     const QString out = dir.filePath("input-out.jpg");
-    w.dialogs.integerAnswers << 300;
+    w.dialogs.integerAnswers << 5000;
     w.dialogs.saveAnswers << out;
 
     bool givenDuringTheCommand = false;
