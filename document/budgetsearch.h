@@ -37,8 +37,9 @@ struct BudgetSearchResult
 
 // Bytes grow with the setting (quality, or width), so the answer lies between the
 // highest setting seen to fit and the lowest seen not to. Every answer is confirmed
-// by exact encodes, of it and of the setting above it: guesses only choose which
-// settings to encode, and an answer is the one halving the range would find.
+// by exact encodes, of it and of the setting above it, as halving the range
+// confirms its own: guesses only choose which settings to encode. With a guess,
+// the setting and the one above are encoded together, side by side where allowed.
 BudgetSearchResult highestFitting(int first, int last, qint64 limitBytes, const BudgetSearch &search);
 
 #endif
