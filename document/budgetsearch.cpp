@@ -142,7 +142,13 @@ int Search::guessedBoundary()
 {
     if (!how.estimate)
         return fitting + (tooLarge - fitting) / 2;
-    int low = fitting, high = tooLarge;
+    // Budgets beyond the highest setting or below the lowest are common: one
+    // estimate tells.
+    if (corrected(tooLarge - 1) <= double(limit))
+        return tooLarge - 1;
+    if (corrected(fitting + 1) > double(limit))
+        return fitting;
+    int low = fitting + 1, high = tooLarge - 1;
     while (high - low > 1) {
         const int middle = low + (high - low) / 2;
         if (corrected(middle) <= double(limit))
