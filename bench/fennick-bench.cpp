@@ -93,6 +93,11 @@ int underSize(const QString &in, const QString &outPath, int width, int kilobyte
     timer.start();
     const ImageDocument::BudgetResult budget = document.saveUnderSize(outPath, width, qint64(kilobytes) * 1000);
     const double milliseconds = timer.nsecsElapsed() / 1e6;
+    if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
+        out << "does not fit\n";
+        out << "encodes: " << budget.encodes << "\n";
+        out << "milliseconds: " << QString::number(milliseconds, 'f', 1) << "\n";
+    }
     if (budget.saved.outcome != SaveResult::Outcome::Saved)
         return 1;
     out << "quality: " << budget.quality << "\n";

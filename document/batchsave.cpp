@@ -18,6 +18,7 @@
 #include <numeric>
 
 #include "atomicwrite.h"
+#include "failurereasons.h"
 #include "imagedocument.h"
 #include "imageengine.h"
 #include "scaling.h"
@@ -99,7 +100,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, const
         switch (problem.outcome) {
         case SaveResult::Outcome::SourceUnreadable:
             result->outcome = BatchFileResult::Outcome::Unreadable;
-            result->reason = Text::tr("could not be read: %1").arg(problem.failure);
+            result->reason = problem.failure;
             break;
         case SaveResult::Outcome::DoesNotFit:
             result->outcome = BatchFileResult::Outcome::DoesNotFit;
@@ -141,7 +142,8 @@ public:
         }
         const QString base = QDir(folder).filePath(outputBaseName(options.namePattern, source.path, result->outputSize));
         const QMutexLocker locker(&lock);
-        const Placed placed = write(base, jpeg);
+        int error = 0;
+        const Placed placed = write(base, jpeg, &error);
         switch (placed.result) {
         case NewFileResult::Written:
             for (const QString &name : namesOf(placed.path))
@@ -156,7 +158,7 @@ public:
             return;
         case NewFileResult::Failed:
             result->outcome = BatchFileResult::Outcome::WriteFailed;
-            result->reason = Text::tr("could not be written");
+            result->reason = writeProblemText(error);
             return;
         }
     }
@@ -169,17 +171,17 @@ private:
     };
 
     // Exists only under OnClash::Skip; every other choice finds a name.
-    Placed write(const QString &base, const QByteArray &jpeg)
+    Placed write(const QString &base, const QByteArray &jpeg, int *error)
     {
         const QString path = base + QStringLiteral(".jpg");
         if (options.onClash == OnClash::Replace && !isUntouchable(path))
-            return {writeFileAtomically(path, jpeg) ? NewFileResult::Written : NewFileResult::Failed, path};
+            return {writeFileAtomically(path, jpeg, error) ? NewFileResult::Written : NewFileResult::Failed, path};
         if (options.onClash == OnClash::Skip)
-            return {writeNewFileAtomically(path, jpeg), path};
+            return {writeNewFileAtomically(path, jpeg, error), path};
         // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"...
         for (int number = 1; number < 10000; ++number) {
             const QString numbered = number == 1 ? path : QStringLiteral("%1 (%2).jpg").arg(base).arg(number);
-            const NewFileResult written = writeNewFileAtomically(numbered, jpeg);
+            const NewFileResult written = writeNewFileAtomically(numbered, jpeg, error);
             if (written != NewFileResult::Exists)
                 return {written, numbered};
         }

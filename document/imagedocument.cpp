@@ -2,9 +2,13 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+#include <map>
 #include <mutex>
 
 #include "atomicwrite.h"
+#include "budgetsearch.h"
+#include "failurereasons.h"
 #include "scaling.h"
 
 namespace {
@@ -16,13 +20,12 @@ bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result)
 {
     if (!file.isReadable()) {
         result->outcome = SaveResult::Outcome::SourceUnreadable;
-        result->failure = file.failure();
-        result->refusal = file.refusal();
+        result->failure = file.failureOfOriginal();
         return false;
     }
     if (!canWriteJpegOfSize(target)) {
         result->outcome = SaveResult::Outcome::WriteFailed;
-        result->failure = QStringLiteral("cannot be saved at that size");
+        result->failure = tooLargeForJpegText();
         return false;
     }
     return true;
@@ -39,7 +42,7 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     const ScaledPicture picture = file.readScaled(target);
     if (picture.isNull()) {
         result->outcome = SaveResult::Outcome::SourceUnreadable;
-        result->failure = file.failure();
+        result->failure = file.failureOfOriginal();
     }
     return picture;
 }
@@ -51,7 +54,7 @@ QByteArray encodedPicture(const ScaledPicture &picture, int quality, MetadataPol
     const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
     if (jpeg.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;
-        result->failure = QStringLiteral("could not be encoded");
+        result->failure = encodingProblemText();
     }
     return jpeg;
 }
@@ -61,8 +64,9 @@ SaveResult writeBytes(const QByteArray &jpeg, QSize size, const QString &destina
 {
     SaveResult result;
     result.size = size;
-    if (!writeFileAtomically(destination, jpeg)) {
-        result.failure = QStringLiteral("could not be written");
+    int error = 0;
+    if (!writeFileAtomically(destination, jpeg, &error)) {
+        result.failure = writeProblemText(error);
         return result;
     }
     result.outcome = SaveResult::Outcome::Saved;
@@ -90,12 +94,17 @@ public:
     // unchanged, so that width steps, quality steps and the save that follows an
     // estimate do not decode again.
     // A whole decode of the file that is already held (source, decoded when the file
-    // was as decodedAs says) serves where the file would be decoded whole. Reading
-    // stops once cancel, when given, is set.
+    // was as decodedAs says) serves where the file would be decoded whole. When it
+    // must decode, it leaves room for widths up to headroom times wider, so that a
+    // search among nearby widths decodes once. Reading stops once cancel is set.
     ScaledPicture at(const QString &path, int width, SaveResult *problem, const QImage &source = QImage(),
-                     const FileIdentity &decodedAs = FileIdentity(), const std::atomic<bool> *cancel = nullptr);
+                     const FileIdentity &decodedAs = FileIdentity(), const std::atomic<bool> *cancel = nullptr,
+                     double headroom = 1.0);
     // Whether at() would find what it needs here, without decoding.
     bool holdsDecodeFor(const QString &path, int width);
+    // Makes kept, made by at() from the file at path, the picture at() gives for its
+    // width from now on, so that what follows a search agrees with what it wrote.
+    void keep(const QString &path, const ScaledPicture &kept);
 
 private:
     bool holdsFile(const QString &path, const FileIdentity &now) const;
@@ -112,7 +121,7 @@ private:
 };
 
 ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem, const QImage &source,
-                                const FileIdentity &decodedAs, const std::atomic<bool> *cancel)
+                                const FileIdentity &decodedAs, const std::atomic<bool> *cancel, double headroom)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
@@ -128,10 +137,10 @@ ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *prob
         // for the view saves seconds of decoding it again.
         const bool readsWhole = 2 * target.width() >= file.uprightSize().width()
                                 || 2 * target.height() >= file.uprightSize().height();
-        const bool sourceServes = readsWhole && decodedAs.exists && decodedAs == now;
+        const bool sourceServes = readsWhole && !source.isNull() && decodedAs.exists && decodedAs == now;
         reduced = sourceServes ? file.pictureFromWhole(source) : ScaledPicture();
         if (reduced.isNull())
-            reduced = file.readReduced(target * 2);
+            reduced = file.readReduced(target * 2 * headroom);
     }
     picture = reduced.scaledTo(target);
     readFrom = path;
@@ -139,7 +148,7 @@ ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *prob
     fileSize = file.uprightSize();
     if (picture.isNull()) {
         problem->outcome = SaveResult::Outcome::SourceUnreadable;
-        problem->failure = file.failure();
+        problem->failure = file.failureOfOriginal();
     }
     return picture;
 }
@@ -150,6 +159,13 @@ bool WidthPictures::holdsDecodeFor(const QString &path, int width)
     if (!holdsFile(path, fileIdentity(path)))
         return false;
     return (!picture.isNull() && picture.size().width() == width) || decodeServes(scaledSizeToWidth(fileSize, width));
+}
+
+void WidthPictures::keep(const QString &path, const ScaledPicture &kept)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (readFrom == path && !kept.isNull())
+        picture = kept;
 }
 
 bool WidthPictures::holdsFile(const QString &path, const FileIdentity &now) const
@@ -175,10 +191,12 @@ ImageDocument::ImageDocument()
 ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std::atomic<bool> *cancel)
 {
     OpenResult result;
-    result.image = decodedFiles.read(newPath, &result.failure, &result.refusal, cancel);
-    if (result.image.isNull())
+    result.image = decodedFiles.read(newPath, &result.failure, &result.damaged, cancel);
+    result.cancelled = cancel && cancel->load();
+    if (result.image.isNull() || result.cancelled)
         return result;
     path = newPath;
+    rememberDamage(result.damaged);
     source = result.image;
     sourceIdentity = decodedFiles.identity();
     shown = source;
@@ -192,11 +210,35 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
 
 void ImageDocument::reloadSource()
 {
-    const QImage fromFile = decodedFiles.read(path);
+    bool damagedNow = false;
+    const QImage fromFile = decodedFiles.read(path, nullptr, &damagedNow);
     if (!fromFile.isNull()) {
         source = fromFile;
         sourceIdentity = decodedFiles.identity();
+        rememberDamage(damagedNow);
     }
+}
+
+void ImageDocument::rememberDamage(bool isDamaged)
+{
+    damaged = isDamaged;
+    damagedFile = isDamaged ? fileIdentity(path) : FileIdentity();
+}
+
+QString ImageDocument::reasonNotToSave() const
+{
+    const FileIdentity now = fileIdentity(path);
+    if (!now.exists)
+        return readProblemText(ReadProblem::Gone, true);
+    if (damaged && now == damagedFile)
+        return readProblemText(ReadProblem::Damaged, true);
+    return QString();
+}
+
+// What is read of a damaged file never goes into a save.
+QImage ImageDocument::decodeForSaves() const
+{
+    return damaged ? QImage() : source;
 }
 
 void ImageDocument::showFitted(QSize area)
@@ -297,58 +339,103 @@ ImageDocument::BudgetResult ImageDocument::saveFileUnderSize(const QString &sour
     return document.saveUnderSize(destination, width, limitBytes);
 }
 
-// Bytes grow with quality and with width, so both searches halve their range.
+namespace {
+
+// Pictures this large are guessed from a sample of their rows, of about 3
+// megapixels, before they are encoded whole; smaller ones encode in tens of
+// milliseconds.
+constexpr qint64 sampledPixels = 12000000;
+constexpr double samplePixels = 3000000;
+
+qint64 pixelsOf(QSize size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+} // namespace
+
+// Quality first, at the shown width; only when even the lowest quality is too large,
+// the width at quality 75. A 24-megapixel JPEG takes a third of a second to encode,
+// so the search encodes whole only what it must to be sure: guesses come from the
+// JPEGs of a sample of the picture's rows at each quality, and from how bytes grow
+// with width.
 ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
-                                                         const std::atomic<bool> *cancel)
+                                                         const std::atomic<bool> *cancel, const BudgetProgress &trying)
 {
     BudgetResult result;
-    const auto fits = [&](const ScaledPicture &picture, int quality, QByteArray *jpeg) {
-        ++result.encodes;
-        *jpeg = encodeJpeg(picture, quality, metadata);
-        return !jpeg->isEmpty() && jpeg->size() <= limitBytes;
-    };
-    ScaledPicture picture = widthPictures->at(path, width, &result.saved, source, sourceIdentity, cancel);
+    const ScaledPicture picture = widthPictures->at(path, width, &result.saved, decodeForSaves(), sourceIdentity, cancel);
     if (picture.isNull())
         return result;
-    QByteArray best;
-    if (fits(picture, lowestBudgetQuality, &best)) {
-        int low = lowestBudgetQuality, high = 101; // low fits, high does not
-        QByteArray jpeg;
-        while (high - low > 1) {
-            const int middle = (low + high) / 2;
-            if (fits(picture, middle, &jpeg)) {
-                low = middle;
-                best = jpeg;
-            } else {
-                high = middle;
+    const bool sampled = pixelsOf(picture.size()) >= sampledPixels;
+    const ScaledPicture sample = sampled ? picture.rowsSample(samplePixels / pixelsOf(picture.size())) : ScaledPicture();
+    std::map<int, qint64> sampleBytes;
+    BudgetSearch byQuality;
+    byQuality.encode = [&](int quality) { return encodeJpeg(picture, quality, metadata); };
+    if (!sample.isNull()) {
+        byQuality.estimate = [&](int quality) {
+            auto known = sampleBytes.find(quality);
+            if (known == sampleBytes.end()) {
+                ++result.encodes;
+                known = sampleBytes.emplace(quality, encodeJpeg(sample, quality, metadata).size()).first;
             }
-        }
-        result.quality = low;
-    } else {
-        // Too large at every quality: the widest picture at quality 75 that fits, made
-        // as Save Current Size and the estimate make it, so they agree with it after.
-        SaveResult ignored;
-        int low = narrowestBudgetWidth - 1, high = width; // low fits (or is below the narrowest), high does not
-        best.clear();
-        QByteArray jpeg;
-        while (high - low > 1) {
-            const int middle = low + (high - low) / 2;
-            const ScaledPicture candidate = widthPictures->at(path, middle, &ignored, source, sourceIdentity, cancel);
-            if (!candidate.isNull() && fits(candidate, shrinkingBudgetQuality, &jpeg)) {
-                low = middle;
-                best = jpeg;
-                picture = candidate;
-            } else {
-                high = middle;
-            }
-        }
-        if (best.isEmpty()) {
-            result.saved.outcome = SaveResult::Outcome::DoesNotFit;
-            return result;
-        }
-        result.quality = shrinkingBudgetQuality;
+            return double(known->second) * pixelsOf(picture.size()) / pixelsOf(sample.size());
+        };
     }
-    result.saved = writeBytes(best, picture.size(), destination);
+    byQuality.trying = [&](int quality) {
+        if (trying)
+            trying(BudgetStep::Quality, quality);
+    };
+    byQuality.cancel = cancel;
+    const BudgetSearchResult quality = highestFitting(lowestBudgetQuality, highestBudgetQuality, limitBytes, byQuality);
+    result.encodes += quality.encodes;
+    // Cancel may come during the last encodes too: then nothing is written.
+    const auto cancelled = [cancel] { return cancel && cancel->load(); };
+    if (quality.cancelled || cancelled()) {
+        result.saved.outcome = SaveResult::Outcome::Cancelled;
+        return result;
+    }
+    if (quality.setting >= lowestBudgetQuality) {
+        result.quality = quality.setting;
+        result.saved = writeBytes(quality.jpeg, picture.size(), destination);
+        return result;
+    }
+
+    // Too large at every quality: the widest picture at quality 75 that fits, made
+    // as Save Current Size and the estimate make theirs, and kept for them, so that
+    // they agree with it after. The first guess has bytes grow as the width to the
+    // power 1.8 from the whole width at quality 75; the encodes then show how they
+    // grow in this picture.
+    const double bytesAtWidth = byQuality.estimate ? byQuality.estimate(shrinkingBudgetQuality) : double(limitBytes) * 4;
+    BudgetSearch byWidth;
+    // Each width is scaled from a decode of the file, which serves a few widths
+    // near it: one width at a time, the wider first.
+    byWidth.sideBySide = false;
+    ScaledPicture lastTried, widestFitting;
+    byWidth.encode = [&](int candidateWidth) {
+        SaveResult ignored;
+        lastTried = widthPictures->at(path, candidateWidth, &ignored, decodeForSaves(), sourceIdentity, cancel, 1.25);
+        return encodeJpeg(lastTried, shrinkingBudgetQuality, metadata);
+    };
+    byWidth.fitted = [&](int) { widestFitting = lastTried; };
+    byWidth.estimate = [&](int candidateWidth) { return bytesAtWidth * std::pow(double(candidateWidth) / width, 1.8); };
+    byWidth.trying = [&](int candidateWidth) {
+        if (trying)
+            trying(BudgetStep::Width, candidateWidth);
+    };
+    byWidth.cancel = cancel;
+    const BudgetSearchResult narrower = highestFitting(narrowestBudgetWidth, width - 1, limitBytes, byWidth);
+    result.encodes += narrower.encodes;
+    if (narrower.cancelled || cancelled()) {
+        result.saved.outcome = SaveResult::Outcome::Cancelled;
+        return result;
+    }
+    if (narrower.setting < narrowestBudgetWidth) {
+        result.saved.outcome = SaveResult::Outcome::DoesNotFit;
+        return result;
+    }
+    widthPictures->keep(path, widestFitting);
+    result.quality = shrinkingBudgetQuality;
+    result.saved = writeBytes(narrower.jpeg, scaledSizeToWidth(picture.size(), narrower.setting), destination);
     return result;
 }
 
@@ -356,8 +443,15 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
                                       const std::atomic<bool> *cancel)
 {
     SaveResult result;
-    const ScaledPicture picture = widthPictures->at(path, width, &result, source, sourceIdentity, cancel);
-    return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
+    const ScaledPicture picture = widthPictures->at(path, width, &result, decodeForSaves(), sourceIdentity, cancel);
+    if (picture.isNull())
+        return result;
+    const QByteArray jpeg = encodedPicture(picture, quality, metadata, &result);
+    if (cancel && cancel->load()) {
+        result.outcome = SaveResult::Outcome::Cancelled;
+        return result;
+    }
+    return jpeg.isEmpty() ? result : writeBytes(jpeg, picture.size(), destination);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality)
@@ -380,7 +474,7 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
                                                         std::function<void(qint64)> counted,
                                                         const std::atomic<bool> *cancel) const
 {
-    return [pictures = widthPictures, path = path, metadata = metadata, source = source,
+    return [pictures = widthPictures, path = path, metadata = metadata, source = decodeForSaves(),
             sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, withPictures, stillWanted,
             counted, cancel] {
         SavePreview preview;

@@ -22,13 +22,13 @@
 // What a save did: the picture it wrote, or why it wrote nothing.
 struct SaveResult
 {
-    // DoesNotFit: Save Under Size found nothing within the limit.
-    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit };
+    // DoesNotFit: Save Under Size found nothing within the limit. Cancelled: the
+    // user stopped it; nothing was written.
+    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit, Cancelled };
     Outcome outcome = Outcome::WriteFailed;
     QSize size;      // of the picture written
     qint64 bytes = 0;
     QString failure; // why not, for the user
-    QString refusal; // set when the source is refused (see ImageFile::refusal)
 };
 
 // The file Save Current Size would write now, made in memory: what the file size
@@ -57,15 +57,23 @@ public:
 
     // Makes path the current file, its image the source and the shown image. When
     // it cannot be read, nothing changes and the reason comes back.
+    // A damaged file opens with what could be read of it; cancel, once set, leaves
+    // everything as it was.
     struct OpenResult
     {
         QImage image;
         QString failure;
-        QString refusal; // set when the file is refused (see ImageFile::refusal)
+        bool damaged = false;
+        bool cancelled = false;
     };
     OpenResult open(const QString &path, const std::atomic<bool> *cancel = nullptr);
 
     QString fileName() const { return path; }
+    // Whether the current file was damaged when last read.
+    bool isDamaged() const { return damaged; }
+    // Why no save can be made from the current file, told before asking where to
+    // save: it is gone, or damaged; empty when a save may be tried.
+    QString reasonNotToSave() const;
     const QImage &sourceImage() const { return source; }
     const QImage &shownImage() const { return shown; }
 
@@ -100,10 +108,14 @@ public:
     static QByteArray scaledJpeg(const QString &source, const TargetSize &targetFor, int quality,
                                  MetadataPolicy metadata, SaveResult *problem);
     // Save Current Size: the current file read again, scaled to width in proportion.
+    // Once cancel is set, nothing more is written.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
                            const std::atomic<bool> *cancel = nullptr);
-    // Save Under Size: at width, the highest quality from 20 up whose JPEG takes at most
-    // limitBytes; when none does, the largest width at which quality 75 does.
+    // Save Under Size: at width, the highest quality from 20 to 95 whose JPEG takes at
+    // most limitBytes; when none does, the largest width at which quality 75 does.
+    // Higher qualities give files larger than the photo for little gain. trying is
+    // told of each quality or width before it is tried; once cancel is set, the
+    // search stops before its next encode and writes nothing.
     struct BudgetResult
     {
         SaveResult saved;
@@ -111,10 +123,13 @@ public:
         int encodes = 0; // how many JPEGs it took to find
     };
     constexpr static int lowestBudgetQuality = 20;
+    constexpr static int highestBudgetQuality = 95;
     constexpr static int shrinkingBudgetQuality = 75;
     constexpr static int narrowestBudgetWidth = 16;
+    enum class BudgetStep { Quality, Width };
+    using BudgetProgress = std::function<void(BudgetStep step, int value)>;
     BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
-                               const std::atomic<bool> *cancel = nullptr);
+                               const std::atomic<bool> *cancel = nullptr, const BudgetProgress &trying = {});
     // The same for any file, without opening it: what Save Many does for each file
     // when given a size in KB.
     static BudgetResult saveFileUnderSize(const QString &source, const QString &destination, int width,
@@ -144,7 +159,13 @@ private:
     void showScaledSource(QSize size);
     const QImage &scalingSourceFor(QSize size);
 
+    void rememberDamage(bool isDamaged);
+    QImage decodeForSaves() const;
+
     QString path;
+    bool damaged = false;
+    // The file as it was when it was found damaged.
+    FileIdentity damagedFile;
     MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
     DecodedImageCache decodedFiles;
     QImage source;

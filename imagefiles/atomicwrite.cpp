@@ -29,6 +29,14 @@ int createTemporaryBeside(const QString &destination, mode_t mode, QByteArray *t
     return -1;
 }
 
+// Keeps the system's error of the call that failed, before cleaning up changes it.
+bool failedWith(int *error, int value)
+{
+    if (error)
+        *error = value;
+    return false;
+}
+
 bool writeAll(int descriptor, const QByteArray &data)
 {
     const char *next = data.constData();
@@ -57,29 +65,38 @@ QString linkedFile(const QString &path)
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &data)
+bool writeFileAtomically(const QString &path, const QByteArray &data, int *error)
 {
     if (path.isEmpty() || data.isEmpty())
-        return false;
+        return failedWith(error, 0);
     const QString destination = linkedFile(path);
     const QByteArray destinationName = QFile::encodeName(destination);
     // A file replaced keeps its permissions; a new one gets what any new file gets.
     struct stat existing;
     const bool replacing = ::stat(destinationName.constData(), &existing) == 0;
-    if (replacing
-        && (!S_ISREG(existing.st_mode) || ::faccessat(AT_FDCWD, destinationName.constData(), W_OK, AT_EACCESS) != 0))
-        return false;
+    if (replacing && S_ISDIR(existing.st_mode))
+        return failedWith(error, EISDIR);
+    if (replacing && !S_ISREG(existing.st_mode))
+        return failedWith(error, EINVAL);
+    if (replacing && ::faccessat(AT_FDCWD, destinationName.constData(), W_OK, AT_EACCESS) != 0)
+        return failedWith(error, errno);
     QByteArray temporary;
     const int descriptor = createTemporaryBeside(destination, 0666, &temporary);
     if (descriptor < 0)
-        return false;
+        return failedWith(error, errno);
     bool complete = (!replacing || ::fchmod(descriptor, existing.st_mode & 07777) == 0) && writeAll(descriptor, data)
                     && ::fdatasync(descriptor) == 0;
-    complete = ::close(descriptor) == 0 && complete;
+    int failure = complete ? 0 : errno;
+    if (::close(descriptor) != 0 && complete) {
+        complete = false;
+        failure = errno;
+    }
     if (complete && ::rename(temporary.constData(), destinationName.constData()) == 0)
         return true;
+    if (complete)
+        failure = errno;
     ::unlink(temporary.constData());
-    return false;
+    return failedWith(error, failure);
 }
 
 // Renames from to to unless to exists. renameat2's RENAME_NOREPLACE does it in one
@@ -102,19 +119,32 @@ static NewFileResult renameIfFree(const QByteArray &from, const QByteArray &to)
     return ::rename(from.constData(), to.constData()) == 0 ? NewFileResult::Written : NewFileResult::Failed;
 }
 
-NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data)
+NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error)
 {
+    if (error)
+        *error = 0;
     if (path.isEmpty() || data.isEmpty())
         return NewFileResult::Failed;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return NewFileResult::Exists;
     QByteArray temporary;
     const int descriptor = createTemporaryBeside(path, 0666, &temporary);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        failedWith(error, errno);
         return NewFileResult::Failed;
+    }
     bool complete = writeAll(descriptor, data);
-    complete = ::close(descriptor) == 0 && complete;
+    int failure = complete ? 0 : errno;
+    if (::close(descriptor) != 0 && complete) {
+        complete = false;
+        failure = errno;
+    }
+    errno = 0;
     const NewFileResult result = complete ? renameIfFree(temporary, QFile::encodeName(path)) : NewFileResult::Failed;
+    if (complete && result == NewFileResult::Failed)
+        failure = errno;
+    if (result == NewFileResult::Failed)
+        failedWith(error, failure);
     if (result != NewFileResult::Written)
         ::unlink(temporary.constData());
     return result;

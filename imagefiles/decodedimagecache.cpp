@@ -32,19 +32,20 @@ FileIdentity fileIdentity(const QString &path)
     return identity;
 }
 
-QImage DecodedImageCache::read(const QString &path, QString *failure, QString *refusal,
-                               const std::atomic<bool> *cancel)
+QImage DecodedImageCache::read(const QString &path, QString *failure, bool *damaged, const std::atomic<bool> *cancel)
 {
     const FileIdentity identity = fileIdentity(path);
-    if (identity.exists && path == cachedPath && identity == cachedIdentity)
-        return cachedImage;
-    ImageFile file(path, cancel);
-    cachedImage = file.readWhole();
-    cachedPath = cachedImage.isNull() ? QString() : path;
-    cachedIdentity = identity;
+    if (!(identity.exists && path == cachedPath && identity == cachedIdentity)) {
+        ImageFile file(path, cancel);
+        cachedImage = file.readWhole();
+        cachedPath = cachedImage.isNull() ? QString() : path;
+        cachedIdentity = identity;
+        cachedFailure = file.failure();
+        cachedDamaged = file.isDamaged();
+    }
     if (failure)
-        *failure = file.failure();
-    if (refusal)
-        *refusal = file.refusal();
+        *failure = cachedFailure;
+    if (damaged)
+        *damaged = cachedDamaged;
     return cachedImage;
 }

@@ -28,9 +28,9 @@ class DecodedImageCache
 {
 public:
     // The whole picture of path; null with the reason in failure when it cannot be
-    // read, and in refusal too when the file is refused (see ImageFile::refusal).
-    // Stops, failing, once cancel is set (see ImageFile).
-    QImage read(const QString &path, QString *failure = nullptr, QString *refusal = nullptr,
+    // read. Of a damaged file, what could be read, with damaged set. Stops, failing,
+    // once cancel is set (see ImageFile).
+    QImage read(const QString &path, QString *failure = nullptr, bool *damaged = nullptr,
                 const std::atomic<bool> *cancel = nullptr);
     // The identity the file had when the image read() last gave was decoded.
     const FileIdentity &identity() const { return cachedIdentity; }
@@ -39,6 +39,8 @@ private:
     QString cachedPath;
     FileIdentity cachedIdentity;
     QImage cachedImage;
+    QString cachedFailure;
+    bool cachedDamaged = false;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
 
 #include <fcntl.h>
@@ -25,21 +26,42 @@ constexpr int bytesPerPixel = 4;
 // Opens path for reading only when it is a regular file. Anything else (a FIFO, a
 // device, a folder) would block or make no sense; O_NONBLOCK keeps even the open
 // from blocking on a FIFO swapped in after a look at the path.
-int openRegularFile(const QString &path, QString *why)
+int openRegularFile(const QString &path, ReadProblem *why, int *error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *why = QStringLiteral("cannot be opened");
+        *error = errno;
+        *why = readProblemForError(*error);
         return -1;
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        *why = QStringLiteral("is not a regular file");
+        *why = ReadProblem::NotAFile;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// Whether a file's first bytes are those of an image format: one that cannot be
+// read after them is damaged rather than foreign.
+bool startsLikeAnImage(const QByteArray &firstBytes)
+{
+    static const QByteArray signatures[] = {
+        QByteArray("\xff\xd8\xff", 3),      // JPEG
+        QByteArray("\x89PNG\r\n\x1a\n", 8), // PNG
+        QByteArray("GIF8", 4),               QByteArray("II*\0", 4), QByteArray("MM\0*", 4), // TIFF
+        QByteArray("\xff\x0a", 2),          // JPEG XL
+        QByteArray("\0\0\0\x0cJXL ", 8),
+    };
+    for (const QByteArray &signature : signatures) {
+        if (firstBytes.startsWith(signature))
+            return true;
+    }
+    const bool webp = firstBytes.startsWith("RIFF") && firstBytes.mid(8, 4) == "WEBP";
+    const bool heifOrAvif = firstBytes.mid(4, 4) == "ftyp";
+    return webp || heifOrAvif;
 }
 
 // A source over the open file from its start; the descriptor is duplicated.
@@ -281,24 +303,49 @@ ScaledPicture ScaledPicture::scaledTo(QSize target) const
     return result;
 }
 
+ScaledPicture ScaledPicture::rowsSample(double share) const
+{
+    // Whole blocks of the encoder's 16 rows, spread evenly.
+    constexpr int bandRows = 16;
+    ScaledPicture result;
+    if (!picture || picture->height() < 2 * bandRows)
+        return *this;
+    const int bands = qBound(1, int(std::lround(picture->height() * share / bandRows)), picture->height() / bandRows);
+    const int step = picture->height() / bands / bandRows * bandRows;
+    try {
+        std::vector<VImage> rows;
+        for (int band = 0; band < bands; ++band)
+            rows.push_back(picture->extract_area(0, band * step, picture->width(), bandRows));
+        result.picture = std::make_shared<const VImage>(
+            VImage::arrayjoin(rows, VImage::option()->set("across", 1)).copy_memory());
+    } catch (const vips::VError &) {
+        forgetEngineError();
+    }
+    return result;
+}
+
 ImageFile::ImageFile(const QString &path, const std::atomic<bool> *cancel)
     : cancel(cancel)
 {
     if (!ensureImageEngine()) {
-        fail(QStringLiteral("cannot be read: the image engine did not start"));
+        fail(ReadProblem::EngineMissing);
         return;
     }
-    descriptor = openRegularFile(path, &why);
+    descriptor = openRegularFile(path, &why, &systemError);
     if (descriptor < 0)
         return;
     struct stat status;
     fileBytes = ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : 0;
-    if (!openThroughEngine() && !openThroughQt())
+    if (!openThroughEngine() && !openThroughQt()) {
+        // A format the engine knows whose header it could not read is damaged, not foreign.
+        if (hasImageSignature && why == ReadProblem::NotAnImage)
+            why = ReadProblem::Damaged;
         return;
+    }
     if (refusedAsBomb(upright))
         return;
     if (!fitsInMemory(upright))
-        fail(QStringLiteral("is too large to open"));
+        fail(ReadProblem::TooLarge);
 }
 
 ImageFile::~ImageFile()
@@ -307,18 +354,25 @@ ImageFile::~ImageFile()
         ::close(descriptor);
 }
 
-void ImageFile::fail(const QString &reason)
+void ImageFile::fail(ReadProblem problem, int error)
 {
-    if (why.isEmpty())
-        why = reason;
+    if (why == ReadProblem::None) {
+        why = problem;
+        systemError = error;
+    }
 }
 
 void ImageFile::refuse(const QString &reason)
 {
-    if (!why.isEmpty())
+    if (why != ReadProblem::None)
         return;
-    why = reason;
+    why = ReadProblem::Refused;
     refusedBecause = reason;
+}
+
+QString ImageFile::problemText(bool original) const
+{
+    return why == ReadProblem::Refused ? refusedBecause : readProblemText(why, original, systemError);
 }
 
 bool ImageFile::refusedAsBomb(QSize declared)
@@ -362,6 +416,7 @@ bool ImageFile::openThroughEngine()
     QByteArray firstBytes(16, '\0');
     firstBytes.resize(qMax<qsizetype>(0, ::pread(descriptor, firstBytes.data(), size_t(firstBytes.size()), 0)));
     loadModulesFor(firstBytes);
+    hasImageSignature = startsLikeAnImage(firstBytes);
     try {
         vips::VSource source = sourceFromStart(descriptor);
         const char *loader = vips_foreign_find_load_source(source.get_source());
@@ -369,6 +424,7 @@ bool ImageFile::openThroughEngine()
             forgetEngineError();
             return false;
         }
+        hasImageSignature = true;
         const VImage header = VImage::new_from_source(source, "");
         decoderBytes = decoderBytesPerPixel(loader, header);
         upright = QSize(header.width(), header.height());
@@ -389,13 +445,13 @@ bool ImageFile::openThroughQt()
     QFile file;
     ::lseek(descriptor, 0, SEEK_SET);
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        fail(QStringLiteral("cannot be opened"));
+        fail(ReadProblem::Other, errno);
         return false;
     }
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
-        fail(QStringLiteral("is not an image this program can read"));
+        fail(ReadProblem::NotAnImage);
         return false;
     }
     if (isDrawingFormat(reader.format())) {
@@ -403,7 +459,7 @@ bool ImageFile::openThroughQt()
         return false;
     }
     if (!isPhotoFormatOfQt(reader.format())) {
-        fail(QStringLiteral("is not an image this program can read"));
+        fail(ReadProblem::NotAnImage);
         return false;
     }
     qtFormat = reader.format();
@@ -416,38 +472,57 @@ bool ImageFile::openThroughQt()
     return true;
 }
 
+// The engine fills what it cannot decode in grey unless asked to fail on damage.
+// Asked to, it stops at the first truncated or corrupt part.
+QImage ImageFile::readWholeThroughEngine(bool failOnDamage)
+{
+    VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
+                                           VImage::option()
+                                               ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                               ->set("fail_on", failOnDamage ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE));
+    // A whole read is paced by the decoder, which hands out its rows in order:
+    // a second worker only waits for the first, and slows it (a 24-megapixel
+    // JPEG opens in 155 ms instead of 180).
+    image.set(VIPS_META_CONCURRENCY, 1);
+    // A sequential read cannot be turned on the way: turn it in memory.
+    if (vips_image_get_orientation(image.get_image()) > 1) {
+        stopWhenCancelled(image);
+        image = image.copy_memory().autorot();
+    }
+    const VImage srgb = inSrgb(image, false);
+    stopWhenCancelled(srgb);
+    return toQImage(srgb);
+}
+
 QImage ImageFile::readWhole()
 {
     if (!isReadable())
         return QImage();
     if (!readFitsInMemory(true)) {
-        fail(QStringLiteral("is too large to open"));
+        fail(ReadProblem::TooLarge);
         return QImage();
     }
-    try {
-        if (throughEngine) {
-            VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
-                                                   VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-            // A whole read is paced by the decoder, which hands out its rows in order:
-            // a second worker only waits for the first, and slows it (a 24-megapixel
-            // JPEG opens in 155 ms instead of 180).
-            image.set(VIPS_META_CONCURRENCY, 1);
-            // A sequential read cannot be turned on the way: turn it in memory.
-            if (vips_image_get_orientation(image.get_image()) > 1) {
-                stopWhenCancelled(image);
-                image = image.copy_memory().autorot();
-            }
-            const VImage srgb = inSrgb(image, false);
-            stopWhenCancelled(srgb);
-            return toQImage(srgb);
+    if (throughEngine) {
+        try {
+            return readWholeThroughEngine(true);
+        } catch (const vips::VError &) {
+            forgetEngineError();
         }
-    } catch (const vips::VError &) {
-        forgetEngineError();
-        fail(wasCancelled() ? QStringLiteral("was stopped") : QStringLiteral("is damaged"));
-        return QImage();
+        if (wasCancelled()) {
+            fail(ReadProblem::Cancelled);
+            return QImage();
+        }
+        // Damaged: the view shows what could be read, and says so.
+        fail(ReadProblem::Damaged);
+        try {
+            return readWholeThroughEngine(false);
+        } catch (const vips::VError &) {
+            forgetEngineError();
+            return QImage();
+        }
     }
     if (wasCancelled()) {
-        fail(QStringLiteral("was stopped"));
+        fail(ReadProblem::Cancelled);
         return QImage();
     }
     QFile file;
@@ -460,7 +535,7 @@ QImage ImageFile::readWhole()
     const QImage image = reader.read();
     // The decoded size holds over the declared one.
     if (image.isNull() || !fitsInMemory(image.size())) {
-        fail(image.isNull() ? QStringLiteral("is damaged") : QStringLiteral("is too large to open"));
+        fail(image.isNull() ? ReadProblem::Damaged : ReadProblem::TooLarge);
         return QImage();
     }
     upright = image.size();
@@ -473,13 +548,17 @@ ScaledPicture ImageFile::readScaled(QSize target)
     if (!isReadable() || !canWriteJpegOfSize(target))
         return result;
     if (!readFitsInMemory(false)) {
-        fail(QStringLiteral("is too large to read"));
+        fail(ReadProblem::TooLarge);
         return result;
     }
     try {
         VImage scaled;
         if (throughEngine) {
-            auto options = VImage::option()->set("height", target.height())->set("size", VIPS_SIZE_FORCE);
+            auto options = VImage::option()
+                               ->set("height", target.height())
+                               ->set("size", VIPS_SIZE_FORCE)
+                               // Its own fail_on does not reach a loader from a source.
+                               ->set("option_string", "fail_on=error");
             if (hasColourProfile)
                 options->set("export_profile", "srgb");
             scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);
@@ -499,7 +578,7 @@ ScaledPicture ImageFile::readScaled(QSize target)
         result.picture = std::make_shared<const VImage>(kept);
     } catch (const vips::VError &) {
         forgetEngineError();
-        fail(wasCancelled() ? QStringLiteral("was stopped") : QStringLiteral("is damaged"));
+        fail(wasCancelled() ? ReadProblem::Cancelled : ReadProblem::Damaged);
     }
     return result;
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "failurereasons.h"
+
 namespace vips {
 class VImage;
 }
@@ -47,6 +49,10 @@ public:
     QImage toImage() const;
     // This picture scaled to exactly target with Lanczos-3; null for an empty target.
     ScaledPicture scaledTo(QSize target) const;
+    // Bands of rows from across this picture, about share of it, joined into one
+    // picture: its JPEG takes about that share of the bytes and of the time, since
+    // its detail is the picture's own, unscaled.
+    ScaledPicture rowsSample(double share) const;
     const vips::VImage &engineImage() const { return *picture; }
 
 private:
@@ -75,19 +81,25 @@ public:
     ImageFile &operator=(const ImageFile &) = delete;
 
     // Empty while the file looks readable; else why it is not, for the user.
-    QString failure() const { return why; }
-    // Set when the file is refused for what it holds rather than found unreadable (a
-    // drawing, a decompression bomb): the reason, in words that complete "Cannot
-    // load %1: ...". Empty otherwise.
-    QString refusal() const { return refusedBecause; }
-    bool isReadable() const { return why.isEmpty(); }
+    // Empty while the file looks readable; else why it is not, for the user, in
+    // words that complete "Cannot load %1: ...".
+    QString failure() const { return problemText(false); }
+    // The same for the original a save reads again: "the original is gone".
+    QString failureOfOriginal() const { return problemText(true); }
+    ReadProblem problem() const { return why; }
+    bool isReadable() const { return why == ReadProblem::None; }
+    // Whether the engine found truncated or corrupt data: the pictures read from
+    // the file then are only what could be read, or nothing.
+    bool isDamaged() const { return why == ReadProblem::Damaged; }
     bool wasCancelled() const;
     QSize uprightSize() const { return upright; }
 
-    // The whole picture, upright and in sRGB, for the view. Null on failure.
+    // The whole picture, upright and in sRGB, for the view: of a damaged file, what
+    // could be read of it. Null on failure.
     QImage readWhole();
     // The picture scaled to exactly target with Lanczos-3, decoded at a reduced size
-    // first where the format allows. Null on failure or for an empty target.
+    // first where the format allows. Null on failure, for an empty target, and for
+    // a damaged file.
     ScaledPicture readScaled(QSize target);
     // The picture reduced, decoding at a reduced size where the format allows, to no
     // less than atLeast in either direction (or whole, when it is smaller): a
@@ -101,11 +113,14 @@ public:
 private:
     bool openThroughEngine();
     bool openThroughQt();
-    void fail(const QString &reason);
+    QImage readWholeThroughEngine(bool failOnDamage);
+    void fail(ReadProblem problem, int error = 0);
+    // Refuses the file for what it holds (a drawing, a decompression bomb), for reason.
     void refuse(const QString &reason);
     bool refusedAsBomb(QSize declared);
     void stopWhenCancelled(const vips::VImage &evaluated) const;
     bool readFitsInMemory(bool whole) const;
+    QString problemText(bool original) const;
 
     int descriptor = -1;
     qint64 fileBytes = 0;
@@ -117,9 +132,12 @@ private:
     QByteArray qtFormat;
     QString refusedBecause;
     bool throughEngine = false;
+    // The engine knows the format by its first bytes, even if it could not read on.
+    bool hasImageSignature = false;
     bool hasColourProfile = false;
     QSize upright;
-    QString why;
+    ReadProblem why = ReadProblem::None;
+    int systemError = 0;
 };
 
 // The file name suffixes of the formats the program reads, lower case, for the Open

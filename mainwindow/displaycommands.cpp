@@ -3,6 +3,7 @@
 #include "nuvex.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QScrollArea>
 
 #include "readouts.h"
@@ -17,11 +18,19 @@ void nuvex::open()
 
 // What Open does once it has a path; a dropped file comes in here too. A file that
 // cannot be read changes nothing: the window goes on with the picture it shows.
+//
+// Of a damaged file it shows what could be read, then says that it is damaged; the
+// status bar keeps saying so until another file opens. Cancel leaves the window as
+// it was (the decode runs to its end unseen).
 void nuvex::openFile(const QString &path)
 {
-    const ImageDocument::OpenResult opened = inBackground([&] { return document.open(path); });
+    std::atomic<bool> cancel{false};
+    const ImageDocument::OpenResult opened =
+        inBackground([&] { return document.open(path, &cancel); }, tr("Opening %1...").arg(path), &cancel);
+    if (opened.cancelled)
+        return;
     if (opened.image.isNull()) {
-        reportUnreadableFile(path, opened.refusal);
+        reportUnreadableFile(path, opened.failure);
         return;
     }
     const QImage &image = opened.image;
@@ -30,6 +39,7 @@ void nuvex::openFile(const QString &path)
     captionReadoutStep(image.size());
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
+    showDamage(opened.damaged);
     // Size to Workarea checked means fitted, also for a picture just opened; its
     // width and file size are then the fitted picture's, never the whole one's. A
     // new file as wide as the last changes no width, so counts its file size here.
@@ -46,6 +56,10 @@ void nuvex::openFile(const QString &path)
     }
     titleStep();
     rememberOpenedFile();
+    if (opened.damaged) {
+        dialogs->information(this, tr("Fennick"),
+                             tr("%1 is damaged: part of the picture could not be read.").arg(path));
+    }
 }
 
 void nuvex::fitToSize()
@@ -117,12 +131,24 @@ void nuvex::revert()
     widthStep(document.shownImage());
 }
 
-// A file refused for what it holds says why; nothing else would explain it.
-void nuvex::reportUnreadableFile(const QString &path, const QString &refusal)
+void nuvex::reportUnreadableFile(const QString &path, const QString &reason)
 {
-    const QString text = refusal.isEmpty() ? tr("Cannot load %1.").arg(path)
-                                           : tr("Cannot load %1: %2.").arg(path, refusal);
-    dialogs->information(this, tr("Fennick"), text);
+    dialogs->information(this, tr("Fennick"),
+                         reason.isEmpty() ? tr("Cannot load %1.").arg(path)
+                                          : tr("Cannot load %1: %2.").arg(path, reason));
+}
+
+// A word in the status bar that no size readout replaces.
+void nuvex::showDamage(bool damaged)
+{
+    if (!damageLabel && damaged) {
+        damageLabel = new QLabel(tr("Damaged"));
+        damageLabel->setObjectName(QStringLiteral("labelDamaged"));
+        damageLabel->setToolTip(tr("Part of the picture could not be read."));
+        ui.statusbar->addPermanentWidget(damageLabel);
+    }
+    if (damageLabel)
+        damageLabel->setVisible(damaged);
 }
 
 // Converting a large picture to a pixmap is costly: the same picture is not

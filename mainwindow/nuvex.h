@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "backgroundwork.h"
 #include "imagedocument.h"
@@ -100,7 +101,8 @@ private:
 
     // Image view.
     void openFile(const QString &path);
-    void reportUnreadableFile(const QString &path, const QString &refusal = QString());
+    void reportUnreadableFile(const QString &path, const QString &reason);
+    void showDamage(bool damaged);
 
     // The display steps each command takes, in the order it needs them.
     void pixmapStep(const QImage &image);
@@ -113,16 +115,21 @@ private:
     void refitToLatestSize();
 
     // A command's long work, on a thread of its own (waitFor); a refit asked for
-    // meanwhile runs once no command is running.
+    // meanwhile runs once no command is running. Work that takes longer than half a
+    // second shows busyText in a progress dialog, with Cancel when cancel is given.
     template <typename Work>
-    auto inBackground(Work work) -> decltype(work())
+    auto inBackground(Work work, const QString &busyText = QString(), std::atomic<bool> *cancel = nullptr)
+        -> decltype(work())
     {
         ++commandsRunning;
+        CommandProgress progress(this, busyText.isEmpty() ? tr("Working...") : busyText, cancel);
+        CommandProgress *outer = std::exchange(commandProgress, &progress);
         auto result = waitFor([&] {
             if (beforeCommandWork)
                 beforeCommandWork();
             return work();
         });
+        commandProgress = outer;
         if (--commandsRunning == 0) {
             if (refitPending)
                 QMetaObject::invokeMethod(this, &nuvex::refitToLatestSize, Qt::QueuedConnection);
@@ -130,10 +137,14 @@ private:
         }
         return result;
     }
+    // Shows text in the running command's progress dialog; callable from its work.
+    void showProgress(const QString &text);
 
     // JPEG output.
     void saveManyFiles(const QStringList &files);
+    QString askSavePath(const QString &proposed);
     QString askSavePath(QSize savedSize);
+    bool refusedBeforeAsking();
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     void startQueuedEstimate();
@@ -157,7 +168,10 @@ private:
     QString formTitle;
     QAction *compareAction = nullptr;
     CompareWindow *compareWindow = nullptr;
+    // In the status bar while the open file is damaged.
+    QLabel *damageLabel = nullptr;
     int commandsRunning = 0;
+    CommandProgress *commandProgress = nullptr;
     bool refitPending = false;
     // The cache key of the image the label's pixmap was last made from.
     qint64 pixmapImageKey = 0;

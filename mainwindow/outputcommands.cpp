@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSettings>
 #include <QThread>
 
@@ -12,17 +13,21 @@
 #include "about.h"
 #include "batchdialog.h"
 #include "readouts.h"
+#include "savenames.h"
 #include "scaling.h"
 
 // After the save the view shows the saved picture, and the width box, caption and
 // estimate follow it, so that Save Current Size then writes what its caption says.
 void nuvex::save()
 {
+    if (refusedBeforeAsking())
+        return;
     const QString path = askSavePath(shorterSideSaveSize(document.sourceImage().size()));
     if (path.isEmpty())
         return;
     QImage savedImage;
-    const SaveResult saved = inBackground([&] { return document.saveShorterSide450(path, &savedImage); });
+    const SaveResult saved =
+        inBackground([&] { return document.saveShorterSide450(path, &savedImage); }, tr("Saving %1...").arg(path));
     if (reportedSaveFailure(saved, path))
         return;
     document.showSaved(savedImage);
@@ -32,14 +37,24 @@ void nuvex::save()
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
 }
 
+// A save at the full size of a large photo takes seconds: it can be cancelled until
+// it writes.
 void nuvex::saveCurrent()
 {
     const int width = ui.label->width();
+    if (width <= 0) {
+        dialogs->information(this, tr("Fennick"), tr("Nothing to save: the width is 0."));
+        return;
+    }
+    if (refusedBeforeAsking())
+        return;
     const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
     if (path.isEmpty())
         return;
     const int quality = ui.spinBox1->value();
-    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality); });
+    std::atomic<bool> cancel{false};
+    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality, &cancel); },
+                                          tr("Saving %1...").arg(path), &cancel);
     if (reportedSaveFailure(saved, path))
         return;
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
@@ -59,9 +74,17 @@ void nuvex::saveManyFiles(const QStringList &files)
     dialog.exec();
 }
 
-// The limit is asked first and remembered; then where to write.
+// The limit is asked first and remembered; then where to write. The search says
+// what it tries, and Cancel stops it before its next encode, writing nothing.
 void nuvex::saveUnderSize()
 {
+    const int width = ui.label->width();
+    if (width <= 0) {
+        dialogs->information(this, tr("Fennick"), tr("Nothing to save: the width is 0."));
+        return;
+    }
+    if (refusedBeforeAsking())
+        return;
     QSettings settings;
     const std::optional<int> limitKb =
         dialogs->integer(this, tr("Save Under Size"), tr("Largest file size (KB):"),
@@ -69,12 +92,17 @@ void nuvex::saveUnderSize()
     if (!limitKb)
         return;
     settings.setValue(QStringLiteral("output/underSizeKb"), *limitKb);
-    const int width = ui.label->width();
-    const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
+    const QString path = askSavePath(proposedUnderSizePath(document.fileName(), *limitKb));
     if (path.isEmpty())
         return;
-    const ImageDocument::BudgetResult budget =
-        inBackground([&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000); });
+    std::atomic<bool> cancel{false};
+    const auto trying = [this](ImageDocument::BudgetStep step, int value) {
+        showProgress(step == ImageDocument::BudgetStep::Quality ? tr("Trying quality %1...").arg(value)
+                                                                : tr("Trying width %1...").arg(value));
+    };
+    const ImageDocument::BudgetResult budget = inBackground(
+        [&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, &cancel, trying); },
+        tr("Saving %1...").arg(path), &cancel);
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
         dialogs->information(this, tr("Fennick"),
                              tr("Cannot fit %1 under %2 KB.").arg(document.fileName()).arg(*limitKb));
@@ -86,36 +114,78 @@ void nuvex::saveUnderSize()
     const QSize saved = budget.saved.size;
     if (saved.width() != width)
         ui.spinBoxWidth->setValue(saved.width());
-    ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" %1 (%2 X %3, quality %4, %5K)")
+    // The search goes no higher than 95: above it a JPEG grows much for little gain.
+    const QString highest =
+        budget.quality == ImageDocument::highestBudgetQuality ? tr(", the highest tried") : QString();
+    ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" %1 (%2 X %3, quality %4%5, %6K)")
                                                  .arg(path)
                                                  .arg(saved.width())
                                                  .arg(saved.height())
                                                  .arg(budget.quality)
-                                                 .arg(kilobytesText(budget.saved.bytes)),
+                                                 .arg(highest, kilobytesText(budget.saved.bytes)),
                               0);
+}
+
+// A name whose extension says another image type is asked about: the file will
+// hold a JPEG whatever its name says.
+QString nuvex::askSavePath(const QString &proposed)
+{
+    const QString path = dialogs->saveFileName(this, tr("Save the file as..."), proposed);
+    const QString jpegName = jpegNameInstead(path);
+    if (path.isEmpty() || jpegName.isEmpty())
+        return path;
+    const int answer = dialogs->question(this, tr("Fennick"),
+                                         tr("%1 will hold a JPEG picture. Save it as %2?")
+                                             .arg(QFileInfo(path).fileName(), QFileInfo(jpegName).fileName()));
+    if (answer == QMessageBox::Yes)
+        return jpegName;
+    return answer == QMessageBox::No ? path : QString();
 }
 
 QString nuvex::askSavePath(QSize savedSize)
 {
-    return dialogs->saveFileName(this, tr("Save the file as..."), proposedSavePath(document.fileName(), savedSize));
+    return askSavePath(proposedSavePath(document.fileName(), savedSize));
 }
 
-// A file that can no longer be read is reported as Open reports it, since nothing
-// could be saved from it.
+// An original that is gone or damaged is told before the save dialog, which would
+// only lead to nothing.
+bool nuvex::refusedBeforeAsking()
+{
+    const QString reason = document.reasonNotToSave();
+    if (reason.isEmpty())
+        return false;
+    dialogs->information(this, tr("Fennick"), tr("Cannot save %1: %2.").arg(document.fileName(), reason));
+    return true;
+}
+
+// Every failure says why; a cancelled save wrote nothing and needs no word.
 bool nuvex::reportedSaveFailure(const SaveResult &result, const QString &path)
 {
     switch (result.outcome) {
     case SaveResult::Outcome::Saved:
         return false;
-    case SaveResult::Outcome::SourceUnreadable:
-        reportUnreadableFile(document.fileName(), result.refusal);
+    case SaveResult::Outcome::Cancelled:
         return true;
+    case SaveResult::Outcome::SourceUnreadable:
     case SaveResult::Outcome::WriteFailed:
     case SaveResult::Outcome::DoesNotFit:
         break;
     }
-    dialogs->information(this, tr("Fennick"), tr("Cannot save %1.").arg(path));
+    dialogs->information(this, tr("Fennick"),
+                         result.failure.isEmpty() ? tr("Cannot save %1.").arg(path)
+                                                  : tr("Cannot save %1: %2.").arg(path, result.failure));
     return true;
+}
+
+void nuvex::showProgress(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (commandProgress)
+                commandProgress->setText(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void nuvex::compression()

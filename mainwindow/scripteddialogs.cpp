@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include <QMessageBox>
+
 QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter)
 {
     openQuestions << caption + QLatin1Char('|') + dir;
@@ -35,4 +37,10 @@ std::optional<int> ScriptedDialogs::integer(QWidget *, const QString &title, con
 {
     otherQuestions << QStringLiteral("%1|%2|%3|%4-%5").arg(title, label).arg(value).arg(minimum).arg(maximum);
     return integerAnswers.isEmpty() ? std::nullopt : std::optional<int>(integerAnswers.takeFirst());
+}
+
+int ScriptedDialogs::question(QWidget *, const QString &title, const QString &text)
+{
+    questions << title + QLatin1Char('|') + text;
+    return questionAnswers.isEmpty() ? int(QMessageBox::Cancel) : questionAnswers.takeFirst();
 }

@@ -20,6 +20,8 @@ public:
     QStringList folderAnswers;
     QList<int> integerAnswers;
     QStringList otherQuestions; // caption + "|" + directory, or title + "|" + label + "|" + value
+    QStringList questions;      // title + "|" + text
+    QList<int> questionAnswers; // QMessageBox::StandardButton; Cancel once they run out
 
     QString openFileName(QWidget *, const QString &caption, const QString &dir,
                          const QString &filter = QString()) override;
@@ -27,6 +29,7 @@ public:
     void information(QWidget *, const QString &title, const QString &text) override;
     QStringList openFileNames(QWidget *, const QString &caption, const QString &dir) override;
     QString existingDirectory(QWidget *, const QString &caption, const QString &dir) override;
+    int question(QWidget *, const QString &title, const QString &text) override;
     std::optional<int> integer(QWidget *, const QString &title, const QString &label, int value, int minimum,
                                int maximum) override;
 };

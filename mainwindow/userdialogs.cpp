@@ -37,3 +37,9 @@ std::optional<int> UserDialogs::integer(QWidget *parent, const QString &title, c
     const int chosen = QInputDialog::getInt(parent, title, label, value, minimum, maximum, 1, &ok);
     return ok ? std::optional<int>(chosen) : std::nullopt;
 }
+
+int UserDialogs::question(QWidget *parent, const QString &title, const QString &text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                 QMessageBox::Yes);
+}

@@ -22,6 +22,8 @@ public:
     virtual void information(QWidget *parent, const QString &title, const QString &text);
     virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir);
     virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+    // Yes, No or Cancel, as QMessageBox::StandardButton.
+    virtual int question(QWidget *parent, const QString &title, const QString &text);
     // The number chosen, or nothing when the user cancelled.
     virtual std::optional<int> integer(QWidget *parent, const QString &title, const QString &label, int value,
                                        int minimum, int maximum);

@@ -1,6 +1,7 @@
 // A file-size budget: without a window, then through it.
 #include <QtTest>
 
+#include "budgetsearch.h"
 #include "fixtures.h"
 #include "imagedocument.h"
 
@@ -14,6 +15,9 @@ private slots:
     void budgetTakesHighestQualityThatFits();
     void budgetShrinksTheWidth();
     void budgetThatNothingMeets();
+    void budgetCancelledWritesNothing();
+    void searchFindsTheAnswerWhateverItsGuesses_data();
+    void searchFindsTheAnswerWhateverItsGuesses();
     void saveUnderSizeInTheWindow();
 
 private:
@@ -44,7 +48,7 @@ void BatchAndBudgetTest::budgetTakesHighestQualityThatFits_data()
     QTest::addColumn<int>("limitKb");
     QTest::newRow("tight") << 60;
     QTest::newRow("middling") << 150;
-    QTest::newRow("generous, quality 100") << 5000;
+    QTest::newRow("generous, quality 95") << 5000;
 }
 
 void BatchAndBudgetTest::budgetTakesHighestQualityThatFits()
@@ -59,7 +63,8 @@ void BatchAndBudgetTest::budgetTakesHighestQualityThatFits()
     QVERIFY(QFileInfo(out).size() <= qint64(limitKb) * 1000);
     QCOMPARE(QFileInfo(out).size(), budget.saved.bytes);
     QVERIFY(budget.quality >= ImageDocument::lowestBudgetQuality);
-    if (budget.quality < 100)
+    QVERIFY(budget.quality <= ImageDocument::highestBudgetQuality);
+    if (budget.quality < ImageDocument::highestBudgetQuality)
         QVERIFY(document.estimateBytes(300, budget.quality + 1) > qint64(limitKb) * 1000);
     QVERIFY(budget.encodes <= 10);
 }
@@ -93,6 +98,70 @@ void BatchAndBudgetTest::budgetThatNothingMeets()
     QVERIFY(!QFile::exists(out));
 }
 
+void BatchAndBudgetTest::budgetCancelledWritesNothing()
+{
+    ImageDocument document;
+    document.open(noisyPicture("cancelled.png", QSize(600, 400)));
+    const QString out = dir.filePath("cancelled.jpg");
+    std::atomic<bool> cancel{false};
+    QStringList tried;
+    const ImageDocument::BudgetResult budget =
+        document.saveUnderSize(out, 600, 20000, &cancel, [&](ImageDocument::BudgetStep step, int value) {
+            tried << QString("%1 %2").arg(step == ImageDocument::BudgetStep::Quality ? "quality" : "width").arg(value);
+            cancel = tried.size() == 2;
+        });
+    QCOMPARE(budget.saved.outcome, SaveResult::Outcome::Cancelled);
+    QCOMPARE(tried.size(), 2);
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(QDir(dir.path()).entryList({"cancelled.jpg*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void BatchAndBudgetTest::searchFindsTheAnswerWhateverItsGuesses_data()
+{
+    QTest::addColumn<double>("guessFactor"); // the guess against the truth; 0: no guess
+    QTest::addColumn<double>("noise");       // how far the guesses wander
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("mostEncodes");
+    QTest::newRow("no guess") << 0.0 << 0.0 << qint64(60000) << 8;
+    QTest::newRow("exact guess") << 1.0 << 0.0 << qint64(60000) << 2;
+    QTest::newRow("guess twice too high") << 2.0 << 0.0 << qint64(60000) << 6;
+    QTest::newRow("guess a third of the truth") << 0.33 << 0.0 << qint64(60000) << 6;
+    QTest::newRow("wandering guess") << 1.0 << 0.3 << qint64(60000) << 16;
+    QTest::newRow("everything fits") << 1.0 << 0.0 << qint64(20000000) << 1;
+    QTest::newRow("nothing fits") << 1.0 << 0.0 << qint64(10) << 1;
+}
+
+// Whatever the guesses, the answer is the highest setting that fits, confirmed
+// with the one above it; good guesses need few encodes.
+void BatchAndBudgetTest::searchFindsTheAnswerWhateverItsGuesses()
+{
+    QFETCH(double, guessFactor);
+    QFETCH(double, noise);
+    QFETCH(qint64, limit);
+    QFETCH(int, mostEncodes);
+    const auto truth = [](int setting) { return qint64(400 * std::pow(setting, 2.3)); };
+    BudgetSearch search;
+    std::atomic<int> encodes{0};
+    search.encode = [&](int setting) {
+        ++encodes;
+        return QByteArray(int(truth(setting)), 'j');
+    };
+    if (guessFactor > 0) {
+        search.estimate = [&](int setting) {
+            return guessFactor * truth(setting) * (1 + noise * std::sin(setting * 1.7));
+        };
+    }
+    const BudgetSearchResult found = highestFitting(20, 95, limit, search);
+    int expected = 19;
+    while (expected < 95 && truth(expected + 1) <= limit)
+        ++expected;
+    QCOMPARE(found.setting, expected);
+    QCOMPARE(found.encodes, int(encodes));
+    QVERIFY2(found.encodes <= mostEncodes, qPrintable(QString::number(found.encodes)));
+    if (expected >= 20)
+        QCOMPARE(found.jpeg.size(), truth(expected));
+}
+
 void BatchAndBudgetTest::saveUnderSizeInTheWindow()
 {
     WindowUnderTest w;
@@ -103,16 +172,28 @@ void BatchAndBudgetTest::saveUnderSizeInTheWindow()
     QVERIFY(underSize->isEnabled());
 
     const QString out = dir.filePath("window-budget.jpg");
-    w.dialogs.integerAnswers << 100;
+    w.dialogs.integerAnswers << 50;
     w.dialogs.saveAnswers << out;
     underSize->trigger();
     QCOMPARE(w.dialogs.otherQuestions.first(), QString("Save Under Size|Largest file size (KB):|500|1-100000"));
     const int quality = w.control<QSpinBox>("spinBox1")->value();
-    QVERIFY(QFileInfo(out).size() <= 100000);
+    QVERIFY(QFileInfo(out).size() <= 50000);
+    QCOMPARE(w.dialogs.saveQuestions.last(), "Save the file as...|" + dir.filePath("window-budget-under-50KB.jpg"));
+    QVERIFY(quality < ImageDocument::highestBudgetQuality);
     QCOMPARE(w.status(), QString("Saved: %1 (300 X 200, quality %2, %3K)")
                              .arg(out)
                              .arg(quality)
                              .arg(QFileInfo(out).size() / 1000.0, 0, 'f', 2));
+
+    // A budget beyond what quality 95 needs saves at 95, never at 100, and says so.
+    const QString generous = dir.filePath("window-generous.jpg");
+    w.dialogs.integerAnswers << 99999;
+    w.dialogs.saveAnswers << generous;
+    underSize->trigger();
+    QCOMPARE(w.control<QSpinBox>("spinBox1")->value(), 95);
+    QCOMPARE(w.status(), QString("Saved: %1 (300 X 200, quality 95, the highest tried, %2K)")
+                             .arg(generous)
+                             .arg(QFileInfo(generous).size() / 1000.0, 0, 'f', 2));
 
     // The limit is remembered; one nothing meets writes nothing.
     w.open(noisyPicture("window-column.png", QSize(50, 5000)));
@@ -121,7 +202,7 @@ void BatchAndBudgetTest::saveUnderSizeInTheWindow()
     w.dialogs.integerAnswers << 1;
     w.dialogs.saveAnswers << impossible;
     underSize->trigger();
-    QCOMPARE(w.dialogs.otherQuestions.first(), QString("Save Under Size|Largest file size (KB):|100|1-100000"));
+    QCOMPARE(w.dialogs.otherQuestions.first(), QString("Save Under Size|Largest file size (KB):|99999|1-100000"));
     QCOMPARE(w.dialogs.messages.last(), "Fennick|Cannot fit " + dir.filePath("window-column.png") + " under 1 KB.");
     QVERIFY(!QFile::exists(impossible));
 }

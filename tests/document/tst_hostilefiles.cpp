@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "failurereasons.h"
 #include "fixtures.h"
 #include "imagedocument.h"
 
@@ -27,6 +28,8 @@ private slots:
     void decodedSizeHolds();
     void failingSavesChangeNothing_data();
     void failingSavesChangeNothing();
+    void writeReasons_data();
+    void writeReasons();
 
 private:
     QString jpeg(const QString &name, QSize size) { return fixtures::jpegIn(dir, name, size); }
@@ -47,7 +50,7 @@ void HostileFilesTest::onlyRegularFilesAreRead_data()
 }
 
 // Opening a named pipe used to block for good; anything but a regular file is
-// refused at once, in the window as "Cannot load".
+// refused at once, in the window as "Cannot load", with the reason.
 void HostileFilesTest::onlyRegularFilesAreRead()
 {
     QFETCH(QString, kind);
@@ -67,7 +70,7 @@ void HostileFilesTest::onlyRegularFilesAreRead()
 
     WindowUnderTest w;
     w.open(path);
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + path + "."});
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + path + ": it is not a file."});
     QVERIFY2(timer.elapsed() < 5000, "refused at once");
 }
 
@@ -81,7 +84,8 @@ void HostileFilesTest::fifoSwappedInBeforeSave()
     const QString out = dir.filePath("swapped-out.jpg");
     w.dialogs.saveAnswers << out;
     w.control<QAction>("action_Save")->trigger();
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + source + "."});
+    QCOMPARE(w.dialogs.messages,
+             QStringList{"Fennick|Cannot save " + out + ": the original is no longer a file."});
     QVERIFY(!QFile::exists(out));
     QVERIFY(QFile::remove(source));
 }
@@ -117,7 +121,8 @@ void HostileFilesTest::thinPicturesRefusedBeforeAllocating()
     const QString out = dir.filePath("thin-window.jpg");
     w.dialogs.saveAnswers << out;
     w.control<QAction>("action_Save")->trigger();
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save " + out + "."});
+    QCOMPARE(w.dialogs.messages,
+             QStringList{"Fennick|Cannot save " + out + ": the picture is too large to save as JPEG."});
     QVERIFY(!QFile::exists(out));
 }
 
@@ -214,15 +219,22 @@ void HostileFilesTest::failingSavesChangeNothing_data()
 {
     QTest::addColumn<Injection>("injection");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("read-only destination folder") << Injection::ReadOnlyFolder << false;
-    QTest::newRow("full disk") << Injection::FullDisk << false;
-    QTest::newRow("destination is the source") << Injection::DestinationIsSource << true;
-    QTest::newRow("destination is a symlink") << Injection::DestinationIsSymlink << true;
-    QTest::newRow("destination is a dangling symlink") << Injection::DestinationIsDanglingSymlink << true;
-    QTest::newRow("destination is a folder") << Injection::DestinationIsFolder << false;
-    QTest::newRow("source deleted") << Injection::SourceDeleted << false;
-    QTest::newRow("source replaced with garbage") << Injection::SourceReplacedWithGarbage << false;
-    QTest::newRow("source truncated") << Injection::SourceTruncated << true;
+    // Why a failing save wrote nothing, as the user is told.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only destination folder") << Injection::ReadOnlyFolder << false
+                                                  << "you may not write in this folder";
+    // A file size limit fails writes as a full disk does, with the error of a file
+    // too large for its disk; the words for a full disk are in writeReasons.
+    QTest::newRow("full disk") << Injection::FullDisk << false << "the file is too large for this disk";
+    QTest::newRow("destination is the source") << Injection::DestinationIsSource << true << "";
+    QTest::newRow("destination is a symlink") << Injection::DestinationIsSymlink << true << "";
+    QTest::newRow("destination is a dangling symlink") << Injection::DestinationIsDanglingSymlink << true << "";
+    QTest::newRow("destination is a folder") << Injection::DestinationIsFolder << false << "a folder has that name";
+    QTest::newRow("source deleted") << Injection::SourceDeleted << false << "the original is gone";
+    QTest::newRow("source replaced with garbage")
+        << Injection::SourceReplacedWithGarbage << false << "the original is no longer an image this program can read";
+    // It used to be saved with its lower half grey.
+    QTest::newRow("source truncated") << Injection::SourceTruncated << false << "the original is damaged";
 }
 
 // The files of a folder with their bytes, to see that nothing else changed.
@@ -242,6 +254,7 @@ void HostileFilesTest::failingSavesChangeNothing()
 {
     QFETCH(Injection, injection);
     QFETCH(bool, saves);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
     const QString source = folder.filePath("source.jpg");
     QVERIFY(fixtures::writeJpeg(source, QSize(1200, 900)));
@@ -299,6 +312,7 @@ void HostileFilesTest::failingSavesChangeNothing()
             saved = atWidth ? document.saveAtWidth(destination, 900, 85) : document.saveShorterSide450(destination);
         }
         QCOMPARE(saved.outcome == SaveResult::Outcome::Saved, saves);
+        QCOMPARE(saved.failure, reason);
         QMap<QString, QByteArray> after = contents(folder.path());
         if (saves) {
             // Only the destination changed (through a link, the file it names), and it
@@ -319,6 +333,26 @@ void HostileFilesTest::failingSavesChangeNothing()
     }
     asUser.reset();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void HostileFilesTest::writeReasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("ENOSPC") << ENOSPC << "the disk is full";
+    QTest::newRow("EDQUOT") << EDQUOT << "the disk is full";
+    QTest::newRow("EROFS") << EROFS << "the folder is read-only";
+    QTest::newRow("EACCES") << EACCES << "you may not write in this folder";
+    QTest::newRow("ENOENT") << ENOENT << "the folder does not exist";
+    QTest::newRow("EIO, in the system's words") << EIO << "input/output error";
+}
+
+// The system's errors that no test can cause without another file system.
+void HostileFilesTest::writeReasons()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(writeProblemText(error), reason);
 }
 
 QTEST_MAIN(HostileFilesTest)

@@ -1,5 +1,6 @@
-// Replays every input the fuzzer ever found interesting through open and both saves:
-// each opens or is refused, and nothing crashes.
+// Replays every input the fuzzer ever found interesting, and damaged files of each
+// format, through open and both saves: each opens or is refused, nothing crashes,
+// and nothing is saved from a damaged file.
 #include <QtTest>
 
 #include "imagedocument.h"
@@ -36,8 +37,12 @@ void FuzzRegressionsTest::replay()
         QVERIFY(!opened.failure.isEmpty());
         return;
     }
-    document.saveShorterSide450(out.filePath(QStringLiteral("450.jpg")));
-    document.saveAtWidth(out.filePath(QStringLiteral("current.jpg")), 64, 85);
+    const SaveResult small = document.saveShorterSide450(out.filePath(QStringLiteral("450.jpg")));
+    const SaveResult current = document.saveAtWidth(out.filePath(QStringLiteral("current.jpg")), 64, 85);
+    if (opened.damaged) {
+        QVERIFY(small.outcome != SaveResult::Outcome::Saved);
+        QVERIFY(current.outcome != SaveResult::Outcome::Saved);
+    }
     QVERIFY(QDir(out.path()).entryList(QDir::Files).filter(QStringLiteral(".jpg.")).isEmpty());
 }
 

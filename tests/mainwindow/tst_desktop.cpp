@@ -350,7 +350,8 @@ void DesktopTest::dropOfUnreadableFileReported()
     data.setUrls({QUrl::fromLocalFile(path)});
     QVERIFY(dragAccepted(w.window(), &data));
     drop(w.window(), &data);
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + path + "."});
+    QCOMPARE(w.dialogs.messages,
+             QStringList{"Fennick|Cannot load " + path + ": it is not an image this program can read."});
     QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
 }
 

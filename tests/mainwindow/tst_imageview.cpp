@@ -199,7 +199,8 @@ void ImageViewTest::unreadableFileChangesNothing()
     const QString broken = dir.filePath("broken.jpg");
     QVERIFY(fixtures::writeFile(broken, "this is no picture"));
     w.open(broken);
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + broken + "."});
+    QCOMPARE(w.dialogs.messages,
+             QStringList{"Fennick|Cannot load " + broken + ": it is not an image this program can read."});
     QCOMPARE(w.status(), status);
     QCOMPARE(w.labelSize(), imageOpen ? QSize(300, 200) : QSize(0, 0));
     QCOMPARE(w.control<QPushButton>("tabpushButton1")->isEnabled(), imageOpen);

@@ -1,6 +1,8 @@
 // The JPEG output commands in a real window: both saves and the file size estimate.
 #include <QtTest>
 
+#include <QMessageBox>
+
 #include "fixtures.h"
 #include "jpegencoding.h"
 #include "readouts.h"
@@ -25,6 +27,9 @@ private slots:
     void failingDestinationReported_data();
     void failingDestinationReported();
     void unreadableSourceReported();
+    void nothingToSaveAtWidth0();
+    void otherImageTypeNameAsked_data();
+    void otherImageTypeNameAsked();
     void transparentPngSavesWhite();
     void rotatedPhotoSavesUpright();
     void metadataOption_data();
@@ -211,7 +216,7 @@ void JpegOutputTest::failingDestinationReported()
 
     const QString missingFolder = savePath("no/such/folder/out.jpg");
     saveAs(w, action.constData(), missingFolder);
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save " + missingFolder + "."});
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save " + missingFolder + ": the folder does not exist."});
 
     const QString existing = savePath("precious.jpg");
     const QByteArray original(3000, 'p');
@@ -221,23 +226,81 @@ void JpegOutputTest::failingDestinationReported()
         saveAs(w, action.constData(), existing);
     }
     QCOMPARE(w.dialogs.messages.size(), 2);
-    QCOMPARE(w.dialogs.messages.last(), "Fennick|Cannot save " + existing + ".");
+    QCOMPARE(w.dialogs.messages.last(), "Fennick|Cannot save " + existing + ": the file is too large for this disk.");
     QCOMPARE(fixtures::fileBytes(existing), original);
     QCOMPARE(w.status(), status);
     QCOMPARE(w.labelSize(), QSize(1600, 1200));
 }
 
+// Said before the save dialog, which would lead to nothing.
 void JpegOutputTest::unreadableSourceReported()
 {
     WindowUnderTest w;
     const QString source = jpeg("vanishing.jpg", QSize(800, 600));
     w.open(source);
     QVERIFY(QFile::remove(source));
-    const QString out = savePath("from-nothing.jpg");
-    saveAs(w, "save", out);
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + source + "."});
-    QVERIFY(!QFile::exists(out));
+    w.control<QAction>("action_Save")->trigger();
+    w.control<QPushButton>("tabpushButton2")->click();
+    w.control<QAction>("action_SaveUnderSize")->trigger();
+    const QString gone = "Fennick|Cannot save " + source + ": the original is gone.";
+    QCOMPARE(w.dialogs.messages, (QStringList{gone, gone, gone}));
+    QVERIFY(w.dialogs.saveQuestions.isEmpty());
+    QVERIFY(w.dialogs.otherQuestions.isEmpty());
     QCOMPARE(w.labelSize(), QSize(800, 600));
+}
+
+void JpegOutputTest::nothingToSaveAtWidth0()
+{
+    WindowUnderTest w;
+    w.open(jpeg("zero.jpg", QSize(400, 300)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(0);
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(0 X 0)"));
+    w.control<QPushButton>("tabpushButton2")->click();
+    w.control<QAction>("action_SaveUnderSize")->trigger();
+    const QString nothing = "Fennick|Nothing to save: the width is 0.";
+    QCOMPARE(w.dialogs.messages, (QStringList{nothing, nothing}));
+    QVERIFY(w.dialogs.saveQuestions.isEmpty());
+    QVERIFY(w.dialogs.otherQuestions.isEmpty());
+}
+
+void JpegOutputTest::otherImageTypeNameAsked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer"); // 0: not asked
+    QTest::addColumn<QString>("written");
+    QTest::newRow("png, yes") << "typed.png" << int(QMessageBox::Yes) << "typed.jpg";
+    QTest::newRow("WEBP, yes") << "upper.WEBP" << int(QMessageBox::Yes) << "upper.jpg";
+    QTest::newRow("heic, no: as typed") << "kept.heic" << int(QMessageBox::No) << "kept.heic";
+    QTest::newRow("tif, cancel") << "none.tif" << int(QMessageBox::Cancel) << "";
+    QTest::newRow("jpeg") << "fine.jpeg" << 0 << "fine.jpeg";
+    QTest::newRow("no extension") << "bare" << 0 << "bare";
+    QTest::newRow("not an image type") << "notes.txt" << 0 << "notes.txt";
+}
+
+// A name typed with another image type's extension would hold a JPEG under a false
+// name: asked about before anything is written.
+void JpegOutputTest::otherImageTypeNameAsked()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QTemporaryDir out;
+    WindowUnderTest w;
+    w.open(jpeg("named.jpg", QSize(800, 600)));
+    if (answer)
+        w.dialogs.questionAnswers << answer;
+    saveAs(w, "current", out.filePath(typed));
+    if (answer) {
+        QCOMPARE(w.dialogs.questions,
+                 QStringList{"Fennick|" + typed + " will hold a JPEG picture. Save it as "
+                             + QFileInfo(typed).completeBaseName() + ".jpg?"});
+    } else {
+        QVERIFY(w.dialogs.questions.isEmpty());
+    }
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    if (!written.isEmpty())
+        QCOMPARE(fixtures::imageSizeOf(out.filePath(written)), QSize(800, 600));
 }
 
 void JpegOutputTest::transparentPngSavesWhite()

@@ -1,0 +1,44 @@
+// The reasons the program gives when it cannot read or write a file, in plain words
+// made from the system's error or the engine's.
+#ifndef FENNICK_FAILUREREASONS_H
+#define FENNICK_FAILUREREASONS_H
+
+#include <QString>
+
+// Why a file could not be read, or read only in part.
+enum class ReadProblem {
+    None,
+    Gone,
+    NotPermitted,
+    NotAFile,
+    NotAnImage,
+    // Truncated or corrupt data: at most part of the picture could be read.
+    Damaged,
+    TooLarge,
+    EngineMissing,
+    // Refused for what it holds: a drawing, a decompression bomb.
+    Refused,
+    // Stopped on request before it was read.
+    Cancelled,
+    // Any other error of the system's, told in its own words.
+    Other,
+};
+
+// The read problem that a system error number names when opening a file.
+ReadProblem readProblemForError(int errorNumber);
+
+// The reason for a read problem, such as "the file is damaged"; where the file is
+// the original a save reads again, "the original is damaged". errorNumber words
+// ReadProblem::Other.
+QString readProblemText(ReadProblem problem, bool original, int errorNumber = 0);
+
+// Why a file could not be written, from the system's error number: "the disk is
+// full", "you may not write in this folder" and so on.
+QString writeProblemText(int errorNumber);
+
+// A picture beyond what a JPEG file can hold.
+QString tooLargeForJpegText();
+// The engine could not encode a picture it had read.
+QString encodingProblemText();
+
+#endif

@@ -1,0 +1,122 @@
+// Long commands in a real window: input given meanwhile is dropped, never run later;
+// past half a second a progress dialog says what is being tried, and its Cancel
+// writes nothing.
+#include <QtTest>
+
+#include <QProgressDialog>
+
+#include "fixtures.h"
+
+class LongWorkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void inputDuringWorkIsDropped();
+    void cancelInTheSearchWritesNothing();
+
+private:
+    QString noisyJpeg(const QString &name, QSize size);
+    QTemporaryDir dir;
+};
+
+void LongWorkTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+// Noise compresses badly: its JPEGs take long to make and answer to every step.
+QString LongWorkTest::noisyJpeg(const QString &name, QSize size)
+{
+    QImage noisy(size, QImage::Format_RGB32);
+    quint32 seed = 11;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(noisy.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+    }
+    const QString path = dir.filePath(name);
+    return fixtures::writeFile(path, fixtures::jpegBytes(noisy, 95)) ? path : QString();
+}
+
+static QProgressDialog *commandProgress(WindowUnderTest &w)
+{
+    return w.window().findChild<QProgressDialog *>("commandProgress");
+}
+
+// Clicks on Fit to Window, Ctrl+S and a step of the width box, given while Save
+// Under Size searches: none of them runs, then or after.
+void LongWorkTest::inputDuringWorkIsDropped()
+{
+    const QString source = noisyJpeg("input.jpg", QSize(3000, 2000));
+    WindowUnderTest w;
+    w.open(source);
+    const int width = w.widthBox();
+    const QString out = dir.filePath("input-out.jpg");
+    w.dialogs.integerAnswers << 5000;
+    w.dialogs.saveAnswers << out;
+
+    bool givenDuringTheCommand = false;
+    QTimer::singleShot(0, &w.window(), [&] {
+        givenDuringTheCommand = commandProgress(w) != nullptr;
+        auto *fit = w.control<QPushButton>("tabpushButton1");
+        const QPoint centre = fit->rect().center();
+        const QPoint global = fit->mapToGlobal(centre);
+        QCoreApplication::postEvent(fit, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(fit, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+        QTest::mouseClick(fit, Qt::LeftButton);
+        QTest::keyClick(&w.window(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w.control<QSpinBox>("spinBoxWidth"), Qt::Key_Up);
+    });
+    w.control<QAction>("action_SaveUnderSize")->trigger();
+    QVERIFY(givenDuringTheCommand);
+    QVERIFY(QFile::exists(out));
+    const QString saved = w.status();
+    QVERIFY2(saved.startsWith("Saved: " + out), qPrintable(saved));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.dialogs.saveQuestions.size(), 1);
+    QVERIFY(w.dialogs.messages.isEmpty());
+    QCOMPARE(w.widthBox(), width);
+    QCOMPARE(w.status(), saved);
+}
+
+// A 24-megapixel search at 1 KB takes seconds: the dialog shows what it tries,
+// and Cancel leaves no file.
+void LongWorkTest::cancelInTheSearchWritesNothing()
+{
+    const QString source = noisyJpeg("cancel.jpg", QSize(6000, 4000));
+    WindowUnderTest w;
+    w.open(source);
+    const QString status = w.status();
+    const QString out = dir.filePath("cancel-out.jpg");
+    w.dialogs.integerAnswers << 1;
+    w.dialogs.saveAnswers << out;
+
+    QString tried;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        QProgressDialog *progress = commandProgress(w);
+        if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Trying"))
+            return;
+        tried = progress->labelText();
+        QCOMPARE(progress->windowModality(), Qt::WindowModal);
+        poll.stop();
+        progress->findChild<QPushButton *>()->click();
+    });
+    poll.start(20);
+    w.control<QAction>("action_SaveUnderSize")->trigger();
+    poll.stop();
+    QVERIFY2(QRegularExpression("^Trying (quality|width) \\d+\\.\\.\\.$").match(tried).hasMatch(), qPrintable(tried));
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(QDir(dir.path()).entryList({"cancel-out*"}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(w.dialogs.messages.isEmpty());
+    QCOMPARE(w.status(), status);
+    QTRY_VERIFY(!commandProgress(w));
+}
+
+QTEST_MAIN(LongWorkTest)
+#include "tst_longwork.moc"
