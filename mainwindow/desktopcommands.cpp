@@ -25,7 +25,8 @@ static const char maximizedKey[] = "window/maximized";
 static const char dockStateKey[] = "window/state";
 static const char showFileSizeKey[] = "view/showFileSize";
 
-// One file opens in the window; several, or a folder, are saved together.
+// One file opens in the window; several, or a folder, go to the Save Many dialog,
+// which takes a folder with its subfolders.
 void nuvex::openPaths(const QStringList &paths)
 {
     if (paths.isEmpty())
@@ -35,25 +36,10 @@ void nuvex::openPaths(const QStringList &paths)
         openFile(first.absoluteFilePath());
         return;
     }
-    QStringList files;
-    for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (!info.isDir()) {
-            files << info.absoluteFilePath();
-            continue;
-        }
-        QStringList patterns;
-        for (const QString &suffix : readableFileSuffixes())
-            patterns << QStringLiteral("*.") + suffix;
-        const QDir folder(info.absoluteFilePath());
-        for (const QString &name : folder.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
-            files << folder.filePath(name);
-    }
-    if (files.isEmpty()) {
-        reportUnreadableFile(first.absoluteFilePath());
-        return;
-    }
-    saveManyFiles(files);
+    QStringList absolutePaths;
+    for (const QString &path : paths)
+        absolutePaths << QFileInfo(path).absoluteFilePath();
+    saveManyFiles(absolutePaths);
 }
 
 // "photo.jpg - " before the form's own title.
@@ -133,7 +119,7 @@ void nuvex::openRecentFile()
         rememberRecentFiles(files);
         // The menu holds the action being triggered: it is rebuilt once that is done.
         QMetaObject::invokeMethod(this, &nuvex::updateRecentFilesMenu, Qt::QueuedConnection);
-        reportUnreadableFile(path);
+        reportUnreadableFile(path, readProblemText(ReadProblem::Gone, false));
         return;
     }
     openFile(path);

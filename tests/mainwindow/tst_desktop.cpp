@@ -114,7 +114,7 @@ void DesktopTest::commandLineSavesSeveralFilesOrAFolder_data()
     QTest::newRow("a folder") << true;
 }
 
-// Both are saved as Save Many saves them; a folder gives the pictures in it.
+// Both go to the Save Many dialog; a folder gives the pictures in it.
 void DesktopTest::commandLineSavesSeveralFilesOrAFolder()
 {
     QFETCH(bool, asFolder);
@@ -124,12 +124,26 @@ void DesktopTest::commandLineSavesSeveralFilesOrAFolder()
     QVERIFY(fixtures::writeFile(in.filePath("notes.txt"), "not a picture"));
     QTemporaryDir out;
     WindowUnderTest w;
-    w.dialogs.folderAnswers << out.path();
+    int listed = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "batchDialog")
+            return;
+        answer.stop();
+        listed = dialog->findChild<QListWidget *>("fileList")->count();
+        dialog->findChild<QLineEdit *>("outputFolder")->setText(out.path());
+        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    });
+    answer.start(10);
     w.window().openPaths(asFolder ? QStringList{in.path()} : QStringList{first, second});
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Saved 2 of 2 files to " + out.path() + "."});
+    QCOMPARE(listed, 2);
     QCOMPARE(fixtures::imageSizeOf(out.filePath("first.jpg")), QSize(600, 450));
     QCOMPARE(fixtures::imageSizeOf(out.filePath("second.jpg")), QSize(450, 600));
     QCOMPARE(w.labelSize(), QSize(0, 0));
+    QWidget *results = w.window().findChild<QWidget *>("batchResults");
+    QVERIFY(results);
+    results->close();
 }
 
 // The open file's name before the form's title; a failed Open leaves the title as it was.
