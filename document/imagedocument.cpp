@@ -42,16 +42,39 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     return picture;
 }
 
-// The JPEG bytes of picture; empty, with the reason in result, when it cannot be encoded.
-QByteArray encodedPicture(const ScaledPicture &picture, int quality, MetadataPolicy metadata, SaveResult *result)
+// The bytes of picture in format; empty, with the reason in result, when it cannot be encoded.
+QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
+                          SaveResult *result)
 {
     result->size = picture.size();
-    const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
-    if (jpeg.isEmpty()) {
+    if (qMax(picture.size().width(), picture.size().height()) > largestSide(format)) {
+        result->outcome = SaveResult::Outcome::WriteFailed;
+        result->failure = QStringLiteral("cannot be saved at that size");
+        return QByteArray();
+    }
+    const QByteArray encoded = encodePicture(picture, format, quality, metadata);
+    if (encoded.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = QStringLiteral("could not be encoded");
     }
-    return jpeg;
+    return encoded;
+}
+
+// The largest picture, in pixels, whose estimate the window may count before its
+// command returns: a few tens of milliseconds of encoding on a loaded machine.
+qint64 quickEncodePixels(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return 2000000;
+    case OutputFormat::WebP:
+        return 1000000;
+    case OutputFormat::Avif:
+        return 100000;
+    case OutputFormat::JpegXl:
+        return 300000;
+    }
+    return 0;
 }
 
 // Writes the JPEG bytes of a picture of size to destination.
@@ -68,11 +91,12 @@ SaveResult writeBytes(const QByteArray &jpeg, QSize size, const QString &destina
     return result;
 }
 
-SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata, const QString &destination)
+SaveResult writeEncoded(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
+                        const QString &destination)
 {
     SaveResult result;
-    const QByteArray jpeg = encodedPicture(picture, quality, metadata, &result);
-    return jpeg.isEmpty() ? result : writeBytes(jpeg, picture.size(), destination);
+    const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result);
+    return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination);
 }
 
 } // namespace
@@ -241,33 +265,35 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
     const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result);
     if (picture.isNull())
         return result;
-    result = writeJpeg(picture, saveQuality, metadata, destination);
+    result = writeEncoded(picture, OutputFormat::Jpeg, saveQuality, metadata, destination);
     if (savedImage && result.outcome == SaveResult::Outcome::Saved)
         *savedImage = picture.toImage();
     return result;
 }
 
 SaveResult ImageDocument::saveFileShorterSide450(const QString &source, const QString &destination,
-                                                 MetadataPolicy metadata)
+                                                 MetadataPolicy metadata, OutputFormat format)
 {
     SaveResult result;
-    const QByteArray jpeg = shorterSide450Jpeg(source, metadata, &result);
+    const QByteArray jpeg = shorterSide450Jpeg(source, metadata, &result, format);
     return jpeg.isEmpty() ? result : writeBytes(jpeg, result.size, destination);
 }
 
-QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem)
+QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem,
+                                             OutputFormat format)
 {
     const ScaledPicture picture = readScaledPicture(source, shorterSideSaveSize, problem);
-    return picture.isNull() ? QByteArray() : encodedPicture(picture, saveQuality, metadata, problem);
+    return picture.isNull() ? QByteArray() : encodedPicture(picture, format, saveQuality, metadata, problem);
 }
 
 // Bytes grow with quality and with width, so both searches halve their range.
-ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes)
+ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
+                                                        OutputFormat format)
 {
     BudgetResult result;
     const auto fits = [&](const ScaledPicture &picture, int quality, QByteArray *jpeg) {
         ++result.encodes;
-        *jpeg = encodeJpeg(picture, quality, metadata);
+        *jpeg = encodePicture(picture, format, quality, metadata);
         return !jpeg->isEmpty() && jpeg->size() <= limitBytes;
     };
     ScaledPicture picture = widthPictures->at(path, width, &result.saved);
@@ -315,33 +341,34 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     return result;
 }
 
-SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality)
+SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality, OutputFormat format)
 {
     SaveResult result;
     const ScaledPicture picture = widthPictures->at(path, width, &result);
-    return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
+    return picture.isNull() ? result : writeEncoded(picture, format, quality, metadata, destination);
 }
 
-qint64 ImageDocument::estimateBytes(int width, int quality)
+qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)
 {
-    return estimateWork(width, quality)();
+    return estimateWork(width, quality, format)();
 }
 
-std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std::function<bool()> stillWanted) const
+std::function<qint64()> ImageDocument::estimateWork(int width, int quality, OutputFormat format,
+                                                    std::function<bool()> stillWanted) const
 {
-    return [pictures = widthPictures, path = path, metadata = metadata, width, quality, stillWanted] {
+    return [pictures = widthPictures, path = path, metadata = metadata, width, quality, format, stillWanted] {
         SaveResult problem;
         const ScaledPicture picture = pictures->at(path, width, &problem);
         if (stillWanted && !stillWanted())
             return qint64(-1);
-        const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
-        return jpeg.isEmpty() ? qint64(-1) : qint64(jpeg.size());
+        const QByteArray encoded = encodePicture(picture, format, quality, metadata);
+        return encoded.isEmpty() ? qint64(-1) : qint64(encoded.size());
     };
 }
 
-bool ImageDocument::estimatesQuickly(int width) const
+bool ImageDocument::estimatesQuickly(int width, OutputFormat format) const
 {
-    constexpr qint64 quickPixels = 2000000;
+    const qint64 quickPixels = quickEncodePixels(format);
     const auto pixels = [](QSize size) { return qint64(size.width()) * size.height(); };
     if (pixels(scaledSizeToWidth(source.size(), width)) > quickPixels)
         return false;

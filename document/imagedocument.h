@@ -63,16 +63,21 @@ public:
     // Save (600 X 450): the current file read again, the shorter side at 450,
     // written as JPEG at quality 85. savedImage, when given, receives the picture.
     SaveResult saveShorterSide450(const QString &destination, QImage *savedImage = nullptr);
-    // The same for any file, without opening it.
+    // The same for any file, without opening it; in another format for a batch that
+    // asks for one.
     static SaveResult saveFileShorterSide450(const QString &source, const QString &destination,
-                                             MetadataPolicy metadata);
-    // The JPEG bytes Save (600 X 450) writes for any file: what a batch does for each
-    // file. Empty, with the reason in problem, when there are none.
-    static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem);
-    // Save Current Size: the current file read again, scaled to width in proportion.
-    SaveResult saveAtWidth(const QString &destination, int width, int quality);
-    // Save Under Size: at width, the highest quality from 20 up whose JPEG takes at most
-    // limitBytes; when none does, the largest width at which quality 75 does.
+                                             MetadataPolicy metadata, OutputFormat format = OutputFormat::Jpeg);
+    // The bytes Save (600 X 450) writes for any file, JPEG unless a batch asks for
+    // another format: what a batch does for each file. Empty, with the reason in
+    // problem, when there are none.
+    static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem,
+                                         OutputFormat format = OutputFormat::Jpeg);
+    // Save Current Size: the current file read again, scaled to width in proportion,
+    // in format at quality.
+    SaveResult saveAtWidth(const QString &destination, int width, int quality,
+                           OutputFormat format = OutputFormat::Jpeg);
+    // Save Under Size: at width, the highest quality from 20 up whose file in format
+    // takes at most limitBytes; when none does, the largest width at which quality 75 does.
     struct BudgetResult
     {
         SaveResult saved;
@@ -82,17 +87,20 @@ public:
     constexpr static int lowestBudgetQuality = 20;
     constexpr static int shrinkingBudgetQuality = 75;
     constexpr static int narrowestBudgetWidth = 16;
-    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes);
+    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
+                               OutputFormat format = OutputFormat::Jpeg);
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
-    qint64 estimateBytes(int width, int quality);
+    qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);
     // The same as work for another thread, which may go on while this document runs
     // other commands: it holds the file and the metadata policy as they are now. Once
     // the picture is made it encodes only while stillWanted, when given, says so.
-    std::function<qint64()> estimateWork(int width, int quality, std::function<bool()> stillWanted = {}) const;
-    // Whether the estimate at width takes tens of milliseconds at most: a picture of
-    // up to 2 megapixels, from a file as small or from a decode already held.
-    bool estimatesQuickly(int width) const;
+    std::function<qint64()> estimateWork(int width, int quality, OutputFormat format,
+                                         std::function<bool()> stillWanted = {}) const;
+    // Whether the estimate at width in format takes tens of milliseconds at most: a
+    // picture of up to 2 megapixels for JPEG, fewer for the slower encoders, from a
+    // file as small or from a decode already held.
+    bool estimatesQuickly(int width, OutputFormat format = OutputFormat::Jpeg) const;
     // The size of the current file on disk.
     qint64 fileBytes() const;
 

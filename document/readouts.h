@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "outputformat.h"
+
 QString sizeReadoutText(QSize size);     // status bar
 QString captionReadoutText(QSize size);  // the Save Current Size button
 
@@ -23,7 +25,8 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes);
 // Whether saving would give a file no smaller than the original.
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
 
-// Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's folder.
-QString proposedSavePath(const QString &source, QSize savedSize);
+// Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's
+// folder, or with the usual extension of another format.
+QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat format = OutputFormat::Jpeg);
 
 #endif

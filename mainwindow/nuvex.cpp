@@ -32,6 +32,7 @@ nuvex::nuvex(QWidget *parent)
 
     addSaveActions();
     connectControls();
+    addFormatChoice();
     setImageControlsEnabled(false);
     ui.labelTest->setEnabled(false);
     ui.statusbar->showMessage(tr("Ready"), 0);
@@ -135,7 +136,8 @@ void nuvex::setImageControlsEnabled(bool enabled)
     saveUnderSizeAction->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,
-                                       ui.checkBoxShowCompression, ui.pushButtonRevert};
+                                       ui.checkBoxShowCompression, ui.pushButtonRevert, ui.labelFormat,
+                                       ui.comboBoxFormat};
     for (QWidget *control : controls)
         control->setEnabled(enabled);
 }

@@ -51,12 +51,14 @@ private slots:
     void removeAllMetadata(bool remove);
     void saveMany();
     void saveUnderSize();
+    void outputFormatChanged(int index);
 
 private:
     void connectControls();
     void addDesktopHabits();
     void addOptionsMenu();
     void addSaveActions();
+    void addFormatChoice();
     void fitPanelToContents();
     void fitToScreen();
     void setImageControlsEnabled(bool enabled);
@@ -90,6 +92,8 @@ private:
     // JPEG output.
     void saveManyFiles(const QStringList &files);
     QString askSavePath(QSize savedSize);
+    QString askSavePathAndFormat(QSize savedSize, OutputFormat *format);
+    OutputFormat outputFormat() const;
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     void startQueuedEstimate();
@@ -112,6 +116,7 @@ private:
     {
         int width = 0;
         int quality = 0;
+        OutputFormat format = OutputFormat::Jpeg;
     };
     std::unique_ptr<QThread> estimateThread;
     std::optional<EstimateRequest> queuedEstimate;

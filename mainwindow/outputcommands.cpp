@@ -38,11 +38,12 @@ void nuvex::save()
 void nuvex::saveCurrent()
 {
     const int width = ui.label->width();
-    const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
+    OutputFormat format = OutputFormat::Jpeg;
+    const QString path = askSavePathAndFormat(scaledSizeToWidth(document.sourceImage().size(), width), &format);
     if (path.isEmpty())
         return;
     const int quality = ui.spinBox1->value();
-    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality); });
+    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality, format); });
     if (reportedSaveFailure(saved, path))
         return;
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
@@ -107,11 +108,12 @@ void nuvex::saveUnderSize()
         return;
     settings.setValue(QStringLiteral("output/underSizeKb"), *limitKb);
     const int width = ui.label->width();
-    const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
+    OutputFormat format = OutputFormat::Jpeg;
+    const QString path = askSavePathAndFormat(scaledSizeToWidth(document.sourceImage().size(), width), &format);
     if (path.isEmpty())
         return;
     const ImageDocument::BudgetResult budget =
-        inBackground([&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000); });
+        inBackground([&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, format); });
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
         dialogs->information(this, tr("Fennick"),
                              tr("Cannot fit %1 under %2 KB.").arg(document.fileName()).arg(*limitKb));
@@ -191,15 +193,16 @@ void nuvex::checkBoxShowComp(int state)
 void nuvex::showFileSizeEstimate(int quality)
 {
     const int width = ui.label->width();
+    const OutputFormat format = outputFormat();
     ++estimateRequests;
     queuedEstimate.reset();
-    if (!estimateAfterCommand && !estimateThread && document.estimatesQuickly(width)) {
-        showFileSize(inBackground([&] { return document.estimateBytes(width, quality); }));
+    if (!estimateAfterCommand && !estimateThread && document.estimatesQuickly(width, format)) {
+        showFileSize(inBackground([&] { return document.estimateBytes(width, quality, format); }));
         return;
     }
     ui.labelTest->setText(fileSizeCountingText());
     showFileSizeComparison(-1);
-    queuedEstimate = EstimateRequest{width, quality};
+    queuedEstimate = EstimateRequest{width, quality, format};
     if (estimateAfterCommand)
         estimateDelay.start();
     else
@@ -213,8 +216,9 @@ void nuvex::startQueuedEstimate()
     if (!queuedEstimate || estimateThread || estimateDelay.isActive())
         return;
     const int request = estimateRequests;
-    const std::function<qint64()> work = document.estimateWork(queuedEstimate->width, queuedEstimate->quality,
-                                                               [this, request] { return request == estimateRequests; });
+    const std::function<qint64()> work =
+        document.estimateWork(queuedEstimate->width, queuedEstimate->quality, queuedEstimate->format,
+                              [this, request] { return request == estimateRequests; });
     queuedEstimate.reset();
     estimateThread.reset(QThread::create([this, work, request] {
         const qint64 bytes = work();

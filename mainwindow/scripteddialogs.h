@@ -14,6 +14,8 @@ public:
     QStringList saveAnswers;
     QStringList openQuestions;  // caption + "|" + directory
     QStringList saveQuestions;
+    QStringList saveFilters;       // the filter each save question offered
+    QStringList saveFilterAnswers; // the filter chosen; none: the first offered
     QStringList messages;       // title + "|" + text
     QList<QStringList> openManyAnswers;
     QStringList folderAnswers;
@@ -21,7 +23,8 @@ public:
     QStringList otherQuestions; // caption + "|" + directory, or title + "|" + label + "|" + value
 
     QString openFileName(QWidget *, const QString &caption, const QString &dir) override;
-    QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
+    QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter = QString(),
+                         QString *selectedFilter = nullptr) override;
     void information(QWidget *, const QString &title, const QString &text) override;
     QStringList openFileNames(QWidget *, const QString &caption, const QString &dir) override;
     QString existingDirectory(QWidget *, const QString &caption, const QString &dir) override;
