@@ -61,18 +61,18 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
 }
 
 // The largest picture, in pixels, whose estimate the window may count before its
-// command returns: a few tens of milliseconds of encoding on a loaded machine.
+// command returns: a few tens of milliseconds of encoding. WebP and JPEG XL encode
+// about 6 times slower than JPEG, AVIF about 25 times (fennick-bench formats).
 qint64 quickEncodePixels(OutputFormat format)
 {
     switch (format) {
     case OutputFormat::Jpeg:
         return 2000000;
     case OutputFormat::WebP:
-        return 1000000;
-    case OutputFormat::Avif:
-        return 100000;
     case OutputFormat::JpegXl:
         return 300000;
+    case OutputFormat::Avif:
+        return 80000;
     }
     return 0;
 }

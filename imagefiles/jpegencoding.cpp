@@ -104,12 +104,15 @@ QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool stri
                                            ->set("strip", strip)));
 }
 
-// Each encoder's effort is the highest that keeps a quality step's file size at
-// 600 by 450 within its time (150 ms; AVIF 400 ms) on a loaded two-core machine,
-// with the file written at the same effort as its figure; see bench/compare.
+// Efforts, timed at 600 by 450 on a loaded two-core machine (medians, alternated):
+// a quality step's figure must come within 150 ms (AVIF 400 ms), and the file is
+// written at the same effort as its figure. WebP: libwebp's own default, 67 ms; 6
+// saves 2.5% for 1.5 times as long. AVIF (libaom): 2 takes 176 ms, 3 already 417.
+// JPEG XL: 5 takes 92 ms against 280 at libjxl's default of 7, and needs no more
+// bytes for JPEG 85's SSIM (51.0% of JPEG's against 51.3%).
 constexpr int webpEffort = 4;
 constexpr int avifEffort = 2;
-constexpr int jpegXlEffort = 7;
+constexpr int jpegXlEffort = 5;
 
 quint32 littleEndian32At(const QByteArray &bytes, qsizetype at)
 {
