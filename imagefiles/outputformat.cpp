@@ -9,21 +9,6 @@ QList<OutputFormat> outputFormats()
     return {OutputFormat::Jpeg, OutputFormat::WebP, OutputFormat::Avif, OutputFormat::JpegXl};
 }
 
-QString outputFormatName(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Jpeg:
-        return QStringLiteral("JPEG");
-    case OutputFormat::WebP:
-        return QStringLiteral("WebP");
-    case OutputFormat::Avif:
-        return QStringLiteral("AVIF");
-    case OutputFormat::JpegXl:
-        return QStringLiteral("JPEG XL");
-    }
-    return QString();
-}
-
 QStringList outputFormatSuffixes(OutputFormat format)
 {
     switch (format) {

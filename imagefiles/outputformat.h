@@ -13,9 +13,6 @@ enum class OutputFormat { Jpeg, WebP, Avif, JpegXl };
 
 QList<OutputFormat> outputFormats();
 
-// The name users know it by: "JPEG", "WebP", "AVIF", "JPEG XL".
-QString outputFormatName(OutputFormat format);
-
 // The file name extensions it is saved under, without the dot, the usual one first:
 // "jpg" and "jpeg", "webp", "avif", "jxl".
 QStringList outputFormatSuffixes(OutputFormat format);

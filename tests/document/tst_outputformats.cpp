@@ -41,7 +41,7 @@ void addFormatRows()
 {
     QTest::addColumn<OutputFormat>("format");
     for (OutputFormat format : outputFormats())
-        QTest::newRow(qPrintable(outputFormatName(format))) << format;
+        QTest::newRow(qPrintable(outputFormatKey(format))) << format;
 }
 
 // Whether bytes start as a file of format does.
@@ -178,7 +178,7 @@ void OutputFormatsTest::metadataPerFormat_data()
     QTest::addColumn<OutputFormat>("format");
     QTest::addColumn<MetadataPolicy>("policy");
     for (OutputFormat format : outputFormats()) {
-        const QString name = outputFormatName(format);
+        const QString name = outputFormatKey(format);
         QTest::newRow(qPrintable(name + ", by default")) << format << MetadataPolicy::KeepDescriptive;
         QTest::newRow(qPrintable(name + ", remove all")) << format << MetadataPolicy::RemoveAll;
     }

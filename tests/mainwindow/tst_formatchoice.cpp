@@ -152,7 +152,7 @@ void FormatChoiceTest::estimateEqualsSavedFile_data()
 {
     QTest::addColumn<OutputFormat>("format");
     for (OutputFormat format : outputFormats())
-        QTest::newRow(qPrintable(outputFormatName(format))) << format;
+        QTest::newRow(qPrintable(outputFormatKey(format))) << format;
 }
 
 // The file size shown is counted in the chosen format and follows a change of it.
