@@ -12,13 +12,18 @@
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 //   fennick-bench compare IN                          the Compare window: its update after a quality step at
 //                                                    600 wide, Back to Original's figures, repaints while panning
+//   fennick-bench formats DIR                         each format's bytes and SSIM at qualities 50 to 90 against
+//                                                    JPEG at 85, on the JPEG photos in DIR at the size of Save
+//                                                    (600 X 450), and the time of a quality step's file size
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QTimer>
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "batchsave.h"
 #include "comparewindow.h"
@@ -49,7 +55,7 @@ int usage()
 {
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
            " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
-           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN\n";
+           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR\n";
     return 2;
 }
 
@@ -467,6 +473,142 @@ int ssimOf(const QString &source, const QStringList &candidates)
     return 0;
 }
 
+// One encode of a picture: its bytes and its SSIM against the picture encoded.
+struct Encoded
+{
+    qint64 bytes = 0;
+    double ssim = 0;
+};
+
+Encoded encodedAndCompared(const ScaledPicture &picture, OutputFormat format, int quality,
+                           const std::vector<unsigned char> &referenceLuma)
+{
+    // Without metadata, so that the pixels' bytes compare alone.
+    const QByteArray bytes = encodePicture(picture, format, quality, MetadataPolicy::RemoveAll);
+    const VImage decoded = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+    const int width = picture.size().width(), height = picture.size().height();
+    return {bytes.size(), ssim(referenceLuma, lumaOf(decoded, width, height), width, height)};
+}
+
+// The bytes at which a format's quality curve reaches targetSsim, between the two
+// qualities either side of it, linearly; -1 when even the highest does not.
+double bytesAtSsim(const QList<Encoded> &curve, double targetSsim)
+{
+    if (curve.first().ssim >= targetSsim)
+        return curve.first().bytes;
+    for (qsizetype i = 1; i < curve.size(); ++i) {
+        const Encoded &low = curve.at(i - 1), &high = curve.at(i);
+        if (high.ssim >= targetSsim)
+            return low.bytes + (high.bytes - low.bytes) * (targetSsim - low.ssim) / (high.ssim - low.ssim);
+    }
+    return -1;
+}
+
+// Each format against JPEG at 85 on every JPEG photo under folder, at the size Save
+// (600 X 450) gives: mean bytes and SSIM per quality, the bytes each needs to reach
+// JPEG 85's SSIM, and the time a quality step's file size takes once the decode is held.
+int formats(const QString &folder)
+{
+    constexpr int jpegReferenceQuality = 85;
+    QList<int> qualities;
+    for (int quality = 50; quality <= 90; quality += 5)
+        qualities << quality;
+    QStringList photos;
+    for (QDirIterator it(folder, {"*.jpg", "*.jpeg", "*.JPG"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        photos << it.next();
+    std::sort(photos.begin(), photos.end());
+    if (photos.isEmpty())
+        return usage();
+    ensureImageEngine();
+    const QList<OutputFormat> all = outputFormats();
+    QMap<OutputFormat, QList<double>> ratioSums;   // per quality: bytes / JPEG 85's bytes
+    QMap<OutputFormat, QList<double>> ssimSums;    // per quality
+    QMap<OutputFormat, QList<double>> ratiosAtEqualSsim;
+    QMap<OutputFormat, int> notReached;
+    QMap<OutputFormat, QList<double>> stepTimes;
+    for (OutputFormat format : all) {
+        ratioSums[format] = QList<double>(qualities.size(), 0);
+        ssimSums[format] = QList<double>(qualities.size(), 0);
+    }
+    try {
+        for (const QString &photo : std::as_const(photos)) {
+            ImageFile file(photo);
+            const ScaledPicture picture = file.readScaled(shorterSideSaveSize(file.uprightSize()));
+            const QSize size = picture.size();
+            const std::vector<unsigned char> reference = lumaOf(picture.engineImage(), size.width(), size.height());
+            const Encoded jpeg85 = encodedAndCompared(picture, OutputFormat::Jpeg, jpegReferenceQuality, reference);
+            out << QFileInfo(photo).fileName() << " " << size.width() << "x" << size.height() << ": JPEG 85 "
+                << jpeg85.bytes << " bytes, SSIM " << QString::number(jpeg85.ssim, 'f', 4);
+            for (OutputFormat format : all) {
+                QList<Encoded> curve;
+                for (qsizetype i = 0; i < qualities.size(); ++i) {
+                    curve << encodedAndCompared(picture, format, qualities.at(i), reference);
+                    ratioSums[format][i] += double(curve.last().bytes) / jpeg85.bytes;
+                    ssimSums[format][i] += curve.last().ssim;
+                }
+                const double bytes = bytesAtSsim(curve, jpeg85.ssim);
+                if (bytes < 0)
+                    ++notReached[format];
+                else
+                    ratiosAtEqualSsim[format] << bytes / jpeg85.bytes;
+                out << "; " << outputFormatKey(format) << " "
+                    << (bytes < 0 ? QStringLiteral("not reached") : QString::number(100 * bytes / jpeg85.bytes, 'f', 1) + "%");
+            }
+            out << "\n";
+            out.flush();
+            // A quality step as the window makes it: the decode held, the default
+            // metadata policy, only the encode left to do.
+            ImageDocument document;
+            if (document.open(photo).image.isNull())
+                return 1;
+            for (OutputFormat format : all) {
+                document.estimateBytes(size.width(), jpegReferenceQuality, format);
+                for (int quality : {70, 80, 90}) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    document.estimateBytes(size.width(), quality, format);
+                    stepTimes[format] << timer.nsecsElapsed() / 1e6;
+                }
+            }
+        }
+    } catch (const vips::VError &error) {
+        err << error.what() << "\n";
+        return 1;
+    }
+    const auto mean = [](const QList<double> &values) {
+        return std::accumulate(values.begin(), values.end(), 0.0) / qMax<qsizetype>(1, values.size());
+    };
+    out << "mean over " << photos.size() << " photos, bytes as % of JPEG 85's / SSIM (JPEG 85: SSIM "
+        << "per photo above)\n";
+    out << QString("%1").arg("quality", -8);
+    for (int quality : std::as_const(qualities))
+        out << QString("%1").arg(quality, 15);
+    out << "\n";
+    for (OutputFormat format : all) {
+        out << QString("%1").arg(outputFormatKey(format), -8);
+        for (qsizetype i = 0; i < qualities.size(); ++i)
+            out << QString("%1% /%2").arg(100 * ratioSums[format][i] / photos.size(), 6, 'f', 1)
+                       .arg(ssimSums[format][i] / photos.size(), 7, 'f', 4);
+        out << "\n";
+    }
+    for (OutputFormat format : all) {
+        const QList<double> &ratios = ratiosAtEqualSsim[format];
+        out << outputFormatKey(format) << ": bytes at equal SSIM vs JPEG 85: "
+            << (ratios.isEmpty() ? QStringLiteral("-") : QString::number(100 * mean(ratios), 'f', 1) + "%")
+            << " (mean of " << ratios.size() << " photos";
+        if (!ratios.isEmpty())
+            out << ", from " << QString::number(100 * *std::min_element(ratios.begin(), ratios.end()), 'f', 1)
+                << "% to " << QString::number(100 * *std::max_element(ratios.begin(), ratios.end()), 'f', 1) << "%";
+        if (notReached[format])
+            out << "; " << notReached[format] << " did not reach it by quality 90";
+        out << ")\n";
+    }
+    for (OutputFormat format : all)
+        out << outputFormatKey(format) << " quality step: " << QString::number(median(stepTimes[format]), 'f', 1)
+            << " ms\n";
+    return 0;
+}
+
 // The file-to-file commands need no windows, and a plain application object starts
 // several times faster; they are timed as whole processes.
 int runWithoutWindows(int argc, char *argv[])
@@ -484,6 +626,8 @@ int runWithoutWindows(int argc, char *argv[])
         return underSize(args.at(1), args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if (command == "ssim" && args.size() >= 3)
         return ssimOf(args.at(1), args.mid(2));
+    if (command == "formats" && args.size() == 2)
+        return formats(args.at(1));
     return usage();
 }
 

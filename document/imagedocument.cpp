@@ -47,16 +47,39 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     return picture;
 }
 
-// The JPEG bytes of picture; empty, with the reason in result, when it cannot be encoded.
-QByteArray encodedPicture(const ScaledPicture &picture, int quality, MetadataPolicy metadata, SaveResult *result)
+// The bytes of picture in format; empty, with the reason in result, when it cannot be encoded.
+QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
+                          SaveResult *result)
 {
     result->size = picture.size();
-    const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
-    if (jpeg.isEmpty()) {
+    if (qMax(picture.size().width(), picture.size().height()) > largestSide(format)) {
+        result->outcome = SaveResult::Outcome::WriteFailed;
+        result->failure = QStringLiteral("cannot be saved at that size");
+        return QByteArray();
+    }
+    const QByteArray encoded = encodePicture(picture, format, quality, metadata);
+    if (encoded.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = encodingProblemText();
     }
-    return jpeg;
+    return encoded;
+}
+
+// The largest picture, in pixels, whose estimate the window may count before its
+// command returns: a few tens of milliseconds of encoding. WebP and JPEG XL encode
+// about 6 times slower than JPEG, AVIF about 25 times (fennick-bench formats).
+qint64 quickEncodePixels(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return 2000000;
+    case OutputFormat::WebP:
+    case OutputFormat::JpegXl:
+        return 300000;
+    case OutputFormat::Avif:
+        return 80000;
+    }
+    return 0;
 }
 
 // Writes the JPEG bytes of a picture of size to destination.
@@ -74,11 +97,12 @@ SaveResult writeBytes(const QByteArray &jpeg, QSize size, const QString &destina
     return result;
 }
 
-SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata, const QString &destination)
+SaveResult writeEncoded(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
+                        const QString &destination)
 {
     SaveResult result;
-    const QByteArray jpeg = encodedPicture(picture, quality, metadata, &result);
-    return jpeg.isEmpty() ? result : writeBytes(jpeg, picture.size(), destination);
+    const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result);
+    return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination);
 }
 
 } // namespace
@@ -302,41 +326,43 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
     const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result, cancel);
     if (picture.isNull())
         return result;
-    result = writeJpeg(picture, saveQuality, metadata, destination);
+    result = writeEncoded(picture, OutputFormat::Jpeg, saveQuality, metadata, destination);
     if (savedImage && result.outcome == SaveResult::Outcome::Saved)
         *savedImage = picture.toImage();
     return result;
 }
 
 SaveResult ImageDocument::saveFileShorterSide450(const QString &source, const QString &destination,
-                                                 MetadataPolicy metadata)
+                                                 MetadataPolicy metadata, OutputFormat format)
 {
     SaveResult result;
-    const QByteArray jpeg = shorterSide450Jpeg(source, metadata, &result);
+    const QByteArray jpeg = shorterSide450Jpeg(source, metadata, &result, format);
     return jpeg.isEmpty() ? result : writeBytes(jpeg, result.size, destination);
 }
 
-QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem)
+QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem,
+                                             OutputFormat format)
 {
     const ScaledPicture picture = readScaledPicture(source, shorterSideSaveSize, problem);
-    return picture.isNull() ? QByteArray() : encodedPicture(picture, saveQuality, metadata, problem);
+    return picture.isNull() ? QByteArray() : encodedPicture(picture, format, saveQuality, metadata, problem);
 }
 
 QByteArray ImageDocument::scaledJpeg(const QString &source, const TargetSize &targetFor, int quality,
-                                     MetadataPolicy metadata, SaveResult *problem)
+                                     MetadataPolicy metadata, SaveResult *problem, OutputFormat format)
 {
     const ScaledPicture picture = readScaledPicture(source, targetFor, problem);
-    return picture.isNull() ? QByteArray() : encodedPicture(picture, quality, metadata, problem);
+    return picture.isNull() ? QByteArray() : encodedPicture(picture, format, quality, metadata, problem);
 }
 
 ImageDocument::BudgetResult ImageDocument::saveFileUnderSize(const QString &source, const QString &destination,
-                                                             int width, qint64 limitBytes, MetadataPolicy metadata)
+                                                             int width, qint64 limitBytes, MetadataPolicy metadata,
+                                                             OutputFormat format)
 {
     // The search reads the file itself, so the document needs its name, not its picture.
     ImageDocument document;
     document.path = source;
     document.metadata = metadata;
-    return document.saveUnderSize(destination, width, limitBytes);
+    return document.saveUnderSize(destination, width, limitBytes, format);
 }
 
 namespace {
@@ -360,7 +386,8 @@ qint64 pixelsOf(QSize size)
 // JPEGs of a sample of the picture's rows at each quality, and from how bytes grow
 // with width.
 ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
-                                                         const std::atomic<bool> *cancel, const BudgetProgress &trying)
+                                                         OutputFormat format, const std::atomic<bool> *cancel,
+                                                         const BudgetProgress &trying)
 {
     BudgetResult result;
     const ScaledPicture picture = widthPictures->at(path, width, &result.saved, decodeForSaves(), sourceIdentity, cancel);
@@ -370,13 +397,13 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     const ScaledPicture sample = sampled ? picture.rowsSample(samplePixels / pixelsOf(picture.size())) : ScaledPicture();
     std::map<int, qint64> sampleBytes;
     BudgetSearch byQuality;
-    byQuality.encode = [&](int quality) { return encodeJpeg(picture, quality, metadata); };
+    byQuality.encode = [&](int quality) { return encodePicture(picture, format, quality, metadata); };
     if (!sample.isNull()) {
         byQuality.estimate = [&](int quality) {
             auto known = sampleBytes.find(quality);
             if (known == sampleBytes.end()) {
                 ++result.encodes;
-                known = sampleBytes.emplace(quality, encodeJpeg(sample, quality, metadata).size()).first;
+                known = sampleBytes.emplace(quality, encodePicture(sample, format, quality, metadata).size()).first;
             }
             return double(known->second) * pixelsOf(picture.size()) / pixelsOf(sample.size());
         };
@@ -414,7 +441,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     byWidth.encode = [&](int candidateWidth) {
         SaveResult ignored;
         lastTried = widthPictures->at(path, candidateWidth, &ignored, decodeForSaves(), sourceIdentity, cancel, 1.25);
-        return encodeJpeg(lastTried, shrinkingBudgetQuality, metadata);
+        return encodePicture(lastTried, format, shrinkingBudgetQuality, metadata);
     };
     byWidth.fitted = [&](int) { widestFitting = lastTried; };
     byWidth.estimate = [&](int candidateWidth) { return bytesAtWidth * std::pow(double(candidateWidth) / width, 1.8); };
@@ -439,44 +466,46 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     return result;
 }
 
-SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality,
+SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality, OutputFormat format,
                                       const std::atomic<bool> *cancel)
 {
     SaveResult result;
     const ScaledPicture picture = widthPictures->at(path, width, &result, decodeForSaves(), sourceIdentity, cancel);
     if (picture.isNull())
         return result;
-    const QByteArray jpeg = encodedPicture(picture, quality, metadata, &result);
+    const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result);
     if (cancel && cancel->load()) {
         result.outcome = SaveResult::Outcome::Cancelled;
         return result;
     }
-    return jpeg.isEmpty() ? result : writeBytes(jpeg, picture.size(), destination);
+    return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination);
 }
 
-qint64 ImageDocument::estimateBytes(int width, int quality)
+qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)
 {
-    return estimateWork(width, quality)();
+    return estimateWork(width, quality, format)();
 }
 
-std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std::function<bool()> stillWanted,
+std::function<qint64()> ImageDocument::estimateWork(int width, int quality, OutputFormat format,
+                                                    std::function<bool()> stillWanted,
                                                     const std::atomic<bool> *cancel) const
 {
-    return [preview = previewWork(width, quality, false, std::move(stillWanted), {}, cancel)] {
+    return [preview = previewWork(width, quality, format, false, std::move(stillWanted), {}, cancel)] {
         return preview().byteCount();
     };
 }
 
 // Encodes as Save Current Size does (encodedPicture), so the figure and the window
 // always show what it writes.
-std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, bool withPictures,
+std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, OutputFormat format,
+                                                        bool withPictures,
                                                         std::function<bool()> stillWanted,
                                                         std::function<void(qint64)> counted,
                                                         const std::atomic<bool> *cancel) const
 {
     return [pictures = widthPictures, path = path, metadata = metadata, source = decodeForSaves(),
-            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, withPictures, stillWanted,
-            counted, cancel] {
+            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, format, withPictures,
+            stillWanted, counted, cancel] {
         SavePreview preview;
         preview.width = width;
         preview.quality = quality;
@@ -486,7 +515,7 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
         const ScaledPicture picture = pictures->at(path, width, &problem, source, sourceIdentity, cancel);
         if (picture.isNull() || unwanted())
             return preview;
-        preview.bytes = encodedPicture(picture, quality, metadata, &problem);
+        preview.bytes = encodedPicture(picture, format, quality, metadata, &problem);
         if (counted)
             counted(preview.byteCount());
         if (withPictures && !preview.bytes.isEmpty() && !unwanted()) {
@@ -497,9 +526,9 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
     };
 }
 
-bool ImageDocument::estimatesQuickly(int width) const
+bool ImageDocument::estimatesQuickly(int width, OutputFormat format) const
 {
-    constexpr qint64 quickPixels = 2000000;
+    const qint64 quickPixels = quickEncodePixels(format);
     const auto pixels = [](QSize size) { return qint64(size.width()) * size.height(); };
     if (pixels(scaledSizeToWidth(source.size(), width)) > quickPixels)
         return false;

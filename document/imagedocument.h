@@ -96,25 +96,27 @@ public:
     // written as JPEG at quality 85. savedImage, when given, receives the picture.
     SaveResult saveShorterSide450(const QString &destination, QImage *savedImage = nullptr,
                                   const std::atomic<bool> *cancel = nullptr);
-    // The same for any file, without opening it.
+    // The same for any file, without opening it; in another format for a batch that
+    // asks for one.
     static SaveResult saveFileShorterSide450(const QString &source, const QString &destination,
-                                             MetadataPolicy metadata);
-    // The JPEG bytes Save (600 X 450) writes for any file: what a batch does for each
-    // file. Empty, with the reason in problem, when there are none.
-    static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem);
-    // The JPEG bytes for any file scaled to the size targetFor gives for its upright
-    // size, at quality: what Save Many writes for each file. Empty, with the reason
-    // in problem, when there are none.
+                                             MetadataPolicy metadata, OutputFormat format = OutputFormat::Jpeg);
+    // The bytes Save (600 X 450) writes for any file, JPEG unless a batch asks for
+    // another format. Empty, with the reason in problem, when there are none.
+    static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem,
+                                         OutputFormat format = OutputFormat::Jpeg);
+    // The bytes for any file scaled to the size targetFor gives for its upright size,
+    // in format at quality: what Save Many writes for each file. Empty, with the
+    // reason in problem, when there are none.
     static QByteArray scaledJpeg(const QString &source, const TargetSize &targetFor, int quality,
-                                 MetadataPolicy metadata, SaveResult *problem);
-    // Save Current Size: the current file read again, scaled to width in proportion.
-    // Once cancel is set, nothing more is written.
+                                 MetadataPolicy metadata, SaveResult *problem, OutputFormat format = OutputFormat::Jpeg);
+    // Save Current Size: the current file read again, scaled to width in proportion,
+    // in format at quality. Once cancel is set, nothing more is written.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
-                           const std::atomic<bool> *cancel = nullptr);
-    // Save Under Size: at width, the highest quality from 20 to 95 whose JPEG takes at
-    // most limitBytes; when none does, the largest width at which quality 75 does.
-    // Higher qualities give files larger than the photo for little gain. trying is
-    // told of each quality or width before it is tried; once cancel is set, the
+                           OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr);
+    // Save Under Size: at width, the highest quality from 20 to 95 whose file in format
+    // takes at most limitBytes; when none does, the largest width at which quality 75
+    // does. Higher qualities give files larger than the photo for little gain. trying
+    // is told of each quality or width before it is tried; once cancel is set, the
     // search stops before its next encode and writes nothing.
     struct BudgetResult
     {
@@ -129,29 +131,33 @@ public:
     enum class BudgetStep { Quality, Width };
     using BudgetProgress = std::function<void(BudgetStep step, int value)>;
     BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
-                               const std::atomic<bool> *cancel = nullptr, const BudgetProgress &trying = {});
+                               OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
+                               const BudgetProgress &trying = {});
     // The same for any file, without opening it: what Save Many does for each file
     // when given a size in KB.
     static BudgetResult saveFileUnderSize(const QString &source, const QString &destination, int width,
-                                          qint64 limitBytes, MetadataPolicy metadata);
+                                          qint64 limitBytes, MetadataPolicy metadata,
+                                          OutputFormat format = OutputFormat::Jpeg);
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
-    qint64 estimateBytes(int width, int quality);
+    qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);
     // The same as work for another thread, which may go on while this document runs
     // other commands: it holds the file and the metadata policy as they are now. Once
     // the picture is made it encodes only while stillWanted, when given, says so.
-    std::function<qint64()> estimateWork(int width, int quality, std::function<bool()> stillWanted = {},
+    std::function<qint64()> estimateWork(int width, int quality, OutputFormat format,
+                                         std::function<bool()> stillWanted = {},
                                          const std::atomic<bool> *cancel = nullptr) const;
     // The same as estimateWork, giving the bytes themselves and, withPictures, the
     // picture before and after encoding. counted, when given, hears the byte count
     // as soon as it is known, before the pictures are made.
-    std::function<SavePreview()> previewWork(int width, int quality, bool withPictures,
+    std::function<SavePreview()> previewWork(int width, int quality, OutputFormat format, bool withPictures,
                                              std::function<bool()> stillWanted = {},
                                              std::function<void(qint64)> counted = {},
                                              const std::atomic<bool> *cancel = nullptr) const;
-    // Whether the estimate at width takes tens of milliseconds at most: a picture of
-    // up to 2 megapixels, from a file as small or from a decode already held.
-    bool estimatesQuickly(int width) const;
+    // Whether the estimate at width in format takes tens of milliseconds at most: a
+    // picture of up to 2 megapixels for JPEG, fewer for the slower encoders, from a
+    // file as small or from a decode already held.
+    bool estimatesQuickly(int width, OutputFormat format = OutputFormat::Jpeg) const;
     // The size of the current file on disk.
     qint64 fileBytes() const;
 

@@ -45,13 +45,14 @@ bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)
     return originalBytes > 0 && estimatedBytes >= originalBytes;
 }
 
-QString proposedSavePath(const QString &source, QSize savedSize)
+QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat format)
 {
     const QFileInfo info(source);
-    return info.dir().filePath(QStringLiteral("%1-%2x%3.jpg")
+    return info.dir().filePath(QStringLiteral("%1-%2x%3.%4")
                                    .arg(info.completeBaseName())
                                    .arg(savedSize.width())
-                                   .arg(savedSize.height()));
+                                   .arg(savedSize.height())
+                                   .arg(outputFormatSuffixes(format).first()));
 }
 
 QString compactSizeText(qint64 bytes)

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "outputformat.h"
+
 QString sizeReadoutText(QSize size);     // status bar
 QString captionReadoutText(QSize size);  // the Save Current Size button
 
@@ -30,7 +32,8 @@ QString compactSizeText(qint64 bytes);
 // percent; negative when it is larger.
 int percentSmaller(qint64 originalBytes, qint64 newBytes);
 
-// Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's folder.
-QString proposedSavePath(const QString &source, QSize savedSize);
+// Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's
+// folder, or with the usual extension of another format.
+QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat format = OutputFormat::Jpeg);
 
 #endif

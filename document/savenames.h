@@ -1,16 +1,19 @@
-// The names the saves propose, and the name a typed one should have to hold a JPEG.
+// The names the saves propose, and the name a typed one should have for what it holds.
 #ifndef FENNICK_SAVENAMES_H
 #define FENNICK_SAVENAMES_H
 
 #include <QString>
 
-// Where Save Under Size proposes to write: "<source base name>-under-<N>KB.jpg" in
-// the source's folder.
-QString proposedUnderSizePath(const QString &source, int kilobytes);
+#include "outputformat.h"
 
-// The name with ".jpg" when path's extension names another image type (".png",
-// ".webp", ".gif", ".tif", ".heic", ".avif", ".bmp"), whose name a JPEG would
-// belie; empty for any other name, and for one without an extension.
-QString jpegNameInstead(const QString &path);
+// Where Save Under Size proposes to write: "<source base name>-under-<N>KB.jpg" in
+// the source's folder, or with the usual extension of another format.
+QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat format = OutputFormat::Jpeg);
+
+// The name with format's usual extension when path's extension names another image
+// type (".png", ".webp", ".gif", ".tif", ".heic", ".avif", ".bmp", ".jpg", ...), whose
+// name a file in format would belie; empty for any other name, for one without an
+// extension, and for one whose extension is format's own.
+QString nameForFormatInstead(const QString &path, OutputFormat format = OutputFormat::Jpeg);
 
 #endif

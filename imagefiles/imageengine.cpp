@@ -18,6 +18,7 @@ std::once_flag engineOnce;
 std::once_flag modulesOnce;
 std::once_flag heifOnce;
 std::once_flag jxlOnce;
+std::once_flag jxlSaverOnce;
 bool engineStarted = false;
 
 std::mutex threadsLock;
@@ -88,6 +89,20 @@ void loadModulesFor(const QByteArray &firstBytes)
             // loader untrusted only as new, and libjxl underneath is fuzzed upstream.
             vips_operation_block_set("VipsForeignLoadJxl", FALSE);
         });
+    }
+}
+
+// The modules are the ones reading loads, found by the first bytes of a file of
+// that format.
+void loadModulesToWrite(OutputFormat format)
+{
+    if (format == OutputFormat::Avif)
+        loadModulesFor(QByteArray("\0\0\0\x1c" "ftypavif", 12));
+    if (format == OutputFormat::JpegXl) {
+        loadModulesFor(QByteArray("\xff\x0a", 2));
+        // Flagged untrusted only as new, like its loader; it encodes the program's
+        // own pixels, never a user's file.
+        std::call_once(jxlSaverOnce, [] { vips_operation_block_set("VipsForeignSaveJxl", FALSE); });
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include "outputformat.h"
+
 // Starts the engine once for the whole process; callable from any thread, and every
 // caller waits until it has started. False when it cannot start.
 bool ensureImageEngine();
@@ -16,6 +18,9 @@ void startImageEngineInBackground();
 // Loads the engine's module for the format a file's first bytes show, if it has one:
 // HEIF and AVIF, JPEG XL.
 void loadModulesFor(const QByteArray &firstBytes);
+
+// Loads the engine's module that writes format, if it needs one: AVIF, JPEG XL.
+void loadModulesToWrite(OutputFormat format);
 
 // The formats this program cannot work without that the engine is missing, as
 // texts such as "reading gif"; empty when all are there.

@@ -7,7 +7,13 @@
 
 #include "vipsapi.h"
 
+#include "imageengine.h"
 #include "imagereading.h"
+
+// libvips' own step that rebuilds a picture's EXIF block from its exif-ifd fields,
+// which each of its savers but JPEG XL's runs before writing; it has no public
+// header, but is exported for libvips' loadable modules.
+extern "C" int vips__exif_update(VipsImage *image);
 
 using vips::VImage;
 
@@ -72,6 +78,18 @@ VImage withResolution(const VImage &picture)
     constexpr double defaultPixelsPerMillimetre = 72 / 25.4;
     return picture.copy(
         VImage::option()->set("xres", defaultPixelsPerMillimetre)->set("yres", defaultPixelsPerMillimetre));
+// The same pixels with no metadata at all: not every saver leaves out what it is
+// told to strip (this libvips' WebP saver still writes the EXIF block).
+VImage withoutMetadata(const VImage &picture)
+{
+    VImage out = picture.copy();
+    char **fields = vips_image_get_fields(out.get_image());
+    for (char **field = fields; *field; ++field) {
+        if (QByteArray(*field).startsWith("exif-") || out.get_typeof(*field) == VIPS_TYPE_BLOB)
+            out.remove(*field);
+    }
+    g_strfreev(fields);
+    return out;
 }
 
 // Progressive scans make most photos smaller at 600 by 450 (Elephants 6%) but some
@@ -98,19 +116,129 @@ QByteArray withJfifResolution(QByteArray jpeg, const VImage &picture)
     return jpeg.insert(2, app0);
 }
 
-QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool strip)
+// Takes the encoder's output over and frees it.
+QByteArray bytesOf(VipsBlob *blob)
 {
-    // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
-    VipsBlob *blob = out.jpegsave_buffer(VImage::option()
-                                             ->set("Q", qBound(1, quality, 100))
-                                             ->set("optimize_coding", true)
-                                             ->set("interlace", progressive)
-                                             ->set("strip", strip));
     size_t length = 0;
     const void *data = vips_blob_get(blob, &length);
     QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
     vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
+
+QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool strip)
+{
+    // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
+    const QByteArray bytes = bytesOf(out.jpegsave_buffer(VImage::option()
+                                                             ->set("Q", qBound(1, quality, 100))
+                                                             ->set("optimize_coding", true)
+                                                             ->set("interlace", progressive)
+                                                             ->set("strip", strip)));
     return strip ? withJfifResolution(bytes, out) : bytes;
+}
+
+// Efforts, timed at 600 by 450 on a loaded two-core machine (medians, alternated):
+// a quality step's figure must come within 150 ms (AVIF 400 ms), and the file is
+// written at the same effort as its figure. WebP: libwebp's own default, 67 ms; 6
+// saves 2.5% for 1.5 times as long. AVIF (libaom): 2 takes 176 ms, 3 already 417.
+// JPEG XL: 5 takes 92 ms against 280 at libjxl's default of 7, and needs no more
+// bytes for JPEG 85's SSIM (51.0% of JPEG's against 51.3%).
+constexpr int webpEffort = 4;
+constexpr int avifEffort = 2;
+constexpr int jpegXlEffort = 5;
+
+quint32 littleEndian32At(const QByteArray &bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return quint32(quint8(bytes.at(at + i))); };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
+
+QByteArray littleEndian32(quint32 value)
+{
+    const char bytes[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+    return QByteArray(bytes, 4);
+}
+
+// This libvips' WebP saver writes an EXIF chunk (resolution, orientation) even when
+// told to strip; the chunk is taken out again, and the extended header's flag for it.
+QByteArray withoutWebpExif(const QByteArray &webp)
+{
+    constexpr char exifFlag = 0x08;
+    QByteArray out = webp.left(12);
+    for (qsizetype at = 12; at + 8 <= webp.size();) {
+        const qsizetype chunk = 8 + littleEndian32At(webp, at + 4);
+        const qsizetype padded = chunk + (chunk & 1);
+        const QByteArray type = webp.mid(at, 4);
+        if (type != "EXIF")
+            out += webp.mid(at, padded);
+        if (type == "VP8X")
+            out[out.size() - padded + 8] = char(out.at(out.size() - padded + 8) & ~exifFlag);
+        at += padded;
+    }
+    out.replace(4, 4, littleEndian32(quint32(out.size() - 8)));
+    return out;
+}
+
+QByteArray webpBytes(const VImage &out, int quality, bool strip)
+{
+    const QByteArray webp = bytesOf(out.webpsave_buffer(VImage::option()
+                                                            ->set("Q", qBound(0, quality, 100))
+                                                            ->set("effort", webpEffort)
+                                                            ->set("strip", strip)));
+    return strip ? withoutWebpExif(webp) : webp;
+}
+
+QByteArray avifBytes(const VImage &out, int quality, bool strip)
+{
+    return bytesOf(out.heifsave_buffer(VImage::option()
+                                           ->set("Q", qBound(1, quality, 100))
+                                           ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
+                                           ->set("effort", avifEffort)
+                                           ->set("strip", strip)));
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray box(const char *type, const QByteArray &payload)
+{
+    return bigEndian32(quint32(8 + payload.size())) + QByteArray(type, 4) + payload;
+}
+
+// The picture's EXIF block as a saver would write it: rebuilt from the fields the
+// policy left, orientation 1 and the new size included; empty when it has none.
+QByteArray rebuiltExif(const VImage &out)
+{
+    if (!out.get_typeof(VIPS_META_EXIF_NAME))
+        return QByteArray();
+    VImage copy = out.copy();
+    if (vips__exif_update(copy.get_image()) != 0)
+        throw vips::VError();
+    size_t length = 0;
+    const void *data = copy.get_blob(VIPS_META_EXIF_NAME, &length);
+    return QByteArray(static_cast<const char *>(data), qsizetype(length));
+}
+
+// The engine's JPEG XL saver writes a bare codestream without EXIF. With EXIF to
+// keep, the codestream goes into the format's box container beside an Exif box,
+// whose payload is the TIFF header's offset (0) and the TIFF data.
+QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
+{
+    const QByteArray codestream = bytesOf(out.jxlsave_buffer(VImage::option()
+                                                                 ->set("Q", qBound(0, quality, 100))
+                                                                 ->set("effort", jpegXlEffort)
+                                                                 ->set("strip", strip)));
+    QByteArray exif = strip ? QByteArray() : rebuiltExif(out);
+    if (exif.startsWith(QByteArray("Exif\0\0", 6)))
+        exif.remove(0, 6);
+    if (exif.isEmpty())
+        return codestream;
+    static const QByteArray signature("\0\0\0\x0cJXL \r\n\x87\n", 12);
+    return signature + box("ftyp", QByteArray("jxl \0\0\0\0jxl ", 12)) + box("Exif", bigEndian32(0) + exif)
+           + box("jxlc", codestream);
 }
 
 } // namespace
@@ -141,4 +269,31 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         vips_error_clear();
         return QByteArray();
     }
+}
+
+QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata)
+{
+    if (format == OutputFormat::Jpeg)
+        return encodeJpeg(picture, quality, metadata);
+    if (picture.isNull())
+        return QByteArray();
+    loadModulesToWrite(format);
+    try {
+        const bool strip = metadata == MetadataPolicy::RemoveAll;
+        const VImage out = withResolution(strip ? withoutMetadata(picture.engineImage())
+                                                : withDescriptiveMetadata(picture.engineImage()));
+        switch (format) {
+        case OutputFormat::WebP:
+            return webpBytes(out, quality, strip);
+        case OutputFormat::Avif:
+            return avifBytes(out, quality, strip);
+        case OutputFormat::JpegXl:
+            return jpegXlBytes(out, quality, strip);
+        case OutputFormat::Jpeg:
+            break;
+        }
+    } catch (const vips::VError &) {
+        vips_error_clear();
+    }
+    return QByteArray();
 }

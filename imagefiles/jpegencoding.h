@@ -1,8 +1,10 @@
-// The program's only JPEG encoder.
+// The program's only encoder: JPEG, and WebP, AVIF and JPEG XL beside it.
 #ifndef FENNICK_JPEGENCODING_H
 #define FENNICK_JPEGENCODING_H
 
 #include <QByteArray>
+
+#include "outputformat.h"
 
 class ScaledPicture;
 
@@ -18,5 +20,11 @@ enum class MetadataPolicy {
 // JPEG bytes of picture at quality 0 to 100, with optimised Huffman tables, up to
 // 2 megapixels progressive where that is smaller, and the metadata the policy allows. Empty for a null picture or when the encoder fails.
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata);
+
+// The bytes of picture in format at quality 0 to 100 on that encoder's own scale,
+// with the metadata the policy allows, upright and in sRGB: JPEG as encodeJpeg makes
+// it, WebP and AVIF (AV1) lossy, JPEG XL with the distance its quality gives. Empty
+// for a null picture or when the encoder fails.
+QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata);
 
 #endif

@@ -36,6 +36,7 @@ nuvex::nuvex(QWidget *parent)
     restoreShowFileSize();
     addViewMenu();
     connectControls();
+    addFormatChoice();
     setImageControlsEnabled(false);
     ui.labelTest->setEnabled(ui.checkBoxShowCompression->isChecked());
     ui.statusbar->showMessage(tr("Ready"), 0);
@@ -148,7 +149,8 @@ void nuvex::setImageControlsEnabled(bool enabled)
     compareAction->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,
-                                       ui.checkBoxShowCompression, ui.pushButtonRevert};
+                                       ui.checkBoxShowCompression, ui.pushButtonRevert, ui.labelFormat,
+                                       ui.comboBoxFormat};
     for (QWidget *control : controls)
         control->setEnabled(enabled);
 }

@@ -75,6 +75,7 @@ private slots:
     void clearRecentFiles();
     void focusWidthBox();
     void compare();
+    void outputFormatChanged(int index);
 
 private:
     void connectControls();
@@ -82,6 +83,7 @@ private:
     void addOptionsMenu();
     void addSaveActions();
     void addViewMenu();
+    void addFormatChoice();
     void fitPanelToContents();
     void fitToScreen();
     void setImageControlsEnabled(bool enabled);
@@ -142,9 +144,11 @@ private:
 
     // JPEG output.
     void saveManyFiles(const QStringList &files);
-    QString askSavePath(const QString &proposed);
     QString askSavePath(QSize savedSize);
     bool refusedBeforeAsking();
+    QString askSavePathAndFormat(const QString &proposed, OutputFormat *format);
+    QString confirmedSavePath(const QString &path, OutputFormat format);
+    OutputFormat outputFormat() const;
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     void startQueuedEstimate();
@@ -182,6 +186,7 @@ private:
     {
         int width = 0;
         int quality = 0;
+        OutputFormat format = OutputFormat::Jpeg;
     };
     std::unique_ptr<QThread> estimateThread;
     std::optional<EstimateRequest> queuedEstimate;

@@ -48,12 +48,14 @@ void nuvex::saveCurrent()
     }
     if (refusedBeforeAsking())
         return;
-    const QString path = askSavePath(scaledSizeToWidth(document.sourceImage().size(), width));
+    OutputFormat format = OutputFormat::Jpeg;
+    const QSize savedSize = scaledSizeToWidth(document.sourceImage().size(), width);
+    const QString path = askSavePathAndFormat(proposedSavePath(document.fileName(), savedSize, outputFormat()), &format);
     if (path.isEmpty())
         return;
     const int quality = ui.spinBox1->value();
     std::atomic<bool> cancel{false};
-    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality, &cancel); },
+    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality, format, &cancel); },
                                           tr("Saving %1...").arg(path), &cancel);
     if (reportedSaveFailure(saved, path))
         return;
@@ -92,7 +94,9 @@ void nuvex::saveUnderSize()
     if (!limitKb)
         return;
     settings.setValue(QStringLiteral("output/underSizeKb"), *limitKb);
-    const QString path = askSavePath(proposedUnderSizePath(document.fileName(), *limitKb));
+    OutputFormat format = OutputFormat::Jpeg;
+    const QString path =
+        askSavePathAndFormat(proposedUnderSizePath(document.fileName(), *limitKb, outputFormat()), &format);
     if (path.isEmpty())
         return;
     std::atomic<bool> cancel{false};
@@ -101,7 +105,7 @@ void nuvex::saveUnderSize()
                                                                 : tr("Trying width %1...").arg(value));
     };
     const ImageDocument::BudgetResult budget = inBackground(
-        [&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, &cancel, trying); },
+        [&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, format, &cancel, trying); },
         tr("Saving %1...").arg(path), &cancel);
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
         dialogs->information(this, tr("Fennick"),
@@ -127,24 +131,27 @@ void nuvex::saveUnderSize()
 }
 
 // A name whose extension says another image type is asked about: the file will
-// hold a JPEG whatever its name says.
-QString nuvex::askSavePath(const QString &proposed)
+// hold a picture in format whatever its name says. Empty when the user cancels.
+QString nuvex::confirmedSavePath(const QString &path, OutputFormat format)
 {
-    const QString path = dialogs->saveFileName(this, tr("Save the file as..."), proposed);
-    const QString jpegName = jpegNameInstead(path);
-    if (path.isEmpty() || jpegName.isEmpty())
+    const QString betterName = nameForFormatInstead(path, format);
+    if (path.isEmpty() || betterName.isEmpty())
         return path;
+    const QString formatName = ui.comboBoxFormat->itemText(int(format));
     const int answer = dialogs->question(this, tr("Fennick"),
-                                         tr("%1 will hold a JPEG picture. Save it as %2?")
-                                             .arg(QFileInfo(path).fileName(), QFileInfo(jpegName).fileName()));
+                                         tr("%1 will hold a %3 picture. Save it as %2?")
+                                             .arg(QFileInfo(path).fileName(), QFileInfo(betterName).fileName(),
+                                                  formatName));
     if (answer == QMessageBox::Yes)
-        return jpegName;
+        return betterName;
     return answer == QMessageBox::No ? path : QString();
 }
 
 QString nuvex::askSavePath(QSize savedSize)
 {
-    return askSavePath(proposedSavePath(document.fileName(), savedSize));
+    const QString path = dialogs->saveFileName(this, tr("Save the file as..."),
+                                               proposedSavePath(document.fileName(), savedSize));
+    return confirmedSavePath(path, OutputFormat::Jpeg);
 }
 
 // An original that is gone or damaged is told before the save dialog, which would
@@ -226,10 +233,11 @@ void nuvex::checkBoxShowComp(int state)
 void nuvex::showFileSizeEstimate(int quality)
 {
     const int width = ui.label->width();
+    const OutputFormat format = outputFormat();
     ++estimateRequests;
     queuedEstimate.reset();
-    if (!estimateAfterCommand && !estimateThread && !compareShown() && document.estimatesQuickly(width)) {
-        showFileSize(inBackground([&] { return document.estimateBytes(width, quality); }));
+    if (!estimateAfterCommand && !estimateThread && !compareShown() && document.estimatesQuickly(width, format)) {
+        showFileSize(inBackground([&] { return document.estimateBytes(width, quality, format); }));
         return;
     }
     if (ui.checkBoxShowCompression->isChecked()) {
@@ -238,7 +246,7 @@ void nuvex::showFileSizeEstimate(int quality)
     }
     if (compareShown())
         emit previewCounting();
-    queuedEstimate = EstimateRequest{width, quality};
+    queuedEstimate = EstimateRequest{width, quality, format};
     if (estimateAfterCommand)
         estimateDelay.start();
     else
@@ -260,7 +268,7 @@ void nuvex::startQueuedEstimate()
     };
     const bool withPictures = compareShown();
     const std::function<SavePreview()> work = document.previewWork(
-        queuedEstimate->width, queuedEstimate->quality, withPictures,
+        queuedEstimate->width, queuedEstimate->quality, queuedEstimate->format, withPictures,
         [this, request] { return request == estimateRequests; },
         withPictures ? std::function<void(qint64)>(figureCounted) : std::function<void(qint64)>(), &stopEstimates);
     queuedEstimate.reset();

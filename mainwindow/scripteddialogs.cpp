@@ -9,9 +9,14 @@ QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const Q
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &dir)
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter,
+                                      QString *selectedFilter)
 {
     saveQuestions << caption + QLatin1Char('|') + dir;
+    saveFilters << filter;
+    if (selectedFilter)
+        *selectedFilter = saveFilterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
+                                                      : saveFilterAnswers.takeFirst();
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 

@@ -15,6 +15,8 @@ public:
     QStringList openQuestions;  // caption + "|" + directory
     QStringList saveQuestions;
     QStringList openFilters;    // the filter of each open question
+    QStringList saveFilters;       // the filter each save question offered
+    QStringList saveFilterAnswers; // the filter chosen; none: the first offered
     QStringList messages;       // title + "|" + text
     QList<QStringList> openManyAnswers;
     QStringList folderAnswers;
@@ -25,7 +27,8 @@ public:
 
     QString openFileName(QWidget *, const QString &caption, const QString &dir,
                          const QString &filter = QString()) override;
-    QString saveFileName(QWidget *, const QString &caption, const QString &dir) override;
+    QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter = QString(),
+                         QString *selectedFilter = nullptr) override;
     void information(QWidget *, const QString &title, const QString &text) override;
     QStringList openFileNames(QWidget *, const QString &caption, const QString &dir) override;
     QString existingDirectory(QWidget *, const QString &caption, const QString &dir) override;

@@ -10,9 +10,10 @@ QString UserDialogs::openFileName(QWidget *parent, const QString &caption, const
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString UserDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir)
+QString UserDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                                  QString *selectedFilter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, QString());
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 void UserDialogs::information(QWidget *parent, const QString &title, const QString &text)

@@ -18,7 +18,10 @@ public:
     // filter as QFileDialog takes it: "Images (*.jpg *.png);;All Files (*)".
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter = QString());
-    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir);
+    // filter lists the file types offered, ";;" between them, the first shown first;
+    // selectedFilter, when given, receives the one chosen.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter = QString(), QString *selectedFilter = nullptr);
     virtual void information(QWidget *parent, const QString &title, const QString &text);
     virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir);
     virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir);

@@ -156,7 +156,7 @@ QByteArray encodedBy(const QImage &image, const char *suffix)
         packed.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
     vips::VImage memory = vips::VImage::new_from_memory(packed.data(), size_t(packed.size()), rgb.width(),
                                                         rgb.height(), 3, VIPS_FORMAT_UCHAR);
-    // The program leaves the JPEG XL saver blocked, as it is untrusted; fixtures need it.
+    // The program unblocks the untrusted JPEG XL saver only once it writes JPEG XL itself.
     vips_operation_block_set("VipsForeignSaveJxl", FALSE);
     void *buffer = nullptr;
     size_t length = 0;

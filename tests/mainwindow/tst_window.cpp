@@ -78,7 +78,8 @@ void WindowTest::imageControlsDisabled()
     nuvex window;
     const QStringList disabled = {"tabpushButton1", "tabpushButton2", "checkBox1", "spinBox1",
                                   "labelQuality", "groupBoxProportion", "labelWidth", "spinBoxWidth",
-                                  "checkBoxShowCompression", "labelTest", "pushButtonRevert"};
+                                  "checkBoxShowCompression", "labelTest", "pushButtonRevert", "labelFormat",
+                                  "comboBoxFormat"};
     QList<QWidget *> panel = control<QWidget>(window, "layoutWidget")->findChildren<QWidget *>();
     panel.removeIf([](QWidget *w) { return w->objectName().startsWith("qt_"); }); // the spin boxes' editors
     QCOMPARE(panel.size(), disabled.size());

@@ -1,0 +1,64 @@
+#include "outputformat.h"
+
+#include <QFileInfo>
+
+#include <limits>
+
+QList<OutputFormat> outputFormats()
+{
+    return {OutputFormat::Jpeg, OutputFormat::WebP, OutputFormat::Avif, OutputFormat::JpegXl};
+}
+
+QStringList outputFormatSuffixes(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return {QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    case OutputFormat::WebP:
+        return {QStringLiteral("webp")};
+    case OutputFormat::Avif:
+        return {QStringLiteral("avif")};
+    case OutputFormat::JpegXl:
+        return {QStringLiteral("jxl")};
+    }
+    return {};
+}
+
+int largestSide(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return 65500;
+    case OutputFormat::WebP:
+        return 16383;
+    case OutputFormat::Avif:
+    case OutputFormat::JpegXl:
+        break;
+    }
+    // Beyond the width box's 65500; only the memory limit stops them.
+    return std::numeric_limits<int>::max();
+}
+
+QString outputFormatKey(OutputFormat format)
+{
+    return format == OutputFormat::Jpeg ? QStringLiteral("jpeg") : outputFormatSuffixes(format).first();
+}
+
+std::optional<OutputFormat> outputFormatFromKey(const QString &key)
+{
+    for (OutputFormat format : outputFormats()) {
+        if (outputFormatKey(format) == key)
+            return format;
+    }
+    return std::nullopt;
+}
+
+std::optional<OutputFormat> outputFormatForFileName(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (OutputFormat format : outputFormats()) {
+        if (outputFormatSuffixes(format).contains(suffix))
+            return format;
+    }
+    return std::nullopt;
+}

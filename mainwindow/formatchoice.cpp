@@ -1,0 +1,54 @@
+// The window's choice of output format: the panel's Format box, remembered between
+// runs, and the save dialog that offers the formats and may change the choice.
+#include "nuvex.h"
+
+#include <QSettings>
+
+#include "readouts.h"
+
+static const char outputFormatKeyName[] = "output/format";
+
+// The box lists the formats in the order outputFormats() gives them.
+void nuvex::addFormatChoice()
+{
+    const QString remembered = QSettings().value(outputFormatKeyName).toString();
+    ui.comboBoxFormat->setCurrentIndex(int(outputFormatFromKey(remembered).value_or(OutputFormat::Jpeg)));
+    connect(ui.comboBoxFormat, &QComboBox::currentIndexChanged, this, &nuvex::outputFormatChanged);
+}
+
+OutputFormat nuvex::outputFormat() const
+{
+    return outputFormats().value(ui.comboBoxFormat->currentIndex(), OutputFormat::Jpeg);
+}
+
+void nuvex::outputFormatChanged(int)
+{
+    QSettings().setValue(outputFormatKeyName, outputFormatKey(outputFormat()));
+    fileSizeStep();
+}
+
+// The dialog lists the formats, the chosen one first, and proposes its extension.
+// What comes back picks the format: a name's own extension when it is one of
+// theirs, else the type chosen in the dialog; the panel follows.
+QString nuvex::askSavePathAndFormat(const QString &proposed, OutputFormat *format)
+{
+    const OutputFormat chosen = outputFormat();
+    QList<OutputFormat> offered = outputFormats();
+    offered.move(offered.indexOf(chosen), 0);
+    QStringList filters;
+    for (OutputFormat each : std::as_const(offered)) {
+        QStringList patterns;
+        for (const QString &suffix : outputFormatSuffixes(each))
+            patterns << QStringLiteral("*.") + suffix;
+        filters << QStringLiteral("%1 (%2)").arg(ui.comboBoxFormat->itemText(int(each)), patterns.join(u' '));
+    }
+    QString selectedFilter = filters.first();
+    const QString path = dialogs->saveFileName(this, tr("Save the file as..."), proposed,
+                                               filters.join(QStringLiteral(";;")), &selectedFilter);
+    if (path.isEmpty())
+        return path;
+    const qsizetype filterIndex = filters.indexOf(selectedFilter);
+    *format = outputFormatForFileName(path).value_or(filterIndex >= 0 ? offered.at(filterIndex) : chosen);
+    ui.comboBoxFormat->setCurrentIndex(int(*format));
+    return confirmedSavePath(path, *format);
+}

@@ -1,0 +1,250 @@
+// Saving in each output format: what the engine reads back, the estimate, the
+// metadata that leaves, and the format a file name asks for.
+#include <QtTest>
+
+#include "fixtures.h"
+#include "imagedocument.h"
+#include "imageengine.h"
+#include "outputformat.h"
+#include "scaling.h"
+#include "vipsapi.h"
+
+#include <optional>
+
+Q_DECLARE_METATYPE(OutputFormat)
+Q_DECLARE_METATYPE(MetadataPolicy)
+Q_DECLARE_METATYPE(std::optional<OutputFormat>)
+
+class OutputFormatsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fileNamePicksFormat_data();
+    void fileNamePicksFormat();
+    void savedFileReadsBackUpright_data();
+    void savedFileReadsBackUpright();
+    void metadataPerFormat_data();
+    void metadataPerFormat();
+    void underSizeInFormat_data();
+    void underSizeInFormat();
+
+private:
+    QString cameraPhoto();
+    QTemporaryDir dir;
+};
+
+namespace {
+
+void addFormatRows()
+{
+    QTest::addColumn<OutputFormat>("format");
+    for (OutputFormat format : outputFormats())
+        QTest::newRow(qPrintable(outputFormatKey(format))) << format;
+}
+
+// Whether bytes start as a file of format does.
+bool looksLike(const QByteArray &bytes, OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return bytes.startsWith("\xff\xd8\xff");
+    case OutputFormat::WebP:
+        return bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
+    case OutputFormat::Avif:
+        return bytes.mid(4, 8) == "ftypavif";
+    case OutputFormat::JpegXl:
+        return bytes.startsWith("\xff\x0a") || bytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
+    }
+    return false;
+}
+
+quint32 bigEndian32At(const QByteArray &bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return quint32(quint8(bytes.at(at + i))); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// The TIFF data of a JPEG XL container's Exif box, whose payload starts with the
+// TIFF header's offset; empty without one.
+QByteArray jpegXlExif(const QByteArray &jxl)
+{
+    for (qsizetype at = 0; at + 8 <= jxl.size();) {
+        const quint32 size = bigEndian32At(jxl, at);
+        if (size < 8 || at + size > jxl.size())
+            return QByteArray();
+        if (jxl.mid(at + 4, 4) == "Exif")
+            return jxl.mid(at + 12 + bigEndian32At(jxl, at + 8), size - 12);
+        at += size;
+    }
+    return QByteArray();
+}
+
+// What libvips reads the metadata of a file in format from: the file itself, or
+// for JPEG XL, whose loader reads no EXIF, a small JPEG carrying its Exif box's
+// TIFF data as an APP1 block.
+QByteArray metadataCarrier(const QByteArray &bytes, OutputFormat format)
+{
+    loadModulesFor(bytes.left(16));
+    const QByteArray tiff = jpegXlExif(bytes);
+    if (format != OutputFormat::JpegXl || tiff.isEmpty())
+        return bytes;
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(app1.size()) + 2;
+    QByteArray jpeg = fixtures::jpegBytes(fixtures::quarteredImage(QSize(8, 8)));
+    jpeg.insert(2, QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + app1);
+    return jpeg;
+}
+
+} // namespace
+
+void OutputFormatsTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(ensureImageEngine());
+}
+
+// A camera's JPEG stored on its side (orientation 6), with date, camera and place.
+QString OutputFormatsTest::cameraPhoto()
+{
+    const QString path = dir.filePath("camera.jpg");
+    const QByteArray photo = fixtures::jpegBytes(fixtures::quarteredImage(QSize(120, 80)));
+    if (!fixtures::writeFile(path, fixtures::withCameraExif(photo, 6)))
+        return QString();
+    return path;
+}
+
+void OutputFormatsTest::fileNamePicksFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<std::optional<OutputFormat>>("format");
+    QTest::newRow("jpg") << "/a/photo.jpg" << std::optional(OutputFormat::Jpeg);
+    QTest::newRow("JPEG in capitals") << "PHOTO.JPEG" << std::optional(OutputFormat::Jpeg);
+    QTest::newRow("webp") << "photo.webp" << std::optional(OutputFormat::WebP);
+    QTest::newRow("avif") << "photo.Avif" << std::optional(OutputFormat::Avif);
+    QTest::newRow("jxl") << "my.photo.jxl" << std::optional(OutputFormat::JpegXl);
+    QTest::newRow("another image type") << "photo.png" << std::optional<OutputFormat>();
+    QTest::newRow("no extension") << "photo" << std::optional<OutputFormat>();
+    QTest::newRow("a folder named like one") << "/a/b.webp/photo" << std::optional<OutputFormat>();
+}
+
+void OutputFormatsTest::fileNamePicksFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(std::optional<OutputFormat>, format);
+    QCOMPARE(outputFormatForFileName(name), format);
+}
+
+void OutputFormatsTest::savedFileReadsBackUpright_data()
+{
+    addFormatRows();
+}
+
+// Save Current Size in each format: the engine reads the file back at the size
+// saved, upright, in the source's colours; the estimate counted its bytes exactly.
+void OutputFormatsTest::savedFileReadsBackUpright()
+{
+    QFETCH(OutputFormat, format);
+    ImageDocument document;
+    const QString source = cameraPhoto();
+    QVERIFY(!document.open(source).image.isNull());
+    QCOMPARE(document.sourceImage().size(), QSize(80, 120));
+    const QString out = dir.filePath("saved." + outputFormatSuffixes(format).first());
+    for (int quality : {30, 85}) {
+        const qint64 estimate = document.estimateBytes(60, quality, format);
+        const SaveResult saved = document.saveAtWidth(out, 60, quality, format);
+        QCOMPARE(saved.outcome, SaveResult::Outcome::Saved);
+        QCOMPARE(saved.size, QSize(60, 90));
+        QCOMPARE(QFileInfo(out).size(), estimate);
+        QCOMPARE(saved.bytes, estimate);
+    }
+    QVERIFY(looksLike(fixtures::fileBytes(out), format));
+
+    const QImage written = readImage(out);
+    QCOMPARE(written.size(), QSize(60, 90));
+    const QImage expected = scaledImage(readImage(source), written.size());
+    for (const QPoint at : {QPoint(12, 20), QPoint(48, 20), QPoint(12, 70), QPoint(48, 70)}) {
+        const QColor got = written.pixelColor(at), want = expected.pixelColor(at);
+        const int difference = qMax(qAbs(got.red() - want.red()),
+                                    qMax(qAbs(got.green() - want.green()), qAbs(got.blue() - want.blue())));
+        QVERIFY2(difference < 24, qPrintable(QString("at %1,%2: %3 for %4")
+                                                 .arg(at.x()).arg(at.y()).arg(got.name(), want.name())));
+    }
+}
+
+void OutputFormatsTest::metadataPerFormat_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<MetadataPolicy>("policy");
+    for (OutputFormat format : outputFormats()) {
+        const QString name = outputFormatKey(format);
+        QTest::newRow(qPrintable(name + ", by default")) << format << MetadataPolicy::KeepDescriptive;
+        QTest::newRow(qPrintable(name + ", remove all")) << format << MetadataPolicy::RemoveAll;
+    }
+}
+
+// Date and camera kept, the place never, nothing at all with Remove All Metadata;
+// the picture is upright, so no orientation but 1 is written.
+void OutputFormatsTest::metadataPerFormat()
+{
+    QFETCH(OutputFormat, format);
+    QFETCH(MetadataPolicy, policy);
+    ImageDocument document;
+    QVERIFY(!document.open(cameraPhoto()).image.isNull());
+    document.setMetadataPolicy(policy);
+    const QString out = dir.filePath("metadata." + outputFormatSuffixes(format).first());
+    QCOMPARE(document.saveAtWidth(out, 40, 85, format).outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(readImage(out).size(), QSize(40, 60));
+    const QByteArray bytes = fixtures::fileBytes(out);
+    QVERIFY(!bytes.contains("FennickCam") || policy == MetadataPolicy::KeepDescriptive);
+
+    const QByteArray carrier = metadataCarrier(bytes, format);
+    const QStringList fields = fixtures::metadataFields(carrier);
+    QVERIFY2(fields.filter("exif-ifd3-").isEmpty(), qPrintable(fields.join(' ')));
+    QVERIFY(!fields.contains(VIPS_META_XMP_NAME));
+    // A JPEG XL file always states its colour space, which its loader hands out as a profile.
+    QVERIFY(!fields.contains(VIPS_META_ICC_NAME) || format == OutputFormat::JpegXl);
+    if (policy == MetadataPolicy::RemoveAll) {
+        QVERIFY2(fields.filter("exif").isEmpty(), qPrintable(fields.join(' ')));
+        return;
+    }
+    QVERIFY2(fields.contains("exif-ifd2-DateTimeOriginal"), qPrintable(fields.join(' ')));
+    QVERIFY(fields.contains("exif-ifd0-Make"));
+    const vips::VImage read = vips::VImage::new_from_buffer(carrier.constData(), size_t(carrier.size()), "");
+    QVERIFY(!read.get_typeof(VIPS_META_ORIENTATION) || read.get_int(VIPS_META_ORIENTATION) == 1);
+}
+
+void OutputFormatsTest::underSizeInFormat_data()
+{
+    addFormatRows();
+}
+
+// Save Under Size counts the bytes of the chosen format.
+void OutputFormatsTest::underSizeInFormat()
+{
+    QFETCH(OutputFormat, format);
+    // Grain, so that the bytes grow with the quality as a photo's do.
+    QImage grain(400, 300, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < grain.height(); ++y)
+        for (int x = 0; x < grain.width(); ++x)
+            grain.setPixel(x, y, qRgb(x / 2, y / 2, int((seed = seed * 1664525u + 1013904223u) >> 26)));
+    const QString source = dir.filePath("budget.png");
+    QVERIFY(grain.save(source));
+    ImageDocument document;
+    QVERIFY(!document.open(source).image.isNull());
+    const qint64 limit = document.estimateBytes(400, 60, format);
+    QVERIFY(limit > 0);
+    const QString out = dir.filePath("budget-out");
+    const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 400, limit, format);
+    QCOMPARE(budget.saved.outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(budget.saved.size, QSize(400, 300));
+    QVERIFY(budget.quality >= 60);
+    QVERIFY(QFileInfo(out).size() <= limit);
+    QCOMPARE(QFileInfo(out).size(), document.estimateBytes(400, budget.quality, format));
+    QVERIFY(looksLike(fixtures::fileBytes(out), format));
+}
+
+QTEST_MAIN(OutputFormatsTest)
+#include "tst_outputformats.moc"

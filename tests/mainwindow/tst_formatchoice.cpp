@@ -1,0 +1,213 @@
+// The panel's Format box in a real window: what the saves and the file size write,
+// how the save dialog offers the formats, and that the choice is remembered.
+#include <QtTest>
+
+#include "fixtures.h"
+#include "outputformat.h"
+#include "readouts.h"
+
+Q_DECLARE_METATYPE(OutputFormat)
+
+class FormatChoiceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void formatBoxBelowQuality();
+    void dialogPicksFormat_data();
+    void dialogPicksFormat();
+    void estimateEqualsSavedFile_data();
+    void estimateEqualsSavedFile();
+    void save450StaysJpeg();
+    void choiceRemembered();
+
+private:
+    QString jpeg(const QString &name, QSize size) { return fixtures::jpegIn(dir, name, size); }
+    QTemporaryDir dir;
+};
+
+namespace {
+
+QComboBox *formatBox(WindowUnderTest &w)
+{
+    return w.control<QComboBox>("comboBoxFormat");
+}
+
+void choose(WindowUnderTest &w, OutputFormat format)
+{
+    formatBox(w)->setCurrentIndex(int(outputFormats().indexOf(format)));
+}
+
+OutputFormat chosen(WindowUnderTest &w)
+{
+    return outputFormats().at(formatBox(w)->currentIndex());
+}
+
+// Whether bytes start as a file of format does.
+bool looksLike(const QByteArray &bytes, OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return bytes.startsWith("\xff\xd8\xff");
+    case OutputFormat::WebP:
+        return bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
+    case OutputFormat::Avif:
+        return bytes.mid(4, 8) == "ftypavif";
+    case OutputFormat::JpegXl:
+        return bytes.startsWith("\xff\x0a") || bytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
+    }
+    return false;
+}
+
+} // namespace
+
+void FormatChoiceTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+// Each test starts from the default choice, which the settings remember.
+void FormatChoiceTest::cleanup()
+{
+    WindowUnderTest w;
+    choose(w, OutputFormat::Jpeg);
+}
+
+void FormatChoiceTest::formatBoxBelowQuality()
+{
+    WindowUnderTest w;
+    QComboBox *box = formatBox(w);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QCOMPARE(items, QStringList({"JPEG", "WebP", "AVIF", "JPEG XL"}));
+    QCOMPARE(chosen(w), OutputFormat::Jpeg);
+    QCOMPARE(w.control<QLabel>("labelFormat")->text(), QString("Format:"));
+    const int top = box->mapTo(&w.window(), QPoint(0, 0)).y();
+    QVERIFY(w.control<QSpinBox>("spinBox1")->mapTo(&w.window(), QPoint(0, 0)).y() < top);
+    QVERIFY(top < w.control<QCheckBox>("checkBoxShowCompression")->mapTo(&w.window(), QPoint(0, 0)).y());
+    QVERIFY(!box->isEnabled());
+    w.open(jpeg("enables.jpg", QSize(80, 60)));
+    QVERIFY(box->isEnabled());
+}
+
+void FormatChoiceTest::dialogPicksFormat_data()
+{
+    QTest::addColumn<OutputFormat>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter"); // the type chosen in the dialog; empty: the one it showed first
+    QTest::addColumn<OutputFormat>("written");
+    QTest::newRow("the chosen format") << OutputFormat::WebP << "a.webp" << "" << OutputFormat::WebP;
+    QTest::newRow("a typed extension") << OutputFormat::Jpeg << "b.avif" << "" << OutputFormat::Avif;
+    QTest::newRow("an extension in capitals") << OutputFormat::WebP << "c.JXL" << "" << OutputFormat::JpegXl;
+    QTest::newRow("the extension over the filter") << OutputFormat::Avif << "d.jpeg" << "AVIF (*.avif)"
+                                                   << OutputFormat::Jpeg;
+    QTest::newRow("no extension: the filter") << OutputFormat::Jpeg << "e" << "JPEG XL (*.jxl)"
+                                              << OutputFormat::JpegXl;
+    QTest::newRow("no extension, no other filter") << OutputFormat::WebP << "f" << "" << OutputFormat::WebP;
+}
+
+// Both saves that use the quality ask with the formats listed, the chosen one first,
+// and propose its extension; the name and the filter chosen pick the format, and the
+// Format box follows.
+void FormatChoiceTest::dialogPicksFormat()
+{
+    QFETCH(OutputFormat, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(OutputFormat, written);
+    WindowUnderTest w;
+    w.open(jpeg("pick.jpg", QSize(160, 120)));
+    choose(w, before);
+    for (const char *command : {"saveCurrent", "saveUnderSize"}) {
+        choose(w, before);
+        w.dialogs.saveQuestions.clear();
+        w.dialogs.saveFilters.clear();
+        const QString out = dir.filePath(QString("%1-%2").arg(command, typed));
+        w.dialogs.saveAnswers << out;
+        if (!filter.isEmpty())
+            w.dialogs.saveFilterAnswers << filter;
+        if (qstrcmp(command, "saveUnderSize") == 0) {
+            w.dialogs.integerAnswers << 1000;
+            QMetaObject::invokeMethod(&w.window(), command);
+        } else {
+            QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
+        }
+        const QString suffix = outputFormatSuffixes(before).first();
+        QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath("pick-160x120." + suffix)});
+        QCOMPARE(w.dialogs.saveFilters.size(), 1);
+        const QStringList filters = w.dialogs.saveFilters.first().split(";;");
+        QCOMPARE(filters.size(), 4);
+        QVERIFY2(filters.first().startsWith(formatBox(w)->itemText(int(before)) + " (*." + suffix),
+                 qPrintable(filters.first()));
+        QVERIFY(filters.contains("WebP (*.webp)") && filters.contains("JPEG XL (*.jxl)"));
+        QVERIFY2(looksLike(fixtures::fileBytes(out), written), command);
+        QCOMPARE(chosen(w), written);
+    }
+}
+
+void FormatChoiceTest::estimateEqualsSavedFile_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    for (OutputFormat format : outputFormats())
+        QTest::newRow(qPrintable(outputFormatKey(format))) << format;
+}
+
+// The file size shown is counted in the chosen format and follows a change of it.
+void FormatChoiceTest::estimateEqualsSavedFile()
+{
+    QFETCH(OutputFormat, format);
+    WindowUnderTest w;
+    w.open(jpeg("estimate.jpg", QSize(640, 480)));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    const QString jpegFigure = w.settledFileSize();
+    choose(w, format);
+    const QString figure = w.settledFileSize();
+    QCOMPARE(figure == jpegFigure, format == OutputFormat::Jpeg);
+    const QString out = dir.filePath("estimate-out." + outputFormatSuffixes(format).first());
+    w.dialogs.saveAnswers << out;
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
+    QVERIFY(looksLike(fixtures::fileBytes(out), format));
+    QCOMPARE(figure, fileSizeText(QFileInfo(out).size()));
+}
+
+// Save (600 X 450) writes JPEG at quality 85 whatever the Format box says, and
+// leaves the box as it was.
+void FormatChoiceTest::save450StaysJpeg()
+{
+    WindowUnderTest w;
+    w.open(jpeg("fixed.jpg", QSize(800, 600)));
+    choose(w, OutputFormat::Avif);
+    const QString out = dir.filePath("fixed-out.jpg");
+    w.dialogs.saveAnswers << out;
+    w.control<QAction>("action_Save")->trigger();
+    QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath("fixed-600x450.jpg")});
+    QVERIFY(looksLike(fixtures::fileBytes(out), OutputFormat::Jpeg));
+    QCOMPARE(chosen(w), OutputFormat::Avif);
+    const QString reference = dir.filePath("fixed-reference.jpg");
+    QCOMPARE(ImageDocument::saveFileShorterSide450(dir.filePath("fixed.jpg"), reference, MetadataPolicy::KeepDescriptive)
+                 .outcome,
+             SaveResult::Outcome::Saved);
+    QCOMPARE(fixtures::fileBytes(out), fixtures::fileBytes(reference));
+}
+
+void FormatChoiceTest::choiceRemembered()
+{
+    {
+        WindowUnderTest first;
+        choose(first, OutputFormat::JpegXl);
+    }
+    {
+        WindowUnderTest second;
+        QCOMPARE(chosen(second), OutputFormat::JpegXl);
+    }
+    // A setting the program does not know, from a later version say, gives JPEG.
+    QSettings().setValue("output/format", "heic");
+    WindowUnderTest third;
+    QCOMPARE(chosen(third), OutputFormat::Jpeg);
+}
+
+QTEST_MAIN(FormatChoiceTest)
+#include "tst_formatchoice.moc"
