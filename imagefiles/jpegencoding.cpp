@@ -78,6 +78,8 @@ VImage withResolution(const VImage &picture)
     constexpr double defaultPixelsPerMillimetre = 72 / 25.4;
     return picture.copy(
         VImage::option()->set("xres", defaultPixelsPerMillimetre)->set("yres", defaultPixelsPerMillimetre));
+}
+
 // The same pixels with no metadata at all: not every saver leaves out what it is
 // told to strip (this libvips' WebP saver still writes the EXIF block).
 VImage withoutMetadata(const VImage &picture)
