@@ -45,10 +45,11 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
 }
 
 // The JPEG bytes of picture; empty, with the reason in result, when it cannot be encoded.
-QByteArray encodedPicture(const ScaledPicture &picture, int quality, MetadataPolicy metadata, SaveResult *result)
+QByteArray encodedPicture(const ScaledPicture &picture, int quality, MetadataPolicy metadata, SaveResult *result,
+                          const std::atomic<bool> *cancel = nullptr)
 {
     result->size = picture.size();
-    const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
+    const QByteArray jpeg = encodeJpeg(picture, quality, metadata, cancel);
     if (jpeg.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = QStringLiteral("could not be encoded");
@@ -70,10 +71,11 @@ SaveResult writeBytes(const QByteArray &jpeg, QSize size, const QString &destina
     return result;
 }
 
-SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata, const QString &destination)
+SaveResult writeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata, const QString &destination,
+                     const std::atomic<bool> *cancel = nullptr)
 {
     SaveResult result;
-    const QByteArray jpeg = encodedPicture(picture, quality, metadata, &result);
+    const QByteArray jpeg = encodedPicture(picture, quality, metadata, &result, cancel);
     return jpeg.isEmpty() ? result : writeBytes(jpeg, picture.size(), destination);
 }
 
@@ -245,7 +247,7 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
     const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result, cancel);
     if (picture.isNull())
         return result;
-    result = writeJpeg(picture, saveQuality, metadata, destination);
+    result = writeJpeg(picture, saveQuality, metadata, destination, cancel);
     if (savedImage && result.outcome == SaveResult::Outcome::Saved)
         *savedImage = picture.toImage();
     return result;
@@ -325,7 +327,7 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
 {
     SaveResult result;
     const ScaledPicture picture = widthPictures->at(path, width, &result, cancel);
-    return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination);
+    return picture.isNull() ? result : writeJpeg(picture, quality, metadata, destination, cancel);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality)
@@ -341,7 +343,7 @@ std::function<qint64()> ImageDocument::estimateWork(int width, int quality, std:
         const ScaledPicture picture = pictures->at(path, width, &problem, cancel);
         if ((stillWanted && !stillWanted()) || (cancel && *cancel))
             return qint64(-1);
-        const QByteArray jpeg = encodeJpeg(picture, quality, metadata);
+        const QByteArray jpeg = encodeJpeg(picture, quality, metadata, cancel);
         return jpeg.isEmpty() ? qint64(-1) : qint64(jpeg.size());
     };
 }

@@ -81,13 +81,16 @@ QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool stri
 
 } // namespace
 
-QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata)
+QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
+                      const std::atomic<bool> *cancel)
 {
     if (picture.isNull())
         return QByteArray();
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
-        const VImage out = strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage());
+        // Both make a header of this encode's own, which a stop can be attached to.
+        const VImage out = strip ? picture.engineImage().copy() : withDescriptiveMetadata(picture.engineImage());
+        stopEngineWorkWhenCancelled(out, cancel);
         if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
             return jpegBytes(out, quality, false, strip);
         // The two encodes run side by side, on two cores.

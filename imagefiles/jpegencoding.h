@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 class ScaledPicture;
 
 // What of a photo's metadata leaves with it.
@@ -17,6 +19,8 @@ enum class MetadataPolicy {
 
 // JPEG bytes of picture at quality 0 to 100, with optimised Huffman tables, up to
 // 2 megapixels progressive where that is smaller, and the metadata the policy allows. Empty for a null picture or when the encoder fails.
-QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata);
+// Stops, empty, soon after cancel, when given, is set.
+QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
+                      const std::atomic<bool> *cancel = nullptr);
 
 #endif
