@@ -1,5 +1,6 @@
 #include "imagedocument.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -49,15 +50,15 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
 
 // The bytes of picture in format; empty, with the reason in result, when it cannot be encoded.
 QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                          SaveResult *result)
+                          SaveResult *result, const std::atomic<bool> *cancel = nullptr)
 {
     result->size = picture.size();
     if (qMax(picture.size().width(), picture.size().height()) > largestSide(format)) {
         result->outcome = SaveResult::Outcome::WriteFailed;
-        result->failure = QStringLiteral("cannot be saved at that size");
+        result->failure = QCoreApplication::translate("ImageDocument", "the picture is too large for this format");
         return QByteArray();
     }
-    const QByteArray encoded = encodePicture(picture, format, quality, metadata);
+    const QByteArray encoded = encodePicture(picture, format, quality, metadata, cancel);
     if (encoded.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = encodingProblemText();
@@ -98,10 +99,10 @@ SaveResult writeBytes(const QByteArray &jpeg, QSize size, const QString &destina
 }
 
 SaveResult writeEncoded(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                        const QString &destination)
+                        const QString &destination, const std::atomic<bool> *cancel = nullptr)
 {
     SaveResult result;
-    const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result);
+    const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result, cancel);
     return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination);
 }
 
@@ -326,7 +327,7 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
     const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result, cancel);
     if (picture.isNull())
         return result;
-    result = writeEncoded(picture, OutputFormat::Jpeg, saveQuality, metadata, destination);
+    result = writeEncoded(picture, OutputFormat::Jpeg, saveQuality, metadata, destination, cancel);
     if (savedImage && result.outcome == SaveResult::Outcome::Saved)
         *savedImage = picture.toImage();
     return result;
@@ -397,13 +398,13 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     const ScaledPicture sample = sampled ? picture.rowsSample(samplePixels / pixelsOf(picture.size())) : ScaledPicture();
     std::map<int, qint64> sampleBytes;
     BudgetSearch byQuality;
-    byQuality.encode = [&](int quality) { return encodePicture(picture, format, quality, metadata); };
+    byQuality.encode = [&](int quality) { return encodePicture(picture, format, quality, metadata, cancel); };
     if (!sample.isNull()) {
         byQuality.estimate = [&](int quality) {
             auto known = sampleBytes.find(quality);
             if (known == sampleBytes.end()) {
                 ++result.encodes;
-                known = sampleBytes.emplace(quality, encodePicture(sample, format, quality, metadata).size()).first;
+                known = sampleBytes.emplace(quality, encodePicture(sample, format, quality, metadata, cancel).size()).first;
             }
             return double(known->second) * pixelsOf(picture.size()) / pixelsOf(sample.size());
         };
@@ -441,7 +442,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     byWidth.encode = [&](int candidateWidth) {
         SaveResult ignored;
         lastTried = widthPictures->at(path, candidateWidth, &ignored, decodeForSaves(), sourceIdentity, cancel, 1.25);
-        return encodePicture(lastTried, format, shrinkingBudgetQuality, metadata);
+        return encodePicture(lastTried, format, shrinkingBudgetQuality, metadata, cancel);
     };
     byWidth.fitted = [&](int) { widestFitting = lastTried; };
     byWidth.estimate = [&](int candidateWidth) { return bytesAtWidth * std::pow(double(candidateWidth) / width, 1.8); };
@@ -473,7 +474,7 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
     const ScaledPicture picture = widthPictures->at(path, width, &result, decodeForSaves(), sourceIdentity, cancel);
     if (picture.isNull())
         return result;
-    const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result);
+    const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result, cancel);
     if (cancel && cancel->load()) {
         result.outcome = SaveResult::Outcome::Cancelled;
         return result;
@@ -515,7 +516,7 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
         const ScaledPicture picture = pictures->at(path, width, &problem, source, sourceIdentity, cancel);
         if (picture.isNull() || unwanted())
             return preview;
-        preview.bytes = encodedPicture(picture, format, quality, metadata, &problem);
+        preview.bytes = encodedPicture(picture, format, quality, metadata, &problem, cancel);
         if (counted)
             counted(preview.byteCount());
         if (withPictures && !preview.bytes.isEmpty() && !unwanted()) {

@@ -256,6 +256,17 @@ bool fitsInMemory(QSize size)
     return !size.isEmpty() && qint64(size.width()) * size.height() * bytesPerPixel <= imageAllocationLimitBytes;
 }
 
+// The engine reports its progress on image as it evaluates it, and stops once killed.
+void stopEngineWorkWhenCancelled(const VImage &image, const std::atomic<bool> *cancel)
+{
+    if (!cancel)
+        return;
+    vips_image_set_progress(image.get_image(), TRUE);
+    g_signal_connect(image.get_image(), "eval", G_CALLBACK(killWhenCancelled), const_cast<std::atomic<bool> *>(cancel));
+    if (cancel->load())
+        vips_image_set_kill(image.get_image(), TRUE);
+}
+
 bool declaresPlausibleSize(QSize size, qint64 fileBytes)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
@@ -397,16 +408,9 @@ bool ImageFile::wasCancelled() const
     return cancel && cancel->load();
 }
 
-// The engine asks evaluated for its progress as it goes, and stops it once killed.
 void ImageFile::stopWhenCancelled(const VImage &evaluated) const
 {
-    if (!cancel)
-        return;
-    vips_image_set_progress(evaluated.get_image(), TRUE);
-    g_signal_connect(evaluated.get_image(), "eval", G_CALLBACK(killWhenCancelled),
-                     const_cast<std::atomic<bool> *>(cancel));
-    if (wasCancelled())
-        vips_image_set_kill(evaluated.get_image(), TRUE);
+    stopEngineWorkWhenCancelled(evaluated, cancel);
 }
 
 // The engine reads the formats whose loaders it trusts with users' files; the

@@ -63,6 +63,11 @@ private:
     QImage sameAsDecode;
 };
 
+// Makes the engine stop evaluating image, failing, soon after *cancel is set, from
+// any thread; nothing when cancel is null. Give it an image of this evaluation's
+// own (a copy() is cheap), since the engine's stop stays with the image.
+void stopEngineWorkWhenCancelled(const vips::VImage &image, const std::atomic<bool> *cancel);
+
 // Whether a file of fileBytes may declare a picture of size (see largestPixelsPerByte).
 bool declaresPlausibleSize(QSize size, qint64 fileBytes);
 

@@ -245,14 +245,17 @@ QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
 
 } // namespace
 
-QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata)
+QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
+                      const std::atomic<bool> *cancel)
 {
     if (picture.isNull())
         return QByteArray();
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
-        const VImage out =
-            withResolution(strip ? picture.engineImage() : withDescriptiveMetadata(picture.engineImage()));
+        // Both make a header of this encode's own, which a stop can be attached to.
+        const VImage out = withResolution(strip ? picture.engineImage().copy()
+                                                : withDescriptiveMetadata(picture.engineImage()));
+        stopEngineWorkWhenCancelled(out, cancel);
         if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
             return jpegBytes(out, quality, false, strip);
         if (vips_concurrency_get() == 1) {
@@ -273,10 +276,11 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
     }
 }
 
-QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata)
+QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
+                         const std::atomic<bool> *cancel)
 {
     if (format == OutputFormat::Jpeg)
-        return encodeJpeg(picture, quality, metadata);
+        return encodeJpeg(picture, quality, metadata, cancel);
     if (picture.isNull())
         return QByteArray();
     loadModulesToWrite(format);
@@ -284,6 +288,7 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
         const bool strip = metadata == MetadataPolicy::RemoveAll;
         const VImage out = withResolution(strip ? withoutMetadata(picture.engineImage())
                                                 : withDescriptiveMetadata(picture.engineImage()));
+        stopEngineWorkWhenCancelled(out, cancel);
         switch (format) {
         case OutputFormat::WebP:
             return webpBytes(out, quality, strip);

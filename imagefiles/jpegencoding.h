@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 #include "outputformat.h"
 
 class ScaledPicture;
@@ -18,13 +20,17 @@ enum class MetadataPolicy {
 };
 
 // JPEG bytes of picture at quality 0 to 100, with optimised Huffman tables, up to
-// 2 megapixels progressive where that is smaller, and the metadata the policy allows. Empty for a null picture or when the encoder fails.
-QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata);
+// 2 megapixels progressive where that is smaller, and the metadata the policy allows.
+// Empty for a null picture or when the encoder fails. Stops, empty, soon after
+// cancel, when given, is set.
+QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
+                      const std::atomic<bool> *cancel = nullptr);
 
 // The bytes of picture in format at quality 0 to 100 on that encoder's own scale,
 // with the metadata the policy allows, upright and in sRGB: JPEG as encodeJpeg makes
 // it, WebP and AVIF (AV1) lossy, JPEG XL with the distance its quality gives. Empty
-// for a null picture or when the encoder fails.
-QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata);
+// for a null picture or when the encoder fails, and soon after cancel is set.
+QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
+                         const std::atomic<bool> *cancel = nullptr);
 
 #endif

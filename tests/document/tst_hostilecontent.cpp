@@ -50,6 +50,14 @@ namespace {
 
 const QString drawingRefusal = QStringLiteral("it is a drawing, not a photo");
 
+// The engine's WebP header reserves the canvas it declares (1 GB, never touched),
+// which AddressSanitizer maps and poisons: seconds there, milliseconds without it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr qint64 refusalMilliseconds = 20000;
+#else
+constexpr qint64 refusalMilliseconds = 2000;
+#endif
+
 long peakResidentKb()
 {
     rusage usage{};
@@ -145,6 +153,14 @@ QByteArray gifDeclaring(int side)
     gif += size + QByteArray::fromHex("800000" "000000ffffff");
     gif += QByteArray::fromHex("2c00000000") + size + QByteArray::fromHex("00" "02024c01003b");
     return gif;
+}
+
+// A JPEG XL codestream that declares 12000 x 12000 and holds nothing more: its
+// size header (height 11999 + 1 in 18 bits, width by the ratio 1:1), then default
+// image metadata.
+QByteArray jpegXlDeclaring12000()
+{
+    return QByteArray::fromHex("ff0a" "fc762103") + QByteArray(32, '\0');
 }
 
 // The EXIF fields of an image file as the engine reads them, by name.
@@ -244,6 +260,7 @@ void HostileContentTest::bombsAreRefusedAtOnce_data()
     QTest::newRow("HEIC declaring 15872 x 15872") << heifDeclaring(".heic", 15872);
     QTest::newRow("AVIF declaring 15872 x 15872") << heifDeclaring(".avif", 15872);
     QTest::newRow("PNG declaring 20000 x 20000") << fixtures::pngDeclaringSize(20000, 20000);
+    QTest::newRow("JPEG XL declaring 12000 x 12000") << jpegXlDeclaring12000();
 }
 
 // Tiny files that declare hundreds of megapixels decoded for up to a minute and
@@ -263,7 +280,7 @@ void HostileContentTest::bombsAreRefusedAtOnce()
     SaveResult saved;
     QVERIFY(ImageDocument::shorterSide450Jpeg(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
     QCOMPARE(saved.refusal, opened.refusal);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < refusalMilliseconds, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(peakResidentKb() - before < 300 * 1024, qPrintable(QString::number(peakResidentKb() - before)));
 }
 
@@ -391,41 +408,43 @@ void HostileContentTest::longNamesAreWritten()
 
 void HostileContentTest::readsStopWhenCancelled_data()
 {
-    QTest::addColumn<bool>("whole");
-    QTest::newRow("read whole") << true;
-    QTest::newRow("read scaled") << false;
+    QTest::addColumn<QString>("step");
+    QTest::newRow("read whole") << "whole";
+    QTest::newRow("read scaled") << "scaled";
+    QTest::newRow("encode") << "encode";
 }
 
-// Set before the read, the flag stops it before anything is decoded; set from
-// another thread while it decodes, soon after.
+// Set before the work, the flag stops it before anything is decoded or encoded;
+// set from another thread while the work runs, soon after.
 void HostileContentTest::readsStopWhenCancelled()
 {
-    QFETCH(bool, whole);
+    QFETCH(QString, step);
     const QString path = dir.filePath("cancelled.png");
-    const vips::VImage gradient = (vips::VImage::xyz(6000, 5000)[0] / 24).cast(VIPS_FORMAT_UCHAR);
-    gradient.bandjoin({gradient, gradient}).pngsave(QFile::encodeName(path).constData());
-    const auto read = [&](ImageFile &file) { return whole ? file.readWhole().isNull() : file.readScaled(QSize(3000, 2500)).isNull(); };
+    if (!QFile::exists(path)) {
+        const vips::VImage gradient = (vips::VImage::xyz(6000, 5000)[0] / 24).cast(VIPS_FORMAT_UCHAR);
+        gradient.bandjoin({gradient, gradient}).pngsave(QFile::encodeName(path).constData());
+    }
+    const ScaledPicture whole = step == "encode" ? ImageFile(path).readScaled(QSize(6000, 5000)) : ScaledPicture();
+    // Whether the step failed, and for a read whether it says it was stopped.
+    const auto stops = [&](const std::atomic<bool> &cancel) {
+        if (step == "encode")
+            return encodeJpeg(whole, 85, MetadataPolicy::KeepDescriptive, &cancel).isEmpty();
+        ImageFile file(path, &cancel);
+        const bool failed = step == "whole" ? file.readWhole().isNull() : file.readScaled(QSize(3000, 2500)).isNull();
+        return failed && file.wasCancelled();
+    };
 
-    std::atomic<bool> cancel{true};
-    ImageFile early(path, &cancel);
-    QVERIFY(read(early));
-    QVERIFY(early.wasCancelled());
-
-    cancel = false;
-    ImageFile running(path, &cancel);
-    QElapsedTimer timer;
-    timer.start();
+    const std::atomic<bool> early{true};
+    QVERIFY(stops(early));
+    std::atomic<bool> running{false};
     std::thread canceller([&] {
-        QThread::msleep(50);
-        cancel = true;
+        QThread::msleep(30);
+        running = true;
     });
-    QVERIFY(read(running));
+    QVERIFY(stops(running));
     canceller.join();
-    QVERIFY(running.wasCancelled());
-
-    std::atomic<bool> never{false};
-    ImageFile completed(path, &never);
-    QVERIFY(!read(completed));
+    const std::atomic<bool> never{false};
+    QVERIFY(!stops(never));
 }
 
 // An estimate that arrives while Open's work runs waits until Open has ended:
