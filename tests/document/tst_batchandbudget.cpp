@@ -106,7 +106,7 @@ void BatchAndBudgetTest::budgetCancelledWritesNothing()
     std::atomic<bool> cancel{false};
     QStringList tried;
     const ImageDocument::BudgetResult budget =
-        document.saveUnderSize(out, 600, 20000, &cancel, [&](ImageDocument::BudgetStep step, int value) {
+        document.saveUnderSize(out, 600, 20000, OutputFormat::Jpeg, &cancel, [&](ImageDocument::BudgetStep step, int value) {
             tried << QString("%1 %2").arg(step == ImageDocument::BudgetStep::Quality ? "quality" : "width").arg(value);
             cancel = tried.size() == 2;
         });

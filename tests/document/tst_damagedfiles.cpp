@@ -80,10 +80,12 @@ void DamagedFilesTest::openSavesAndBatch()
         QVERIFY(refused(document.saveUnderSize(out.filePath("d.jpg"), 320, 1000000).saved));
         QCOMPARE(document.estimateBytes(320, 85), qint64(-1));
     }
+    BatchOptions options;
+    options.outputFolder = out.path();
     const std::atomic<bool> cancel{false};
-    const BatchResult batch = saveManyShorterSide450({path}, out.path(), MetadataPolicy::KeepDescriptive, cancel);
-    QCOMPARE(batch.failures.size(), 1);
-    QCOMPARE(batch.failures.first().reason, damagedText);
+    const BatchResult batch = saveMany(batchSources({path}), options, cancel);
+    QCOMPARE(batch.savedCount(), 0);
+    QCOMPARE(batch.files.first().reason, damagedText);
     QVERIFY(QDir(out.path()).isEmpty());
 }
 

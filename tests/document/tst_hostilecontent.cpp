@@ -19,6 +19,16 @@
 #include "readouts.h"
 #include "vipsapi.h"
 
+
+// Save Many at its defaults, of the given files, into folder.
+static BatchResult saveManyAtDefaults(const QStringList &files, const QString &folder)
+{
+    BatchOptions options;
+    options.outputFolder = folder;
+    const std::atomic<bool> cancel{false};
+    return saveMany(batchSources(files), options, cancel);
+}
+
 class HostileContentTest : public QObject
 {
     Q_OBJECT
@@ -222,15 +232,13 @@ void HostileContentTest::drawingsAreRefused()
     ImageDocument document;
     const ImageDocument::OpenResult opened = document.open(path);
     QVERIFY(opened.image.isNull());
-    QCOMPARE(opened.refusal, drawingRefusal);
+    QCOMPARE(opened.failure, drawingRefusal);
     SaveResult saved;
     QVERIFY(ImageDocument::shorterSide450Jpeg(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
-    QCOMPARE(saved.refusal, drawingRefusal);
-    const std::atomic<bool> cancel{false};
-    const BatchResult batch = saveManyShorterSide450({path}, dir.filePath("batch"), MetadataPolicy::KeepDescriptive,
-                                                     cancel);
-    QCOMPARE(batch.failures.size(), 1);
-    QCOMPARE(batch.failures.first().reason, drawingRefusal);
+    QCOMPARE(saved.failure, drawingRefusal);
+    const BatchResult batch = saveManyAtDefaults({path}, dir.filePath("batch"));
+    QCOMPARE(batch.savedCount(), 0);
+    QCOMPARE(batch.files.first().reason, drawingRefusal);
 
     WindowUnderTest w;
     w.open(path);
@@ -246,7 +254,7 @@ void HostileContentTest::textIsNotAPicture()
     QVERIFY(fixtures::writeFile(path, "3 2\n1 2 3\n4 5 6\n"));
     ImageFile file(path);
     QVERIFY(!file.isReadable());
-    QVERIFY(file.refusal().isEmpty());
+    QCOMPARE(file.problem(), ReadProblem::NotAnImage);
     ImageDocument document;
     QVERIFY(document.open(path).image.isNull());
 }
@@ -276,10 +284,10 @@ void HostileContentTest::bombsAreRefusedAtOnce()
     ImageDocument document;
     const ImageDocument::OpenResult opened = document.open(path);
     QVERIFY(opened.image.isNull());
-    QCOMPARE(opened.refusal, QStringLiteral("it declares far more pixels than its %1 bytes can hold").arg(bytes.size()));
+    QCOMPARE(opened.failure, QStringLiteral("it declares far more pixels than its %1 bytes can hold").arg(bytes.size()));
     SaveResult saved;
     QVERIFY(ImageDocument::shorterSide450Jpeg(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
-    QCOMPARE(saved.refusal, opened.refusal);
+    QCOMPARE(saved.failure, opened.failure);
     QVERIFY2(timer.elapsed() < refusalMilliseconds, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(peakResidentKb() - before < 300 * 1024, qPrintable(QString::number(peakResidentKb() - before)));
 }
@@ -399,9 +407,8 @@ void HostileContentTest::longNamesAreWritten()
     QVERIFY(writeFileAtomically(folder.filePath("m" + name.mid(1)), jpeg));
 
     QTemporaryDir out;
-    const std::atomic<bool> cancel{false};
-    const BatchResult batch = saveManyShorterSide450({path}, out.path(), MetadataPolicy::KeepDescriptive, cancel);
-    QCOMPARE(batch.written, QStringList{out.filePath(QFileInfo(path).completeBaseName() + ".jpg")});
+    const BatchResult batch = saveManyAtDefaults({path}, out.path());
+    QCOMPARE(batch.files.first().output, out.filePath(QFileInfo(path).completeBaseName() + ".jpg"));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }

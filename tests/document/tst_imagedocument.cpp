@@ -221,7 +221,7 @@ void ImageDocumentTest::fullSizeSaveFromTheHeldDecode()
     QVERIFY(fixtures::writeFile(source, file));
     ImageDocument document;
     QVERIFY(document.open(source).failure.isEmpty());
-    const SavePreview preview = document.previewWork(320, 90, true)();
+    const SavePreview preview = document.previewWork(320, 90, OutputFormat::Jpeg, true)();
     const QString out = dir.filePath(QStringLiteral("held-out.jpg"));
     QCOMPARE(document.saveAtWidth(out, 320, 90).outcome, Outcome::Saved);
     QCOMPARE(fixtures::fileBytes(out), preview.bytes);
