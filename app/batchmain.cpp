@@ -56,6 +56,8 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("under-kb"),
                       Text::tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("format"), Text::tr("The file format: jpeg (the default), webp, avif or jxl."),
+                      QStringLiteral("jpeg|webp|avif|jxl")});
     parser.addOption({QStringLiteral("never-enlarge"), Text::tr("Write a picture smaller than the size asked at its own size.")});
     parser.addOption({QStringLiteral("name"),
                       Text::tr("Output name, less \".jpg\": {name} is the source's name less its extension, {width} and "
@@ -116,6 +118,14 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
             return std::nullopt;
         }
         *target = *value;
+    }
+    if (parser.isSet(QStringLiteral("format"))) {
+        const std::optional<OutputFormat> format = outputFormatFromKey(parser.value(QStringLiteral("format")));
+        if (!format) {
+            *problem = Text::tr("--format takes jpeg, webp, avif or jxl, not \"%1\"").arg(parser.value(QStringLiteral("format")));
+            return std::nullopt;
+        }
+        options.format = *format;
     }
     options.neverEnlarge = parser.isSet(QStringLiteral("never-enlarge"));
     if (parser.isSet(QStringLiteral("name")))

@@ -78,6 +78,8 @@ void BatchDialog::restoreChoices()
         ui.sizeValue->setValue(settings.value(QStringLiteral("sizeValue"), defaults.sizeValue).toInt());
     ui.neverEnlarge->setChecked(settings.value(QStringLiteral("neverEnlarge"), defaults.neverEnlarge).toBool());
     ui.qualityBox->setValue(settings.value(QStringLiteral("quality"), defaults.quality).toInt());
+    ui.formatBox->setCurrentIndex(int(
+        outputFormatFromKey(settings.value(QStringLiteral("format")).toString()).value_or(defaults.format)));
     ui.underKbBox->setValue(settings.value(QStringLiteral("underKb"), ui.underKbBox->value()).toInt());
     if (settings.value(QStringLiteral("underKbChosen"), false).toBool())
         ui.underKbChoice->setChecked(true);
@@ -96,6 +98,7 @@ void BatchDialog::rememberChoices() const
         settings.setValue(QStringLiteral("sizeValue"), ui.sizeValue->value());
     settings.setValue(QStringLiteral("neverEnlarge"), ui.neverEnlarge->isChecked());
     settings.setValue(QStringLiteral("quality"), ui.qualityBox->value());
+    settings.setValue(QStringLiteral("format"), outputFormatKey(chosenFormat()));
     settings.setValue(QStringLiteral("underKb"), ui.underKbBox->value());
     settings.setValue(QStringLiteral("underKbChosen"), ui.underKbChoice->isChecked());
     settings.setValue(QStringLiteral("namePattern"), ui.namePattern->text());
@@ -136,6 +139,12 @@ QList<BatchSource> BatchDialog::sources() const
     return listed;
 }
 
+// The box lists the formats in the order outputFormats() gives them.
+OutputFormat BatchDialog::chosenFormat() const
+{
+    return outputFormats().value(ui.formatBox->currentIndex(), OutputFormat::Jpeg);
+}
+
 BatchOptions BatchDialog::options() const
 {
     BatchOptions chosen;
@@ -143,6 +152,7 @@ BatchOptions BatchDialog::options() const
     chosen.sizeValue = ui.sizeValue->value();
     chosen.neverEnlarge = ui.neverEnlarge->isChecked();
     chosen.quality = ui.qualityBox->value();
+    chosen.format = chosenFormat();
     chosen.underKb = ui.underKbChoice->isChecked() ? ui.underKbBox->value() : 0;
     chosen.namePattern = ui.namePattern->text();
     chosen.keepSubfolders = ui.keepSubfolders->isChecked();

@@ -21,6 +21,7 @@ public:
 
     QList<BatchSource> sources() const;
     BatchOptions options() const;
+    OutputFormat chosenFormat() const;
 
 public slots:
     // Saves the files as chosen, with a progress dialog, then shows the results;

@@ -83,7 +83,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, const
             const QString budgetFile = scratch.filePath(QString::number(index) + QStringLiteral(".jpg"));
             const ImageDocument::BudgetResult budget =
                 ImageDocument::saveFileUnderSize(source, budgetFile, targetFor(file.uprightSize()).width(),
-                                                 qint64(options.underKb) * 1000, options.metadata);
+                                                 qint64(options.underKb) * 1000, options.metadata, options.format);
             problem = budget.saved;
             QFile written(budgetFile);
             if (budget.saved.outcome == SaveResult::Outcome::Saved && written.open(QIODevice::ReadOnly))
@@ -92,7 +92,8 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, const
             result->quality = budget.quality;
         }
     } else {
-        jpeg = ImageDocument::scaledJpeg(source, targetFor, options.quality, options.metadata, &problem);
+        jpeg = ImageDocument::scaledJpeg(source, targetFor, options.quality, options.metadata, &problem,
+                                         options.format);
         result->quality = options.quality;
     }
     result->outputSize = problem.size;
@@ -100,7 +101,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, const
         switch (problem.outcome) {
         case SaveResult::Outcome::SourceUnreadable:
             result->outcome = BatchFileResult::Outcome::Unreadable;
-            result->reason = problem.failure;
+            result->reason = Text::tr("could not be read: %1").arg(problem.failure);
             break;
         case SaveResult::Outcome::DoesNotFit:
             result->outcome = BatchFileResult::Outcome::DoesNotFit;
@@ -173,14 +174,15 @@ private:
     // Exists only under OnClash::Skip; every other choice finds a name.
     Placed write(const QString &base, const QByteArray &jpeg, int *error)
     {
-        const QString path = base + QStringLiteral(".jpg");
+        const QString suffix = QLatin1Char('.') + outputFormatSuffixes(options.format).first();
+        const QString path = base + suffix;
         if (options.onClash == OnClash::Replace && !isUntouchable(path))
             return {writeFileAtomically(path, jpeg, error) ? NewFileResult::Written : NewFileResult::Failed, path};
         if (options.onClash == OnClash::Skip)
             return {writeNewFileAtomically(path, jpeg, error), path};
-        // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"...
+        // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"... (or the format's own extension)
         for (int number = 1; number < 10000; ++number) {
-            const QString numbered = number == 1 ? path : QStringLiteral("%1 (%2).jpg").arg(base).arg(number);
+            const QString numbered = number == 1 ? path : QStringLiteral("%1 (%2)%3").arg(base, QString::number(number), suffix);
             const NewFileResult written = writeNewFileAtomically(numbered, jpeg, error);
             if (written != NewFileResult::Exists)
                 return {written, numbered};

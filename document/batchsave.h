@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "jpegencoding.h"
+#include "outputformat.h"
 
 // How a batch sizes each picture, from its upright size.
 enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize };
@@ -24,6 +25,7 @@ struct BatchOptions
     // A picture already smaller than the rule's size is written at its own size.
     bool neverEnlarge = true;
     int quality = 85;
+    OutputFormat format = OutputFormat::Jpeg;
     // When above 0: each file at the highest quality whose JPEG takes at most this
     // many KB, found as Save Under Size finds it; quality is then not used.
     int underKb = 0;

@@ -691,6 +691,8 @@ ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)
             picture = grey ? picture.extract_band(0).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W))
                            : picture.copy();
             copyMetadata(header, picture);
+            // While header, and with it the loader, still lives.
+            ownMetadataBlocks(picture);
         }
         result.picture = std::make_shared<const VImage>(picture);
         if (!whole.hasAlphaChannel())

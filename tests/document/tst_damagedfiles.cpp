@@ -85,7 +85,7 @@ void DamagedFilesTest::openSavesAndBatch()
     const std::atomic<bool> cancel{false};
     const BatchResult batch = saveMany(batchSources({path}), options, cancel);
     QCOMPARE(batch.savedCount(), 0);
-    QCOMPARE(batch.files.first().reason, damagedText);
+    QCOMPARE(batch.files.first().reason, "could not be read: " + damagedText);
     QVERIFY(QDir(out.path()).isEmpty());
 }
 

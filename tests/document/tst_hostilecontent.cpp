@@ -238,7 +238,7 @@ void HostileContentTest::drawingsAreRefused()
     QCOMPARE(saved.failure, drawingRefusal);
     const BatchResult batch = saveManyAtDefaults({path}, dir.filePath("batch"));
     QCOMPARE(batch.savedCount(), 0);
-    QCOMPARE(batch.files.first().reason, drawingRefusal);
+    QCOMPARE(batch.files.first().reason, "could not be read: " + drawingRefusal);
 
     WindowUnderTest w;
     w.open(path);

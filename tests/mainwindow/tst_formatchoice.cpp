@@ -136,7 +136,8 @@ void FormatChoiceTest::dialogPicksFormat()
             QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
         }
         const QString suffix = outputFormatSuffixes(before).first();
-        QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath("pick-160x120." + suffix)});
+        const QString proposed = qstrcmp(command, "saveUnderSize") == 0 ? "pick-under-1000KB." : "pick-160x120.";
+        QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath(proposed + suffix)});
         QCOMPARE(w.dialogs.saveFilters.size(), 1);
         const QStringList filters = w.dialogs.saveFilters.first().split(";;");
         QCOMPARE(filters.size(), 4);
@@ -200,12 +201,12 @@ void FormatChoiceTest::choiceRemembered()
         choose(first, OutputFormat::JpegXl);
     }
     {
-        WindowUnderTest second;
+        WindowUnderTest second(WindowUnderTest::Settings::Kept);
         QCOMPARE(chosen(second), OutputFormat::JpegXl);
     }
     // A setting the program does not know, from a later version say, gives JPEG.
     QSettings().setValue("output/format", "heic");
-    WindowUnderTest third;
+    WindowUnderTest third(WindowUnderTest::Settings::Kept);
     QCOMPARE(chosen(third), OutputFormat::Jpeg);
 }
 

@@ -269,7 +269,7 @@ void JpegOutputTest::otherImageTypeNameAsked_data()
     QTest::addColumn<int>("answer"); // 0: not asked
     QTest::addColumn<QString>("written");
     QTest::newRow("png, yes") << "typed.png" << int(QMessageBox::Yes) << "typed.jpg";
-    QTest::newRow("WEBP, yes") << "upper.WEBP" << int(QMessageBox::Yes) << "upper.jpg";
+    QTest::newRow("GIF, yes") << "upper.GIF" << int(QMessageBox::Yes) << "upper.jpg";
     QTest::newRow("heic, no: as typed") << "kept.heic" << int(QMessageBox::No) << "kept.heic";
     QTest::newRow("tif, cancel") << "none.tif" << int(QMessageBox::Cancel) << "";
     QTest::newRow("jpeg") << "fine.jpeg" << 0 << "fine.jpeg";

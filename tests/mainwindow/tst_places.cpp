@@ -115,7 +115,7 @@ void PlacesTest::goneRecentFileDropped()
     w.open(kept);
     QVERIFY(QFile::remove(gone));
     recentEntry(w, "gone.jpg")->trigger();
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + gone + "."});
+    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + gone + ": the file is gone."});
     QTRY_COMPARE(recentEntries(w), QStringList{"kept.jpg"});
     QCOMPARE(w.labelSize(), QSize(60, 40));
 }
