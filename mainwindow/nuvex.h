@@ -145,7 +145,8 @@ private:
     // JPEG output.
     void saveManyFiles(const QStringList &files);
     QString askSavePath(QSize savedSize);
-    bool refusedBeforeAsking();
+    // Says why nothing can be saved at width, before any dialog asks where.
+    bool refusedBeforeAsking(int width);
     QString askSavePathAndFormat(const QString &proposed, OutputFormat *format);
     QString confirmedSavePath(const QString &path, OutputFormat format);
     OutputFormat outputFormat() const;

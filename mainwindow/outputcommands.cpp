@@ -20,7 +20,7 @@
 // estimate follow it, so that Save Current Size then writes what its caption says.
 void nuvex::save()
 {
-    if (refusedBeforeAsking())
+    if (refusedBeforeAsking(document.sourceImage().width()))
         return;
     const QString path = askSavePath(shorterSideSaveSize(document.sourceImage().size()));
     if (path.isEmpty())
@@ -42,11 +42,7 @@ void nuvex::save()
 void nuvex::saveCurrent()
 {
     const int width = ui.label->width();
-    if (width <= 0) {
-        dialogs->information(this, tr("Fennick"), tr("Nothing to save: the width is 0."));
-        return;
-    }
-    if (refusedBeforeAsking())
+    if (refusedBeforeAsking(width))
         return;
     OutputFormat format = OutputFormat::Jpeg;
     const QSize savedSize = scaledSizeToWidth(document.sourceImage().size(), width);
@@ -81,11 +77,7 @@ void nuvex::saveManyFiles(const QStringList &files)
 void nuvex::saveUnderSize()
 {
     const int width = ui.label->width();
-    if (width <= 0) {
-        dialogs->information(this, tr("Fennick"), tr("Nothing to save: the width is 0."));
-        return;
-    }
-    if (refusedBeforeAsking())
+    if (refusedBeforeAsking(width))
         return;
     QSettings settings;
     const std::optional<int> limitKb =
@@ -156,8 +148,12 @@ QString nuvex::askSavePath(QSize savedSize)
 
 // An original that is gone or damaged is told before the save dialog, which would
 // only lead to nothing.
-bool nuvex::refusedBeforeAsking()
+bool nuvex::refusedBeforeAsking(int width)
 {
+    if (width <= 0) {
+        dialogs->information(this, tr("Fennick"), tr("Nothing to save: the width is 0."));
+        return true;
+    }
     const QString reason = document.reasonNotToSave();
     if (reason.isEmpty())
         return false;

@@ -409,6 +409,21 @@ void forgetSettings()
     QSettings().clear();
 }
 
+bool looksLike(const QByteArray &bytes, OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return bytes.startsWith("\xff\xd8\xff");
+    case OutputFormat::WebP:
+        return bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
+    case OutputFormat::Avif:
+        return bytes.mid(4, 8) == "ftypavif";
+    case OutputFormat::JpegXl:
+        return bytes.startsWith("\xff\x0a") || bytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
+    }
+    return false;
+}
+
 } // namespace fixtures
 
 // Settings go to a folder of the test run's own, never to the user's.

@@ -12,6 +12,7 @@
 
 #include "imagereading.h"
 #include "nuvex.h"
+#include "outputformat.h"
 #include "scripteddialogs.h"
 
 class QWidget;
@@ -95,6 +96,9 @@ public:
 private:
     quint32 effective[2] = {0, 0};
 };
+
+// Whether bytes start as a file of format does.
+bool looksLike(const QByteArray &bytes, OutputFormat format);
 
 } // namespace fixtures
 

@@ -51,6 +51,241 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     </message>
 </context>
 <context>
+    <name>BatchDialog</name>
+    <message>
+        <source>Metadata: none is kept, as Options, Remove All Metadata is checked.</source>
+        <translation>Metadaten: Es werden keine übernommen, da „Optionen &gt; Alle Metadaten entfernen“ eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Metadata: the date, camera and exposure are kept, never the location, as Options, Remove All Metadata is not checked.</source>
+        <translation>Metadaten: Datum, Kamera und Belichtung werden übernommen, der Aufnahmeort nie, da „Optionen &gt; Alle Metadaten entfernen“ nicht eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation> Pixel</translation>
+    </message>
+    <message>
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <source>Cannot save the files: %1.</source>
+        <translation>Die Dateien können nicht gespeichert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save the files to...</source>
+        <translation>Dateien speichern in...</translation>
+    </message>
+    <message>
+        <source>1 file, %1</source>
+        <translation>1 Datei, %1</translation>
+    </message>
+    <message>
+        <source>%1 files, %2</source>
+        <translation>%1 Dateien, %2</translation>
+    </message>
+</context>
+<context>
+    <name>BatchProgress</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Writing %1</source>
+        <translation>%1 wird geschrieben</translation>
+    </message>
+    <message>
+        <source>About 1 second left</source>
+        <translation>Noch etwa 1 Sekunde</translation>
+    </message>
+    <message>
+        <source>About %1 seconds left</source>
+        <translation>Noch etwa %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>About %1 minutes left</source>
+        <translation>Noch etwa %1 Minuten</translation>
+    </message>
+    <message>
+        <source>Save Many</source>
+        <translation>Mehrere speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stopping once the files being written are done...</source>
+        <translation>Wird angehalten, sobald die gerade geschriebenen Dateien fertig sind...</translation>
+    </message>
+</context>
+<context>
+    <name>BatchReport</name>
+    <message>
+        <source>Saved %1 of %2 files to %3.</source>
+        <translation>%1 von %2 Dateien in %3 gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 before, %2 after: %3% smaller.</source>
+        <translation>%1 vorher, %2 nachher: %3% kleiner.</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>%1: not saved: %2</source>
+        <translation>%1: nicht gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2, %3) -&gt; %4 (%5, %6): %7 smaller</source>
+        <translation>%1 (%2, %3) -&gt; %4 (%5, %6): %7 kleiner</translation>
+    </message>
+</context>
+<context>
+    <name>BatchResults</name>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>BatchSave</name>
+    <message>
+        <source>could not be read: %1</source>
+        <translation>konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>does not fit under %1 KB</source>
+        <translation>passt nicht unter %1 KB</translation>
+    </message>
+    <message>
+        <source>could not be encoded</source>
+        <translation>konnte nicht kodiert werden</translation>
+    </message>
+    <message>
+        <source>could not be written: the folder %1 cannot be made</source>
+        <translation>konnte nicht geschrieben werden: der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>skipped: %1 is taken</source>
+        <translation>übersprungen: %1 ist schon vorhanden</translation>
+    </message>
+    <message>
+        <source>the percentage must be from 1 to 100</source>
+        <translation>der Prozentwert muss zwischen 1 und 100 liegen</translation>
+    </message>
+    <message>
+        <source>the size must be at least 1 pixel</source>
+        <translation>die Größe muss mindestens 1 Pixel betragen</translation>
+    </message>
+    <message>
+        <source>the quality must be from 0 to 100</source>
+        <translation>die Qualität muss zwischen 0 und 100 liegen</translation>
+    </message>
+    <message>
+        <source>the size in KB must be at least 1</source>
+        <translation>die Größe in KB muss mindestens 1 betragen</translation>
+    </message>
+    <message>
+        <source>the name pattern is empty</source>
+        <translation>das Namensmuster ist leer</translation>
+    </message>
+    <message>
+        <source>the name pattern cannot hold a folder</source>
+        <translation>das Namensmuster darf keinen Ordner enthalten</translation>
+    </message>
+    <message>
+        <source>the name pattern&apos;s %1 is none of {name}, {width}, {height}</source>
+        <translation>%1 im Namensmuster ist weder {name} noch {width} noch {height}</translation>
+    </message>
+    <message>
+        <source>no output folder was chosen</source>
+        <translation>es wurde kein Zielordner gewählt</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written: %2</source>
+        <translation>in den Ordner %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+</context>
+<context>
+    <name>CommandProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Wird angehalten...</translation>
+    </message>
+</context>
+<context>
+    <name>CompareWindow</name>
+    <message>
+        <source>JPEG %1 at quality %2; original file %3: %4% smaller</source>
+        <translation>JPEG %1 bei Qualität %2; Originaldatei %3: %4% kleiner</translation>
+    </message>
+    <message>
+        <source>JPEG %1 at quality %2; original file %3: %4% larger</source>
+        <translation>JPEG %1 bei Qualität %2; Originaldatei %3: %4% größer</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDocument</name>
+    <message>
+        <source>the picture is too large for this format</source>
+        <translation>das Bild ist zu groß für dieses Format</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFile</name>
+    <message>
+        <source>it declares far more pixels than its %1 can hold</source>
+        <translation>die Datei gibt weit mehr Pixel an, als ihre %1 fassen können</translation>
+    </message>
+    <message>
+        <source>it is a drawing, not a photo</source>
+        <translation>die Datei ist eine Zeichnung, kein Foto</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Fennick</source>
@@ -71,6 +306,195 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>[files...]</source>
         <translation>[Dateien...]</translation>
+    </message>
+</context>
+<context>
+    <name>batchDialog</name>
+    <message>
+        <source>Save Many</source>
+        <translation>Mehrere speichern</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Add Files...</source>
+        <translation>Dateien hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ordner hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Shorter side 450 (600 X 450)</source>
+        <translation>Kürzere Seite 450 (600 X 450)</translation>
+    </message>
+    <message>
+        <source>Longer side</source>
+        <translation>Längere Seite</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Percent of the original</source>
+        <translation>Prozent des Originals</translation>
+    </message>
+    <message>
+        <source>Keep the size</source>
+        <translation>Größe beibehalten</translation>
+    </message>
+    <message>
+        <source>Never enlarge</source>
+        <translation>Nie vergrößern</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Under</source>
+        <translation>Unter</translation>
+    </message>
+    <message>
+        <source> KB each</source>
+        <translation> KB je Datei</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>WebP</source>
+        <translation>WebP</translation>
+    </message>
+    <message>
+        <source>AVIF</source>
+        <translation>AVIF</translation>
+    </message>
+    <message>
+        <source>JPEG XL</source>
+        <translation>JPEG XL</translation>
+    </message>
+    <message>
+        <source>Names</source>
+        <translation>Namen</translation>
+    </message>
+    <message>
+        <source>Output folder:</source>
+        <translation>Zielordner:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Wählen...</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written. &quot;.jpg&quot; follows.</source>
+        <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe. Danach folgt „.jpg“.</translation>
+    </message>
+    <message>
+        <source>Keep subfolders</source>
+        <translation>Unterordner beibehalten</translation>
+    </message>
+    <message>
+        <source>When a name is taken:</source>
+        <translation>Name schon vergeben:</translation>
+    </message>
+    <message>
+        <source>Add a number</source>
+        <translation>Nummer anhängen</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+</context>
+<context>
+    <name>batchResults</name>
+    <message>
+        <source>Save Many Results</source>
+        <translation>Mehrere speichern – Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Abmessungen</translation>
+    </message>
+    <message>
+        <source>Saved as</source>
+        <translation>Gespeichert als</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Ersparnis</translation>
+    </message>
+</context>
+<context>
+    <name>compareWindow</name>
+    <message>
+        <source>Compare with Original</source>
+        <translation>Vergleich mit Original</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <source>&amp;Quality:</source>
+        <translation>&amp;Qualität:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
     </message>
 </context>
 <context>
@@ -156,10 +580,6 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <translation>Bereit</translation>
     </message>
     <message>
-        <source>Save &amp;Many (600 X 450)...</source>
-        <translation>&amp;Mehrere speichern (600 X 450)...</translation>
-    </message>
-    <message>
         <source>Save &amp;Under Size...</source>
         <translation>&amp;Unter Dateigröße speichern...</translation>
     </message>
@@ -174,26 +594,6 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>Saved:</source>
         <translation>Gespeichert:</translation>
-    </message>
-    <message>
-        <source>Open Files</source>
-        <translation>Dateien öffnen</translation>
-    </message>
-    <message>
-        <source>Save the files to...</source>
-        <translation>Dateien speichern in...</translation>
-    </message>
-    <message>
-        <source>Saving %1 files...</source>
-        <translation>%1 Dateien werden gespeichert...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Saved %1 of %2 files to %3.</source>
-        <translation>%1 von %2 Dateien in %3 gespeichert.</translation>
     </message>
     <message>
         <source>Save Under Size</source>
@@ -214,6 +614,70 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>Cannot save %1.</source>
         <translation>%1 kann nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Working...</source>
+        <translation>Wird bearbeitet...</translation>
+    </message>
+    <message>
+        <source>Save &amp;Many...</source>
+        <translation>&amp;Mehrere speichern...</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>%1 wird geöffnet...</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: part of the picture could not be read.</source>
+        <translation>%1 ist beschädigt: Ein Teil des Bildes konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Cannot load %1: %2.</source>
+        <translation>%1 kann nicht geladen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Damaged</source>
+        <translation>Beschädigt</translation>
+    </message>
+    <message>
+        <source>Part of the picture could not be read.</source>
+        <translation>Ein Teil des Bildes konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Saving %1...</source>
+        <translation>%1 wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Nothing to save: the width is 0.</source>
+        <translation>Nichts zu speichern: Die Breite ist 0.</translation>
+    </message>
+    <message>
+        <source>Trying quality %1...</source>
+        <translation>Qualität %1 wird getestet...</translation>
+    </message>
+    <message>
+        <source>Trying width %1...</source>
+        <translation>Breite %1 wird getestet...</translation>
+    </message>
+    <message>
+        <source>, the highest tried</source>
+        <translation>, die höchste getestete</translation>
+    </message>
+    <message>
+        <source>%1 will hold a %3 picture. Save it as %2?</source>
+        <translation>%1 wird ein %3-Bild enthalten. Als %2 speichern?</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with Original</source>
+        <translation>Mit Original &amp;vergleichen</translation>
     </message>
 </context>
 <context>
@@ -285,6 +749,26 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>&amp;About...</source>
         <translation>Ü&amp;ber...</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>WebP</source>
+        <translation>WebP</translation>
+    </message>
+    <message>
+        <source>AVIF</source>
+        <translation>AVIF</translation>
+    </message>
+    <message>
+        <source>JPEG XL</source>
+        <translation>JPEG XL</translation>
     </message>
 </context>
 <context>

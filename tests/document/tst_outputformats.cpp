@@ -44,22 +44,6 @@ void addFormatRows()
         QTest::newRow(qPrintable(outputFormatKey(format))) << format;
 }
 
-// Whether bytes start as a file of format does.
-bool looksLike(const QByteArray &bytes, OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Jpeg:
-        return bytes.startsWith("\xff\xd8\xff");
-    case OutputFormat::WebP:
-        return bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
-    case OutputFormat::Avif:
-        return bytes.mid(4, 8) == "ftypavif";
-    case OutputFormat::JpegXl:
-        return bytes.startsWith("\xff\x0a") || bytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
-    }
-    return false;
-}
-
 quint32 bigEndian32At(const QByteArray &bytes, qsizetype at)
 {
     const auto byte = [&](qsizetype i) { return quint32(quint8(bytes.at(at + i))); };
@@ -159,7 +143,7 @@ void OutputFormatsTest::savedFileReadsBackUpright()
         QCOMPARE(QFileInfo(out).size(), estimate);
         QCOMPARE(saved.bytes, estimate);
     }
-    QVERIFY(looksLike(fixtures::fileBytes(out), format));
+    QVERIFY(fixtures::looksLike(fixtures::fileBytes(out), format));
 
     const QImage written = readImage(out);
     QCOMPARE(written.size(), QSize(60, 90));
@@ -247,7 +231,7 @@ void OutputFormatsTest::underSizeInFormat()
         QVERIFY(document.estimateBytes(400, budget.quality + 1, format) > limit);
     QVERIFY(QFileInfo(out).size() <= limit);
     QCOMPARE(QFileInfo(out).size(), document.estimateBytes(400, budget.quality, format));
-    QVERIFY(looksLike(fixtures::fileBytes(out), format));
+    QVERIFY(fixtures::looksLike(fixtures::fileBytes(out), format));
 }
 
 QTEST_MAIN(OutputFormatsTest)

@@ -59,6 +59,22 @@ static void drop(nuvex &window, QMimeData *data)
     QApplication::sendEvent(&window, &dropped);
 }
 
+// When the Save Many dialog shows, saves what it lists into folder; listed
+// receives how many files that was.
+static void answerBatchDialog(QTimer &answer, const QString &folder, int *listed)
+{
+    QObject::connect(&answer, &QTimer::timeout, [&answer, folder, listed] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "batchDialog")
+            return;
+        answer.stop();
+        *listed = dialog->findChild<QListWidget *>("fileList")->count();
+        dialog->findChild<QLineEdit *>("outputFolder")->setText(folder);
+        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    });
+    answer.start(10);
+}
+
 void DesktopTest::initTestCase()
 {
     QVERIFY(dir.isValid());
@@ -126,16 +142,7 @@ void DesktopTest::commandLineSavesSeveralFilesOrAFolder()
     WindowUnderTest w;
     int listed = 0;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != "batchDialog")
-            return;
-        answer.stop();
-        listed = dialog->findChild<QListWidget *>("fileList")->count();
-        dialog->findChild<QLineEdit *>("outputFolder")->setText(out.path());
-        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Save)->click();
-    });
-    answer.start(10);
+    answerBatchDialog(answer, out.path(), &listed);
     w.window().openPaths(asFolder ? QStringList{in.path()} : QStringList{first, second});
     QCOMPARE(listed, 2);
     QCOMPARE(fixtures::imageSizeOf(out.filePath("first.jpg")), QSize(600, 450));
@@ -380,16 +387,7 @@ void DesktopTest::dropOfSeveralFilesSavesThemAll()
     QTemporaryDir out;
     int listed = 0;
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != "batchDialog")
-            return;
-        answer.stop();
-        listed = dialog->findChild<QListWidget *>("fileList")->count();
-        dialog->findChild<QLineEdit *>("outputFolder")->setText(out.path());
-        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Save)->click();
-    });
-    answer.start(10);
+    answerBatchDialog(answer, out.path(), &listed);
     QMimeData data;
     data.setUrls(urls);
     QVERIFY(dragAccepted(w.window(), &data));

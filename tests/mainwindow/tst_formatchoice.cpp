@@ -45,22 +45,6 @@ OutputFormat chosen(WindowUnderTest &w)
     return outputFormats().at(formatBox(w)->currentIndex());
 }
 
-// Whether bytes start as a file of format does.
-bool looksLike(const QByteArray &bytes, OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Jpeg:
-        return bytes.startsWith("\xff\xd8\xff");
-    case OutputFormat::WebP:
-        return bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
-    case OutputFormat::Avif:
-        return bytes.mid(4, 8) == "ftypavif";
-    case OutputFormat::JpegXl:
-        return bytes.startsWith("\xff\x0a") || bytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
-    }
-    return false;
-}
-
 } // namespace
 
 void FormatChoiceTest::initTestCase()
@@ -144,7 +128,7 @@ void FormatChoiceTest::dialogPicksFormat()
         QVERIFY2(filters.first().startsWith(formatBox(w)->itemText(int(before)) + " (*." + suffix),
                  qPrintable(filters.first()));
         QVERIFY(filters.contains("WebP (*.webp)") && filters.contains("JPEG XL (*.jxl)"));
-        QVERIFY2(looksLike(fixtures::fileBytes(out), written), command);
+        QVERIFY2(fixtures::looksLike(fixtures::fileBytes(out), written), command);
         QCOMPARE(chosen(w), written);
     }
 }
@@ -170,7 +154,7 @@ void FormatChoiceTest::estimateEqualsSavedFile()
     const QString out = dir.filePath("estimate-out." + outputFormatSuffixes(format).first());
     w.dialogs.saveAnswers << out;
     QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
-    QVERIFY(looksLike(fixtures::fileBytes(out), format));
+    QVERIFY(fixtures::looksLike(fixtures::fileBytes(out), format));
     QCOMPARE(figure, fileSizeText(QFileInfo(out).size()));
 }
 
@@ -185,7 +169,7 @@ void FormatChoiceTest::save450StaysJpeg()
     w.dialogs.saveAnswers << out;
     w.control<QAction>("action_Save")->trigger();
     QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath("fixed-600x450.jpg")});
-    QVERIFY(looksLike(fixtures::fileBytes(out), OutputFormat::Jpeg));
+    QVERIFY(fixtures::looksLike(fixtures::fileBytes(out), OutputFormat::Jpeg));
     QCOMPARE(chosen(w), OutputFormat::Avif);
     const QString reference = dir.filePath("fixed-reference.jpg");
     QCOMPARE(ImageDocument::saveFileShorterSide450(dir.filePath("fixed.jpg"), reference, MetadataPolicy::KeepDescriptive)
