@@ -376,7 +376,7 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     </message>
     <message>
         <source>Format:</source>
-        <translation>Format:</translation>
+        <translation>Dateiformat:</translation>
     </message>
     <message>
         <source>JPEG</source>
@@ -752,7 +752,7 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     </message>
     <message>
         <source>Format:</source>
-        <translation>Format:</translation>
+        <translation>Dateiformat:</translation>
     </message>
     <message>
         <source>JPEG</source>

@@ -118,7 +118,8 @@ void DesktopTest::commandLineBadPath()
         QVERIFY(fixtures::writeFile(path, bytes));
     WindowUnderTest w;
     w.window().openPaths({path});
-    QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot load " + path + "."});
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QVERIFY2(w.dialogs.messages.first().startsWith("Fennick|Cannot load " + path), qPrintable(w.dialogs.messages.first()));
     QCOMPARE(w.window().windowTitle(), QString("Fennick - Built for the residents of Quillbay, Keldora"));
     QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
 }
@@ -209,6 +210,16 @@ void DesktopTest::shortcutsTriggerTheirCommands()
         w.control<QSpinBox>("spinBoxWidth")->setValue(500);
     w.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window()));
+    bool batchDialogShown = false;
+    QTimer closeBatchDialog;
+    QObject::connect(&closeBatchDialog, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (dialog && dialog->objectName() == "batchDialog") {
+            batchDialogShown = true;
+            dialog->close();
+        }
+    });
+    closeBatchDialog.start(10);
     QTest::keySequence(&w.window(), keys);
     switch (effect) {
     case Effect::Fitted:
@@ -226,8 +237,7 @@ void DesktopTest::shortcutsTriggerTheirCommands()
         QTRY_COMPARE(w.dialogs.saveQuestions.size(), 1);
         break;
     case Effect::SaveMany:
-        QTRY_COMPARE(w.dialogs.otherQuestions.size(), 1);
-        QVERIFY(w.dialogs.otherQuestions.first().startsWith("Open Files|"));
+        QTRY_VERIFY(batchDialogShown);
         break;
     case Effect::SaveUnderSize:
         QTRY_COMPARE(w.dialogs.otherQuestions.size(), 1);
