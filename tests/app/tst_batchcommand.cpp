@@ -85,6 +85,8 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
                                         << "the percentage must be from 1 to 100";
     QTest::newRow("unknown clash choice") << QStringList{"--on-clash", "overwrite", "-o", "OUT", "PHOTO"}
                                           << "--on-clash takes number, skip or replace, not \"overwrite\"";
+    QTest::newRow("unknown format") << QStringList{"--format", "bmp", "-o", "OUT", "PHOTO"}
+                                    << "--format takes jpeg, webp, avif or jxl, not \"bmp\"";
     QTest::newRow("a folder in the name") << QStringList{"--name", "x/{name}", "-o", "OUT", "PHOTO"}
                                           << "the name pattern cannot hold a folder";
 }
@@ -159,6 +161,11 @@ void BatchCommandTest::optionsReachTheEngine()
     const Run small = run({"--width", "4000", "--never-enlarge", "--on-clash", "replace", "-o", out.path(), landscape});
     QCOMPARE(small.status, 0);
     QCOMPARE(fixtures::imageSizeOf(out.filePath("landscape.jpg")), QSize(1600, 1200));
+
+    const Run webp = run({"--shorter", "450", "--format", "webp", "-o", out.path(), landscape});
+    QCOMPARE(webp.status, 0);
+    QVERIFY(fixtures::looksLike(fixtures::fileBytes(out.filePath("landscape.webp")), OutputFormat::WebP));
+    QCOMPARE(readImage(out.filePath("landscape.webp")).size(), QSize(600, 450));
 }
 
 void BatchCommandTest::unwritableFolder()
