@@ -424,6 +424,18 @@ bool looksLike(const QByteArray &bytes, OutputFormat format)
     return false;
 }
 
+QString noisyPngIn(const QTemporaryDir &dir, const QString &name, QSize size)
+{
+    QImage noisy(size, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            noisy.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    const QString path = dir.filePath(name);
+    noisy.save(path, "PNG");
+    return path;
+}
+
 } // namespace fixtures
 
 // Settings go to a folder of the test run's own, never to the user's.

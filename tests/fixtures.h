@@ -27,6 +27,9 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 bool writeJpeg(const QString &path, QSize size, int quality = 90);
 // Writes a JPEG of size named name into dir and returns its path; stops the test run if it cannot.
 QString jpegIn(const QTemporaryDir &dir, const QString &name, QSize size);
+// A PNG of noise named name in dir: noise compresses badly, so its JPEG size
+// answers to quality and width.
+QString noisyPngIn(const QTemporaryDir &dir, const QString &name, QSize size);
 
 // The JPEG with an APP1 Exif block right after its start marker that says orientation.
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);

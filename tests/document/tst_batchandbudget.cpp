@@ -21,26 +21,12 @@ private slots:
     void saveUnderSizeInTheWindow();
 
 private:
-    QString noisyPicture(const QString &name, QSize size);
     QTemporaryDir dir;
 };
 
 void BatchAndBudgetTest::initTestCase()
 {
     QVERIFY(dir.isValid());
-}
-
-// Noise compresses badly, so its JPEG size answers to quality and width.
-QString BatchAndBudgetTest::noisyPicture(const QString &name, QSize size)
-{
-    QImage noisy(size, QImage::Format_RGB32);
-    quint32 seed = 7;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            noisy.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
-    const QString path = dir.filePath(name);
-    noisy.save(path, "PNG");
-    return path;
 }
 
 void BatchAndBudgetTest::budgetTakesHighestQualityThatFits_data()
@@ -55,7 +41,7 @@ void BatchAndBudgetTest::budgetTakesHighestQualityThatFits()
 {
     QFETCH(int, limitKb);
     ImageDocument document;
-    document.open(noisyPicture("budget.png", QSize(600, 400)));
+    document.open(fixtures::noisyPngIn(dir, "budget.png", QSize(600, 400)));
     const QString out = dir.filePath("budget.jpg");
     const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 300, qint64(limitKb) * 1000);
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::Saved);
@@ -73,7 +59,7 @@ void BatchAndBudgetTest::budgetTakesHighestQualityThatFits()
 void BatchAndBudgetTest::budgetShrinksTheWidth()
 {
     ImageDocument document;
-    document.open(noisyPicture("shrink.png", QSize(600, 400)));
+    document.open(fixtures::noisyPngIn(dir, "shrink.png", QSize(600, 400)));
     const QString out = dir.filePath("shrink.jpg");
     const qint64 limit = 20000;
     QVERIFY(document.estimateBytes(600, ImageDocument::lowestBudgetQuality) > limit);
@@ -91,7 +77,7 @@ void BatchAndBudgetTest::budgetShrinksTheWidth()
 void BatchAndBudgetTest::budgetThatNothingMeets()
 {
     ImageDocument document;
-    document.open(noisyPicture("column.png", QSize(50, 5000)));
+    document.open(fixtures::noisyPngIn(dir, "column.png", QSize(50, 5000)));
     const QString out = dir.filePath("column.jpg");
     const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 50, 1000);
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::DoesNotFit);
@@ -101,7 +87,7 @@ void BatchAndBudgetTest::budgetThatNothingMeets()
 void BatchAndBudgetTest::budgetCancelledWritesNothing()
 {
     ImageDocument document;
-    document.open(noisyPicture("cancelled.png", QSize(600, 400)));
+    document.open(fixtures::noisyPngIn(dir, "cancelled.png", QSize(600, 400)));
     const QString out = dir.filePath("cancelled.jpg");
     std::atomic<bool> cancel{false};
     QStringList tried;
@@ -166,7 +152,7 @@ void BatchAndBudgetTest::saveUnderSizeInTheWindow()
 {
     WindowUnderTest w;
     QVERIFY(!w.control<QAction>("action_SaveUnderSize")->isEnabled());
-    w.open(noisyPicture("window-budget.png", QSize(600, 400)));
+    w.open(fixtures::noisyPngIn(dir, "window-budget.png", QSize(600, 400)));
     w.control<QSpinBox>("spinBoxWidth")->setValue(300);
     auto underSize = w.control<QAction>("action_SaveUnderSize");
     QVERIFY(underSize->isEnabled());
@@ -196,7 +182,7 @@ void BatchAndBudgetTest::saveUnderSizeInTheWindow()
                              .arg(QFileInfo(generous).size() / 1000.0, 0, 'f', 2));
 
     // The limit is remembered; one nothing meets writes nothing.
-    w.open(noisyPicture("window-column.png", QSize(50, 5000)));
+    w.open(fixtures::noisyPngIn(dir, "window-column.png", QSize(50, 5000)));
     const QString impossible = dir.filePath("window-column.jpg");
     w.dialogs.otherQuestions.clear();
     w.dialogs.integerAnswers << 1;

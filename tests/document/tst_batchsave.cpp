@@ -39,7 +39,6 @@ private slots:
     void readOnlyFolderRefusedBeforeAnyRead();
 
 private:
-    QString noisyPicture(const QString &name, QSize size);
     QTemporaryDir dir;
 };
 
@@ -65,19 +64,6 @@ static BatchResult saveFiles(const QStringList &files, const BatchOptions &optio
 void BatchSaveTest::initTestCase()
 {
     QVERIFY(dir.isValid());
-}
-
-// Noise compresses badly, so its JPEG size answers to quality and width.
-QString BatchSaveTest::noisyPicture(const QString &name, QSize size)
-{
-    QImage noisy(size, QImage::Format_RGB32);
-    quint32 seed = 7;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            noisy.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
-    const QString path = dir.filePath(name);
-    noisy.save(path, "PNG");
-    return path;
 }
 
 void BatchSaveTest::sizeRules_data()
@@ -243,7 +229,7 @@ void BatchSaveTest::twoSourcesOfOneName()
     BatchOptions options = into(out.path());
     options.onClash = onClash;
     const BatchResult result = saveFiles({fixtures::jpegIn(dir, "twin.jpg", QSize(800, 600)),
-                                          noisyPicture("twin.png", QSize(600, 800))},
+                                          fixtures::noisyPngIn(dir, "twin.png", QSize(600, 800))},
                                          options);
     QCOMPARE(filesIn(out.path()), files);
     QCOMPARE(result.savedCount(), int(files.size()));
@@ -282,7 +268,7 @@ void BatchSaveTest::foldersInNameOrderWithSubfolders()
 // the limit; a file nothing fits is reported, not written.
 void BatchSaveTest::underKbEach()
 {
-    const QString wide = noisyPicture("budget-wide.png", QSize(800, 600));
+    const QString wide = fixtures::noisyPngIn(dir, "budget-wide.png", QSize(800, 600));
     QTemporaryDir out;
     BatchOptions options = into(out.path());
     options.sizeRule = SizeRule::Width;
@@ -298,7 +284,7 @@ void BatchSaveTest::underKbEach()
     QCOMPARE(fixtures::fileBytes(saved.output), fixtures::fileBytes(dir.filePath("budget-alone.jpg")));
 
     options.underKb = 1;
-    const BatchFileResult impossible = saveFiles({noisyPicture("budget-column.png", QSize(50, 5000))}, options).files.first();
+    const BatchFileResult impossible = saveFiles({fixtures::noisyPngIn(dir, "budget-column.png", QSize(50, 5000))}, options).files.first();
     QCOMPARE(impossible.outcome, BatchFileResult::Outcome::DoesNotFit);
     QCOMPARE(impossible.reason, QString("does not fit under 1 KB"));
     QCOMPARE(filesIn(out.path()), QStringList{"budget-wide.jpg"});
@@ -336,7 +322,7 @@ void BatchSaveTest::totalsAreTheBytesOnDisk()
     const QString broken = dir.filePath("broken.jpg");
     QVERIFY(fixtures::writeFile(broken, "no picture here"));
     const QStringList sources = {fixtures::jpegIn(dir, "big.jpg", QSize(2400, 1800)), broken,
-                                 noisyPicture("noise.png", QSize(900, 600)), dir.filePath("missing.jpg")};
+                                 fixtures::noisyPngIn(dir, "noise.png", QSize(900, 600)), dir.filePath("missing.jpg")};
     QList<int> finishedAt;
     BatchProgress progress;
     QMutex lock;
