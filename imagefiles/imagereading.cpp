@@ -16,6 +16,7 @@
 #include "vipsapi.h"
 
 #include "imageengine.h"
+#include "pixelmemory.h"
 
 using vips::VImage;
 
@@ -206,7 +207,8 @@ QImage toQImage(const VImage &srgb)
     // Bands beyond colour and alpha are not shown.
     if (colour.bands() > 4)
         colour = colour.extract_band(0, VImage::option()->set("n", 3));
-    QImage image(colour.width(), colour.height(), colour.bands() == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image = newImage(QSize(colour.width(), colour.height()),
+                            colour.bands() == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return image;
     if (vips_sink_disc(colour.get_image(), packStrip, &image) != 0)

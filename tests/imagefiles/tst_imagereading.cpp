@@ -9,6 +9,7 @@
 #include "decodedimagecache.h"
 #include "imagereading.h"
 #include "imageengine.h"
+#include "pixelmemory.h"
 #include "vipsapi.h"
 #include "scaling.h"
 
@@ -27,6 +28,8 @@ private slots:
     void readsLargePhoto();
     void refusesOversizedHeaderWithoutDecoding();
     void requiredFormatsPresent();
+    void newImagesBehaveAsToolkitOnes_data();
+    void newImagesBehaveAsToolkitOnes();
 
     void everyOrientationAsQtReadsIt_data();
     void everyOrientationAsQtReadsIt();
@@ -151,6 +154,36 @@ void ImageReadingTest::refusesOversizedHeaderWithoutDecoding()
 void ImageReadingTest::requiredFormatsPresent()
 {
     QCOMPARE(missingImageFormats(), QStringList());
+}
+
+void ImageReadingTest::newImagesBehaveAsToolkitOnes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("small") << QSize(300, 200) << QImage::Format_RGB32;
+    QTest::newRow("24 megapixels") << QSize(6000, 4000) << QImage::Format_RGB32;
+    QTest::newRow("with alpha") << QSize(4000, 3000) << QImage::Format_ARGB32;
+    QTest::newRow("padded rows") << QSize(4001, 3000) << QImage::Format_RGB888;
+}
+
+// Memory of its own under the image: same rows as the toolkit's, writable, and
+// copied, not shared, once a copy is changed.
+void ImageReadingTest::newImagesBehaveAsToolkitOnes()
+{
+    QFETCH(QSize, size);
+    QFETCH(QImage::Format, format);
+    QImage image = newImage(size, format);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.format(), format);
+    QCOMPARE(image.bytesPerLine(), QImage(size, format).bytesPerLine());
+    image.fill(Qt::blue);
+    image.setPixelColor(size.width() - 1, size.height() - 1, Qt::red);
+    QImage copy = image;
+    copy.setPixelColor(0, 0, Qt::green);
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(copy.pixelColor(size.width() - 1, size.height() - 1), QColor(Qt::red));
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32).pixel(1, 1), QColor(Qt::blue).rgb());
 }
 
 
