@@ -128,12 +128,20 @@ QByteArray bytesOf(VipsBlob *blob)
     return bytes;
 }
 
+// Huffman tables made for the picture save about 4% of its bytes, but libjpeg keeps
+// every coefficient of the picture to count them, 3 bytes a pixel or more. Past 40
+// megapixels that is hundreds of megabytes to fill, which took longer than the
+// encode itself (Back to Original's figure at 100 megapixels: 1.8 s with them, 0.7 s
+// without): such pictures are written in one pass, with the standard tables.
+constexpr qint64 largestOptimisedPixels = 40000000;
+
 QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool strip)
 {
+    const bool optimised = qint64(out.width()) * out.height() <= largestOptimisedPixels;
     // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
     const QByteArray bytes = bytesOf(out.jpegsave_buffer(VImage::option()
                                                              ->set("Q", qBound(1, quality, 100))
-                                                             ->set("optimize_coding", true)
+                                                             ->set("optimize_coding", optimised)
                                                              ->set("interlace", progressive)
                                                              ->set("strip", strip)));
     return strip ? withJfifResolution(bytes, out) : bytes;
