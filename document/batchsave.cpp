@@ -3,12 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
@@ -64,8 +62,7 @@ QString outputBaseName(const QString &pattern, const QString &source, QSize writ
 
 // One file's JPEG, made by the same read, scaling and encoder as every other save;
 // the size the file had before is put in result.
-QByteArray encodedFile(const QString &source, const BatchOptions &options, const QTemporaryDir &scratch, int index,
-                       BatchFileResult *result)
+QByteArray encodedFile(const QString &source, const BatchOptions &options, BatchFileResult *result)
 {
     const TargetSize targetFor = [&](QSize upright) {
         result->sourceSize = upright;
@@ -74,21 +71,16 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, const
     SaveResult problem;
     QByteArray jpeg;
     if (options.underKb > 0) {
-        // Save Under Size writes a file; it is taken back in memory and placed as any other.
         ImageFile file(source);
         if (!file.isReadable()) {
             problem.outcome = SaveResult::Outcome::SourceUnreadable;
             problem.failure = file.failure();
         } else {
-            const QString budgetFile = scratch.filePath(QString::number(index) + QStringLiteral(".jpg"));
             const ImageDocument::BudgetResult budget =
-                ImageDocument::saveFileUnderSize(source, budgetFile, targetFor(file.uprightSize()).width(),
-                                                 qint64(options.underKb) * 1000, options.metadata, options.format);
+                ImageDocument::fileUnderSize(source, targetFor(file.uprightSize()).width(),
+                                             qint64(options.underKb) * 1000, options.metadata, options.format);
             problem = budget.saved;
-            QFile written(budgetFile);
-            if (budget.saved.outcome == SaveResult::Outcome::Saved && written.open(QIODevice::ReadOnly))
-                jpeg = written.readAll();
-            written.remove();
+            jpeg = budget.bytes;
             result->quality = budget.quality;
         }
     } else {
@@ -106,6 +98,10 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, const
         case SaveResult::Outcome::DoesNotFit:
             result->outcome = BatchFileResult::Outcome::DoesNotFit;
             result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
+            break;
+        case SaveResult::Outcome::Cancelled:
+            result->outcome = BatchFileResult::Outcome::Cancelled;
+            result->reason = Text::tr("cancelled");
             break;
         case SaveResult::Outcome::Saved:
         case SaveResult::Outcome::WriteFailed:
@@ -349,7 +345,6 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         result.files.append(file);
     }
     OutputPlaces places(sources, options);
-    QTemporaryDir scratch;
     // Largest files first, so that no large one is left to finish alone at the end.
     QList<int> order(sources.size());
     std::iota(order.begin(), order.end(), 0);
@@ -368,7 +363,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             if (progress.started)
                 progress.started(source.path);
             file.reason.clear();
-            const QByteArray jpeg = encodedFile(source.path, options, scratch, index, &file);
+            const QByteArray jpeg = encodedFile(source.path, options, &file);
             if (!jpeg.isEmpty())
                 places.place(source, jpeg, &file);
             if (progress.finished)

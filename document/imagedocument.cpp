@@ -106,6 +106,14 @@ SaveResult writeEncoded(const ScaledPicture &picture, OutputFormat format, int q
     return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination);
 }
 
+// The file a Save Under Size search found, written to destination; none, when it found none.
+ImageDocument::BudgetResult writtenTo(ImageDocument::BudgetResult result, const QString &destination)
+{
+    if (!result.bytes.isEmpty())
+        result.saved = writeBytes(result.bytes, result.saved.size, destination);
+    return result;
+}
+
 } // namespace
 
 // The pictures Save Current Size writes and the estimate counts, kept between
@@ -359,11 +367,17 @@ ImageDocument::BudgetResult ImageDocument::saveFileUnderSize(const QString &sour
                                                              int width, qint64 limitBytes, MetadataPolicy metadata,
                                                              OutputFormat format)
 {
+    return writtenTo(fileUnderSize(source, width, limitBytes, metadata, format), destination);
+}
+
+ImageDocument::BudgetResult ImageDocument::fileUnderSize(const QString &source, int width, qint64 limitBytes,
+                                                         MetadataPolicy metadata, OutputFormat format)
+{
     // The search reads the file itself, so the document needs its name, not its picture.
     ImageDocument document;
     document.path = source;
     document.metadata = metadata;
-    return document.saveUnderSize(destination, width, limitBytes, format);
+    return document.underSize(width, limitBytes, format, nullptr, {});
 }
 
 namespace {
@@ -379,16 +393,32 @@ qint64 pixelsOf(QSize size)
     return qint64(size.width()) * size.height();
 }
 
+// The search's answer: the file of a picture of size, as it is to be written.
+ImageDocument::BudgetResult found(ImageDocument::BudgetResult result, const QByteArray &bytes, QSize size)
+{
+    result.bytes = bytes;
+    result.saved.outcome = SaveResult::Outcome::Saved;
+    result.saved.size = size;
+    result.saved.bytes = bytes.size();
+    return result;
+}
+
 } // namespace
+
+ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
+                                                         OutputFormat format, const std::atomic<bool> *cancel,
+                                                         const BudgetProgress &trying)
+{
+    return writtenTo(underSize(width, limitBytes, format, cancel, trying), destination);
+}
 
 // Quality first, at the shown width; only when even the lowest quality is too large,
 // the width at quality 75. A 24-megapixel JPEG takes a third of a second to encode,
 // so the search encodes whole only what it must to be sure: guesses come from the
 // JPEGs of a sample of the picture's rows at each quality, and from how bytes grow
 // with width.
-ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
-                                                         OutputFormat format, const std::atomic<bool> *cancel,
-                                                         const BudgetProgress &trying)
+ImageDocument::BudgetResult ImageDocument::underSize(int width, qint64 limitBytes, OutputFormat format,
+                                                     const std::atomic<bool> *cancel, const BudgetProgress &trying)
 {
     BudgetResult result;
     const ScaledPicture picture = widthPictures->at(path, width, &result.saved, decodeForSaves(), sourceIdentity, cancel);
@@ -424,8 +454,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     }
     if (quality.setting >= lowestBudgetQuality) {
         result.quality = quality.setting;
-        result.saved = writeBytes(quality.jpeg, picture.size(), destination);
-        return result;
+        return found(result, quality.jpeg, picture.size());
     }
 
     // Too large at every quality: the widest picture at quality 75 that fits, made
@@ -463,8 +492,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
     }
     widthPictures->keep(path, widestFitting);
     result.quality = shrinkingBudgetQuality;
-    result.saved = writeBytes(narrower.jpeg, scaledSizeToWidth(picture.size(), narrower.setting), destination);
-    return result;
+    return found(result, narrower.jpeg, scaledSizeToWidth(picture.size(), narrower.setting));
 }
 
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality, OutputFormat format,

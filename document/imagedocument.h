@@ -123,6 +123,7 @@ public:
         SaveResult saved;
         int quality = 0;
         int encodes = 0; // how many JPEGs it took to find
+        QByteArray bytes; // the file found, as written
     };
     constexpr static int lowestBudgetQuality = 20;
     constexpr static int highestBudgetQuality = 95;
@@ -133,11 +134,13 @@ public:
     BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
                                const BudgetProgress &trying = {});
-    // The same for any file, without opening it: what Save Many does for each file
-    // when given a size in KB.
+    // The same for any file, without opening it; fileUnderSize writes nothing and
+    // leaves the file in bytes, as Save Many places it for each file given a size in KB.
     static BudgetResult saveFileUnderSize(const QString &source, const QString &destination, int width,
                                           qint64 limitBytes, MetadataPolicy metadata,
                                           OutputFormat format = OutputFormat::Jpeg);
+    static BudgetResult fileUnderSize(const QString &source, int width, qint64 limitBytes, MetadataPolicy metadata,
+                                      OutputFormat format = OutputFormat::Jpeg);
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);
@@ -162,6 +165,9 @@ public:
     qint64 fileBytes() const;
 
 private:
+    // Save Under Size's search, writing nothing: the file it found is in bytes.
+    BudgetResult underSize(int width, qint64 limitBytes, OutputFormat format, const std::atomic<bool> *cancel,
+                           const BudgetProgress &trying);
     void showScaledSource(QSize size);
     const QImage &scalingSourceFor(QSize size);
 
