@@ -9,7 +9,6 @@
 #include "decodedimagecache.h"
 #include "imagereading.h"
 #include "imageengine.h"
-#include "pixelmemory.h"
 #include "vipsapi.h"
 #include "scaling.h"
 
@@ -28,8 +27,8 @@ private slots:
     void readsLargePhoto();
     void refusesOversizedHeaderWithoutDecoding();
     void requiredFormatsPresent();
-    void newImagesBehaveAsToolkitOnes_data();
-    void newImagesBehaveAsToolkitOnes();
+    void packsEveryPixelAtEveryRowWidth_data();
+    void packsEveryPixelAtEveryRowWidth();
 
     void everyOrientationAsQtReadsIt_data();
     void everyOrientationAsQtReadsIt();
@@ -156,37 +155,38 @@ void ImageReadingTest::requiredFormatsPresent()
     QCOMPARE(missingImageFormats(), QStringList());
 }
 
-void ImageReadingTest::newImagesBehaveAsToolkitOnes_data()
+void ImageReadingTest::packsEveryPixelAtEveryRowWidth_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QImage::Format>("format");
-    QTest::newRow("small") << QSize(300, 200) << QImage::Format_RGB32;
-    QTest::newRow("24 megapixels") << QSize(6000, 4000) << QImage::Format_RGB32;
-    QTest::newRow("with alpha") << QSize(4000, 3000) << QImage::Format_ARGB32;
-    QTest::newRow("padded rows") << QSize(4001, 3000) << QImage::Format_RGB888;
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("alpha");
+    // Rows packed four pixels at a time, with every remainder after them.
+    for (const int width : {1, 3, 4, 5, 6, 7, 8, 9, 10, 17, 64, 101}) {
+        QTest::addRow("%d wide, opaque", width) << width << false;
+        QTest::addRow("%d wide, with alpha", width) << width << true;
+    }
 }
 
-// Memory of its own under the image: same rows as the toolkit's, writable, and
-// copied, not shared, once a copy is changed.
-void ImageReadingTest::newImagesBehaveAsToolkitOnes()
+void ImageReadingTest::packsEveryPixelAtEveryRowWidth()
 {
-    QFETCH(QSize, size);
-    QFETCH(QImage::Format, format);
-    QImage image = newImage(size, format);
-    QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), size);
-    QCOMPARE(image.format(), format);
-    QCOMPARE(image.bytesPerLine(), QImage(size, format).bytesPerLine());
-    image.fill(Qt::blue);
-    image.setPixelColor(size.width() - 1, size.height() - 1, Qt::red);
-    QImage copy = image;
-    copy.setPixelColor(0, 0, Qt::green);
-    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::blue));
-    QCOMPARE(copy.pixelColor(size.width() - 1, size.height() - 1), QColor(Qt::red));
-    QCOMPARE(image.convertToFormat(QImage::Format_RGB32).pixel(1, 1), QColor(Qt::blue).rgb());
+    QFETCH(int, width);
+    QFETCH(bool, alpha);
+    QImage expected(width, 3, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < width; ++x)
+            expected.setPixel(x, y, qRgba(x * 7 + y, 255 - x * 3, (x * 31 + y * 5) % 256, alpha ? (x * 13 + 1) % 256 : 255));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(expected.save(&buffer, "PNG"));
+    const QImage image = decodedImage(png);
+    QCOMPARE(image.size(), expected.size());
+    QCOMPARE(image.hasAlphaChannel(), alpha);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < width; ++x)
+            QCOMPARE(image.pixel(x, y), expected.pixel(x, y));
+    }
 }
-
-
 
 void ImageReadingTest::everyOrientationAsQtReadsIt_data()
 {
@@ -209,7 +209,6 @@ void ImageReadingTest::everyOrientationAsQtReadsIt()
     for (const QPoint corner : {QPoint(4, 4), QPoint(image.width() - 5, 4), QPoint(4, image.height() - 5)})
         QVERIFY(qAbs(qGray(image.pixel(corner)) - qGray(expected.pixel(corner))) < 8);
 }
-
 
 void ImageReadingTest::reducedReadMatchesFullRead_data()
 {
