@@ -106,14 +106,6 @@ SaveResult writeEncoded(const ScaledPicture &picture, OutputFormat format, int q
     return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination);
 }
 
-// The file a Save Under Size search found, written to destination; none, when it found none.
-ImageDocument::BudgetResult writtenTo(ImageDocument::BudgetResult result, const QString &destination)
-{
-    if (!result.bytes.isEmpty())
-        result.saved = writeBytes(result.bytes, result.saved.size, destination);
-    return result;
-}
-
 } // namespace
 
 // The pictures Save Current Size writes and the estimate counts, kept between
@@ -363,13 +355,6 @@ QByteArray ImageDocument::scaledJpeg(const QString &source, const TargetSize &ta
     return picture.isNull() ? QByteArray() : encodedPicture(picture, format, quality, metadata, problem);
 }
 
-ImageDocument::BudgetResult ImageDocument::saveFileUnderSize(const QString &source, const QString &destination,
-                                                             int width, qint64 limitBytes, MetadataPolicy metadata,
-                                                             OutputFormat format)
-{
-    return writtenTo(fileUnderSize(source, width, limitBytes, metadata, format), destination);
-}
-
 ImageDocument::BudgetResult ImageDocument::fileUnderSize(const QString &source, int width, qint64 limitBytes,
                                                          MetadataPolicy metadata, OutputFormat format)
 {
@@ -409,7 +394,11 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
                                                          OutputFormat format, const std::atomic<bool> *cancel,
                                                          const BudgetProgress &trying)
 {
-    return writtenTo(underSize(width, limitBytes, format, cancel, trying), destination);
+    BudgetResult result = underSize(width, limitBytes, format, cancel, trying);
+    // Written only when the search found a file.
+    if (!result.bytes.isEmpty())
+        result.saved = writeBytes(result.bytes, result.saved.size, destination);
+    return result;
 }
 
 // Quality first, at the shown width; only when even the lowest quality is too large,

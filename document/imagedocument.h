@@ -134,11 +134,8 @@ public:
     BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
                                const BudgetProgress &trying = {});
-    // The same for any file, without opening it; fileUnderSize writes nothing and
-    // leaves the file in bytes, as Save Many places it for each file given a size in KB.
-    static BudgetResult saveFileUnderSize(const QString &source, const QString &destination, int width,
-                                          qint64 limitBytes, MetadataPolicy metadata,
-                                          OutputFormat format = OutputFormat::Jpeg);
+    // The same search for any file, without opening it, writing nothing: the file it
+    // found is in bytes, for Save Many to place for each file given a size in KB.
     static BudgetResult fileUnderSize(const QString &source, int width, qint64 limitBytes, MetadataPolicy metadata,
                                       OutputFormat format = OutputFormat::Jpeg);
 

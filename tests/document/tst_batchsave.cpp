@@ -278,10 +278,9 @@ void BatchSaveTest::underKbEach()
     QVERIFY2(saved.saved(), qPrintable(saved.reason));
     QVERIFY(saved.outputBytes <= 40000);
     QCOMPARE(QFileInfo(saved.output).size(), saved.outputBytes);
-    const ImageDocument::BudgetResult alone =
-        ImageDocument::saveFileUnderSize(wide, dir.filePath("budget-alone.jpg"), 400, 40000, options.metadata);
+    const ImageDocument::BudgetResult alone = ImageDocument::fileUnderSize(wide, 400, 40000, options.metadata);
     QCOMPARE(saved.quality, alone.quality);
-    QCOMPARE(fixtures::fileBytes(saved.output), fixtures::fileBytes(dir.filePath("budget-alone.jpg")));
+    QCOMPARE(fixtures::fileBytes(saved.output), alone.bytes);
 
     options.underKb = 1;
     const BatchFileResult impossible = saveFiles({fixtures::noisyPngIn(dir, "budget-column.png", QSize(50, 5000))}, options).files.first();
