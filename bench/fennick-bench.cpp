@@ -12,6 +12,9 @@
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 //   fennick-bench compare IN                          the Compare window: its update after a quality step at
 //                                                    600 wide, Back to Original's figures, repaints while panning
+//   fennick-bench firsttouch IN                      ms to allocate and first write a picture of IN's size in
+//                                                    the view's 4 bytes a pixel: fresh memory the window must
+//                                                    hold, which a decode to /dev/null never touches
 //   fennick-bench formats DIR                         each format's bytes and SSIM at qualities 50 to 90 against
 //                                                    JPEG at 85, on the JPEG photos in DIR at the size of Save
 //                                                    (600 X 450), and the time of a quality step's file size
@@ -38,6 +41,7 @@
 #include "comparisonview.h"
 #include "imagedocument.h"
 #include "imageengine.h"
+#include "imagereading.h"
 #include "nuvex.h"
 #include "readouts.h"
 #include "scaling.h"
@@ -55,8 +59,24 @@ int usage()
 {
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
            " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
-           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR\n";
+           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR | firsttouch IN\n";
     return 2;
+}
+
+// The kernel hands out fresh pages zeroed, one fault at a time: a cost of holding
+// a decoded picture that grows with its size, whatever decodes it.
+int firstTouch(const QString &in)
+{
+    const QSize size = ImageFile(in).uprightSize();
+    if (size.isEmpty())
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    out << "first touch: " << QString::number(timer.nsecsElapsed() / 1e6, 'f', 1) << " ms for "
+        << QString::number(picture.sizeInBytes() / 1e6, 'f', 0) << " MB\n";
+    return 0;
 }
 
 int save600(const QString &in, const QString &outPath)
@@ -628,6 +648,8 @@ int runWithoutWindows(int argc, char *argv[])
         return ssimOf(args.at(1), args.mid(2));
     if (command == "formats" && args.size() == 2)
         return formats(args.at(1));
+    if (command == "firsttouch" && args.size() == 2)
+        return firstTouch(args.at(1));
     return usage();
 }
 
