@@ -27,8 +27,9 @@ void loadModulesToWrite(OutputFormat format);
 QStringList missingImageFormats();
 
 // While one lives, the engine works each picture on one thread, and the JPEG
-// encoder makes its two encodes one after the other: for work that keeps every core
-// busy with a picture of its own, where more threads only contend for the cores.
+// encoder makes its baseline encode only, without the progressive trial: for work
+// that keeps every core busy with a picture of its own, where more threads and more
+// encodes only contend for the cores.
 class OneEngineThreadPerPicture
 {
 public:

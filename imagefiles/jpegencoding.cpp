@@ -266,12 +266,12 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         stopEngineWorkWhenCancelled(out, cancel);
         if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
             return jpegBytes(out, quality, false, strip);
-        if (vips_concurrency_get() == 1) {
-            // Every core has a picture of its own already (OneEngineThreadPerPicture).
-            const QByteArray progressiveBytes = jpegBytes(out, quality, true, strip);
-            const QByteArray baseline = jpegBytes(out, quality, false, strip);
-            return progressiveBytes.size() < baseline.size() ? progressiveBytes : baseline;
-        }
+        // With a core for every picture already (OneEngineThreadPerPicture: Save Many), a
+        // progressive trial would run on the picture's own core after the baseline: 6 to
+        // 8 ms a file at 600 by 450, over a third of a small photo's processor time, for
+        // files 2% smaller on average (at most 6.6%, mate-backgrounds). Baseline alone, then.
+        if (vips_concurrency_get() == 1)
+            return jpegBytes(out, quality, false, strip);
         // The two encodes run side by side, on two cores.
         std::future<QByteArray> progressive =
             std::async(std::launch::async, [&] { return jpegBytes(out, quality, true, strip); });

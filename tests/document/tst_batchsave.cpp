@@ -9,6 +9,7 @@
 #include "batchsave.h"
 #include "fixtures.h"
 #include "imagedocument.h"
+#include "imageengine.h"
 
 Q_DECLARE_METATYPE(SizeRule)
 Q_DECLARE_METATYPE(OnClash)
@@ -264,8 +265,9 @@ void BatchSaveTest::foldersInNameOrderWithSubfolders()
     QCOMPARE(filesIn(flat.path()), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
 }
 
-// Each file by Save Under Size's own search: the same bytes as it writes, within
-// the limit; a file nothing fits is reported, not written.
+// Each file by Save Under Size's own search, run as the batch runs it (a core for
+// each picture, so baseline encodes only): the same bytes as it finds, within the
+// limit; a file nothing fits is reported, not written.
 void BatchSaveTest::underKbEach()
 {
     const QString wide = fixtures::noisyPngIn(dir, "budget-wide.png", QSize(800, 600));
@@ -278,7 +280,10 @@ void BatchSaveTest::underKbEach()
     QVERIFY2(saved.saved(), qPrintable(saved.reason));
     QVERIFY(saved.outputBytes <= 40000);
     QCOMPARE(QFileInfo(saved.output).size(), saved.outputBytes);
-    const ImageDocument::BudgetResult alone = ImageDocument::fileUnderSize(wide, 400, 40000, options.metadata);
+    const ImageDocument::BudgetResult alone = [&] {
+        const OneEngineThreadPerPicture oneThreadEach;
+        return ImageDocument::fileUnderSize(wide, 400, 40000, options.metadata);
+    }();
     QCOMPARE(saved.quality, alone.quality);
     QCOMPARE(fixtures::fileBytes(saved.output), alone.bytes);
 

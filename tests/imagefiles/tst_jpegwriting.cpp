@@ -4,6 +4,7 @@
 #include "fixtures.h"
 #include "atomicwrite.h"
 #include "jpegencoding.h"
+#include "imageengine.h"
 #include "imagereading.h"
 #include "scaling.h"
 #include "vipsapi.h"
@@ -27,6 +28,7 @@ private slots:
     void metadataPolicies_data();
     void metadataPolicies();
     void tablesOptimisedAndScansBySize();
+    void progressiveTrialOnlyWithCoresToSpare();
     void outputResolution_data();
     void outputResolution();
     void failedWriteKeepsExistingFile_data();
@@ -154,6 +156,29 @@ void JpegWritingTest::tablesOptimisedAndScansBySize()
     const QImage large = fixtures::quarteredImage(QSize(2000, 1200));
     const QByteArray baseline = encodeJpeg(fixtures::pictureOf(large, large.size()), 85, MetadataPolicy::RemoveAll);
     QCOMPARE(vips::VImage::new_from_buffer(baseline.constData(), size_t(baseline.size()), "").get_int("jpeg-multiscan"), 0);
+}
+
+// A single save keeps the smaller of a baseline and a progressive file; with a core
+// busy for every picture (Save Many) the encoder makes the baseline one only.
+void JpegWritingTest::progressiveTrialOnlyWithCoresToSpare()
+{
+    const QString photo = "/usr/share/backgrounds/mate/abstract/Elephants.jpg";
+    if (!QFile::exists(photo))
+        QSKIP("Debian's mate-backgrounds photos are not installed");
+    const ScaledPicture picture = ImageFile(photo).readScaled(QSize(800, 450));
+    const auto scans = [](const QByteArray &jpeg) {
+        return vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "").get_int("jpeg-multiscan");
+    };
+    const QByteArray alone = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
+    QCOMPARE(scans(alone), 1);
+    QByteArray oneCoreEach;
+    {
+        const OneEngineThreadPerPicture oneThreadEach;
+        oneCoreEach = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
+    }
+    QCOMPARE(scans(oneCoreEach), 0);
+    QVERIFY(oneCoreEach.size() > alone.size());
+    QVERIFY(fixtures::psnr(decodedImage(oneCoreEach), decodedImage(alone)) > 60);
 }
 
 void JpegWritingTest::writesUnderExactName()
