@@ -12,7 +12,7 @@
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 //   fennick-bench compare IN                          the Compare window: its update after a quality step at
 //                                                    600 wide, Back to Original's figures, repaints while panning
-//   fennick-bench firsttouch IN                      ms to allocate and first write a picture of IN's size in
+//   fennick-bench firsttouch IN                       ms to allocate and first write a picture of IN's size in
 //                                                    the view's 4 bytes a pixel: fresh memory the window must
 //                                                    hold, which a decode to /dev/null never touches
 //   fennick-bench formats DIR                         each format's bytes and SSIM at qualities 50 to 90 against
