@@ -59,6 +59,12 @@ void JpegWritingTest::shorterSideTo450()
 
 static const MetadataPolicy keep = MetadataPolicy::KeepDescriptive;
 
+// 1 for a progressive JPEG, 0 for a baseline one.
+static int scansOf(const QByteArray &jpeg)
+{
+    return vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "").get_int("jpeg-multiscan");
+}
+
 void JpegWritingTest::encodesJpeg()
 {
     const QByteArray jpeg = encodeJpeg(fixtures::pictureOf(fixtures::quarteredImage(QSize(120, 80)), QSize(120, 80)), 85, keep);
@@ -155,7 +161,7 @@ void JpegWritingTest::tablesOptimisedAndScansBySize()
     // Large pictures are baseline; small ones progressive only where that is smaller.
     const QImage large = fixtures::quarteredImage(QSize(2000, 1200));
     const QByteArray baseline = encodeJpeg(fixtures::pictureOf(large, large.size()), 85, MetadataPolicy::RemoveAll);
-    QCOMPARE(vips::VImage::new_from_buffer(baseline.constData(), size_t(baseline.size()), "").get_int("jpeg-multiscan"), 0);
+    QCOMPARE(scansOf(baseline), 0);
 }
 
 // A single save keeps the smaller of a baseline and a progressive file; with a core
@@ -166,17 +172,14 @@ void JpegWritingTest::progressiveTrialOnlyWithCoresToSpare()
     if (!QFile::exists(photo))
         QSKIP("Debian's mate-backgrounds photos are not installed");
     const ScaledPicture picture = ImageFile(photo).readScaled(QSize(800, 450));
-    const auto scans = [](const QByteArray &jpeg) {
-        return vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "").get_int("jpeg-multiscan");
-    };
     const QByteArray alone = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
-    QCOMPARE(scans(alone), 1);
+    QCOMPARE(scansOf(alone), 1);
     QByteArray oneCoreEach;
     {
         const OneEngineThreadPerPicture oneThreadEach;
         oneCoreEach = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
     }
-    QCOMPARE(scans(oneCoreEach), 0);
+    QCOMPARE(scansOf(oneCoreEach), 0);
     QVERIFY(oneCoreEach.size() > alone.size());
     QVERIFY(fixtures::psnr(decodedImage(oneCoreEach), decodedImage(alone)) > 60);
 }
