@@ -72,7 +72,26 @@ bool ensureImageEngine()
 void startImageEngineInBackground()
 {
     keepUnusedModulesOut();
-    std::thread([] { ensureImageEngine(); }).detach();
+    std::thread([] {
+        releaseEngineStateWhenThreadEnds();
+        ensureImageEngine();
+    }).detach();
+}
+
+namespace {
+
+struct EngineStateOfThisThread
+{
+    ~EngineStateOfThisThread() { vips_thread_shutdown(); }
+};
+
+} // namespace
+
+void releaseEngineStateWhenThreadEnds()
+{
+    // Destroyed as the thread ends, before the thread's other keys are freed.
+    static thread_local EngineStateOfThisThread state;
+    (void)state;
 }
 
 void loadModulesFor(const QByteArray &firstBytes)

@@ -15,6 +15,11 @@ bool ensureImageEngine();
 // for it; the first image command does.
 void startImageEngineInBackground();
 
+// Called on a thread the program made, before it works with the engine: when the
+// thread ends, the engine's state for it (its buffers) is released, as the engine
+// asks of threads it did not make itself.
+void releaseEngineStateWhenThreadEnds();
+
 // Loads the engine's module for the format a file's first bytes show, if it has one:
 // HEIF and AVIF, JPEG XL.
 void loadModulesFor(const QByteArray &firstBytes);
