@@ -9,10 +9,10 @@
 #include <QSet>
 #include <QSettings>
 
-#include "batchprogress.h"
 #include "batchreport.h"
 #include "batchresults.h"
 #include "imagereading.h"
+#include "longwork.h"
 #include "scaling.h"
 #include "userdialogs.h"
 
@@ -38,8 +38,9 @@ QStringList localFiles(const QMimeData *data)
 
 } // namespace
 
-BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, UserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), dialogs(dialogs), metadata(metadata)
+BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
+                         QWidget *parent)
+    : QDialog(parent), work(work), dialogs(dialogs), metadata(metadata)
 {
     ui.setupUi(this);
     setWindowModality(Qt::WindowModal);
@@ -176,7 +177,15 @@ void BatchDialog::accept()
     }
     rememberChoices();
     hide();
-    const BatchResult result = runBatchWithProgress(sources(), chosen, parentWidget());
+    const QList<BatchSource> listed = sources();
+    LongWork::Command command(batchProgressText(0, int(listed.size()), QString(), 0), LongWork::Command::CanStop);
+    command.title = tr("Save Many");
+    // Cancel stops before the next file; the files being written still finish.
+    command.stoppingText = tr("Stopping once the files being written are done...");
+    const BatchResult result = work.run(command, [&](const LongWork::Progress &progress) {
+        BatchProgressReport report(int(listed.size()), progress);
+        return saveMany(listed, chosen, *progress.stopFlag(), report.callbacks());
+    });
     auto *results = new BatchResults(result, parentWidget());
     results->show();
     QDialog::accept();

@@ -8,6 +8,7 @@
 #include "batchsave.h"
 #include "ui_batchdialog.h"
 
+class LongWork;
 class UserDialogs;
 
 class BatchDialog : public QDialog
@@ -16,8 +17,10 @@ class BatchDialog : public QDialog
 
 public:
     // Starts with files (folders are taken as every image in them) and the
-    // choices of the last run; metadata is the policy the window's option sets.
-    BatchDialog(const QStringList &files, MetadataPolicy metadata, UserDialogs &dialogs, QWidget *parent);
+    // choices of the last run; metadata is the policy the window's option sets. The
+    // batch runs as a command of work.
+    BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
+                QWidget *parent);
 
     QList<BatchSource> sources() const;
     BatchOptions options() const;
@@ -47,6 +50,7 @@ private:
     void showFileTotals();
 
     Ui::batchDialog ui;
+    LongWork &work;
     UserDialogs &dialogs;
     MetadataPolicy metadata;
 };

@@ -324,7 +324,8 @@ int compare(const QString &in)
     Session s(in);
     QElapsedTimer sinceReady;
     // Connected before the window's own slot, so it runs first.
-    QObject::connect(&s.window, &nuvex::previewReady, [&sinceReady] { sinceReady.start(); });
+    QObject::connect(s.window.findChild<SizeEstimator *>(QStringLiteral("sizeEstimator")), &SizeEstimator::previewReady,
+                     [&sinceReady] { sinceReady.start(); });
     s.invoke("open");
     s.invoke("fitToSize");
     s.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);

@@ -7,10 +7,12 @@
 
 #include "readouts.h"
 
-CompareWindow::CompareWindow(QWidget *owner)
-    : QWidget(owner, Qt::Window)
+CompareWindow::CompareWindow(SizeEstimator &estimator, QWidget *owner)
+    : QWidget(owner, Qt::Window), estimator(estimator)
 {
     ui.setupUi(this);
+    connect(&estimator, &SizeEstimator::counting, this, &CompareWindow::showCounting);
+    connect(&estimator, &SizeEstimator::previewReady, this, &CompareWindow::showPreview);
     // Left open, it must not keep the program running once the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
     owner->installEventFilter(this);
@@ -64,12 +66,25 @@ void CompareWindow::showPreview(const SavePreview &preview)
     }
     ui.comparisonView->setPictures(preview.original, preview.decoded);
     const int smaller = percentSmaller(preview.fileBytes, preview.bytes.size());
-    const QString caption = smaller >= 0 ? tr("JPEG %1 at quality %2; original file %3: %4% smaller")
-                                         : tr("JPEG %1 at quality %2; original file %3: %4% larger");
-    ui.labelCaption->setText(caption.arg(compactSizeText(preview.bytes.size()))
+    const QString caption = smaller >= 0 ? tr("%1 %2 at quality %3; original file %4: %5% smaller")
+                                         : tr("%1 %2 at quality %3; original file %4: %5% larger");
+    ui.labelCaption->setText(caption.arg(outputFormatName(preview.format), compactSizeText(preview.bytes.size()))
                                  .arg(preview.quality)
                                  .arg(compactSizeText(preview.fileBytes))
                                  .arg(std::abs(smaller)));
+}
+
+// The estimate makes the pictures only while they are shown.
+void CompareWindow::showEvent(QShowEvent *event)
+{
+    estimator.setPicturesWanted(true);
+    QWidget::showEvent(event);
+}
+
+void CompareWindow::hideEvent(QHideEvent *event)
+{
+    estimator.setPicturesWanted(false);
+    QWidget::hideEvent(event);
 }
 
 // Set from the main window's box: no echo back to it.

@@ -1,11 +1,11 @@
 // The Compare window: the picture Save Current Size would write beside the original,
-// following the main window's width, quality and file.
+// following the file size estimate of the main window's width, quality and file.
 #ifndef FENNICK_COMPAREWINDOW_H
 #define FENNICK_COMPAREWINDOW_H
 
 #include <QWidget>
 
-#include "imagedocument.h"
+#include "sizeestimator.h"
 #include "ui_comparewindow.h"
 
 class CompareWindow : public QWidget
@@ -13,11 +13,11 @@ class CompareWindow : public QWidget
     Q_OBJECT
 
 public:
-    // A window of its own that closes with owner.
-    explicit CompareWindow(QWidget *owner);
+    // A window of its own that closes with owner, showing what estimator counts.
+    CompareWindow(SizeEstimator &estimator, QWidget *owner);
 
 public slots:
-    // A new JPEG is being made: the caption says so until it is ready.
+    // A new file is being made: the caption says so until it is ready.
     void showCounting();
     void showPreview(const SavePreview &preview);
     void setQuality(int quality);
@@ -28,11 +28,14 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void addZoomControls();
 
     Ui_compareWindow ui;
+    SizeEstimator &estimator;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -11,6 +12,12 @@ namespace {
 struct Text
 {
     Q_DECLARE_TR_FUNCTIONS(BatchReport)
+};
+
+// The translators' context of the texts of a batch under way.
+struct ProgressText
+{
+    Q_DECLARE_TR_FUNCTIONS(BatchProgress)
 };
 
 int percentSmaller(qint64 before, qint64 after)
@@ -71,4 +78,45 @@ QString batchFileLine(const BatchFileResult &file)
         .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
              QDir::toNativeSeparators(file.output), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),
              batchSavingText(file));
+}
+
+QString timeLeftText(qint64 milliseconds)
+{
+    const int seconds = qMax(1, int((milliseconds + 999) / 1000));
+    if (seconds == 1)
+        return ProgressText::tr("About 1 second left");
+    if (seconds < 90)
+        return ProgressText::tr("About %1 seconds left").arg(seconds);
+    return ProgressText::tr("About %1 minutes left").arg((seconds + 30) / 60);
+}
+
+QString batchProgressText(int done, int total, const QString &writing, qint64 elapsedMs)
+{
+    QStringList lines{ProgressText::tr("%1 of %2").arg(done).arg(total)};
+    if (!writing.isEmpty())
+        lines << ProgressText::tr("Writing %1").arg(writing);
+    if (done >= 3 && done < total)
+        lines << timeLeftText(elapsedMs * (total - done) / done);
+    return lines.join(QLatin1Char('\n'));
+}
+
+BatchProgressReport::BatchProgressReport(int total, const LongWork::Progress &progress)
+    : total(total), progress(progress)
+{
+    clock.start();
+}
+
+BatchProgress BatchProgressReport::callbacks()
+{
+    return {[this](const QString &source) { tell(source, 0); }, [this](const BatchFileResult &) { tell(QString(), 1); }};
+}
+
+void BatchProgressReport::tell(const QString &startedSource, int finished)
+{
+    const QMutexLocker locker(&lock);
+    done += finished;
+    if (!startedSource.isEmpty())
+        writing = QFileInfo(startedSource).fileName();
+    progress.say(batchProgressText(done, total, writing, clock.elapsed()));
+    progress.count(done, total);
 }

@@ -2,9 +2,12 @@
 #ifndef FENNICK_BATCHREPORT_H
 #define FENNICK_BATCHREPORT_H
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QString>
 
 #include "batchsave.h"
+#include "longwork.h"
 
 // "Saved 12 of 16 files to /photos/small."
 QString batchSavedText(const BatchResult &result);
@@ -19,5 +22,31 @@ QString batchSavingText(const BatchFileResult &file);
 // One line for a file: "a.jpg (4000 X 3000, 4.2 MB) -> out/a.jpg (600 X 450, 85 KB): 98% smaller",
 // or "b.png: not saved: could not be read: ...".
 QString batchFileLine(const BatchFileResult &file);
+
+// "About 40 seconds left", "About 3 minutes left".
+QString timeLeftText(qint64 milliseconds);
+// What a running batch says: "12 of 36", the file being written, and once three
+// files are done (the first start the engine and warm the disk cache), the time left.
+QString batchProgressText(int done, int total, const QString &writing, qint64 elapsedMs);
+
+// Tells a batch's progress to the command that runs it as the batch goes, from the
+// batch's threads, in the order it counts: the count only ever goes up.
+class BatchProgressReport
+{
+public:
+    BatchProgressReport(int total, const LongWork::Progress &progress);
+    // For saveMany().
+    BatchProgress callbacks();
+
+private:
+    void tell(const QString &startedSource, int finished);
+
+    const int total;
+    const LongWork::Progress &progress;
+    QMutex lock;
+    int done = 0;
+    QString writing;
+    QElapsedTimer clock;
+};
 
 #endif

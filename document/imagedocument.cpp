@@ -527,6 +527,7 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
         SavePreview preview;
         preview.width = width;
         preview.quality = quality;
+        preview.format = format;
         preview.fileBytes = fileBytes;
         const auto unwanted = [&] { return (stillWanted && !stillWanted()) || (cancel && *cancel); };
         SaveResult problem;

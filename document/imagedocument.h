@@ -37,6 +37,7 @@ struct SavePreview
 {
     int width = 0;
     int quality = 0;
+    OutputFormat format = OutputFormat::Jpeg;
     // The file's bytes; empty when it would write none.
     QByteArray bytes;
     // Made only when asked for: the picture the bytes encode, before any loss, and

@@ -1,5 +1,6 @@
 #include "imageengine.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -19,7 +20,7 @@ std::once_flag modulesOnce;
 std::once_flag heifOnce;
 std::once_flag jxlOnce;
 std::once_flag jxlSaverOnce;
-bool engineStarted = false;
+std::atomic<bool> engineStarted{false};
 
 std::mutex threadsLock;
 int picturesOnOneThread = 0;
@@ -82,7 +83,11 @@ namespace {
 
 struct EngineStateOfThisThread
 {
-    ~EngineStateOfThisThread() { vips_thread_shutdown(); }
+    ~EngineStateOfThisThread()
+    {
+        if (engineStarted)
+            vips_thread_shutdown();
+    }
 };
 
 } // namespace

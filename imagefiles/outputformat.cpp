@@ -24,6 +24,21 @@ QStringList outputFormatSuffixes(OutputFormat format)
     return {};
 }
 
+QString outputFormatName(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return QStringLiteral("JPEG");
+    case OutputFormat::WebP:
+        return QStringLiteral("WebP");
+    case OutputFormat::Avif:
+        return QStringLiteral("AVIF");
+    case OutputFormat::JpegXl:
+        return QStringLiteral("JPEG XL");
+    }
+    return QString();
+}
+
 int largestSide(OutputFormat format)
 {
     switch (format) {

@@ -17,6 +17,9 @@ QList<OutputFormat> outputFormats();
 // "jpg" and "jpeg", "webp", "avif", "jxl".
 QStringList outputFormatSuffixes(OutputFormat format);
 
+// Its name for people: "JPEG", "WebP", "AVIF", "JPEG XL".
+QString outputFormatName(OutputFormat format);
+
 // The longest side a file of that format can hold: JPEG's 65500, WebP's 16383.
 int largestSide(OutputFormat format);
 

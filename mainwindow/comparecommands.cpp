@@ -16,14 +16,12 @@ void nuvex::addViewMenu()
     connect(compareAction, &QAction::triggered, this, &nuvex::compare);
 }
 
-// The window is made once and told of every new JPEG; its quality box and the
+// The window is made once and listens to the estimate; its quality box and the
 // panel's are one.
 void nuvex::compare()
 {
     if (!compareWindow) {
-        compareWindow = new CompareWindow(this);
-        connect(this, &nuvex::previewCounting, compareWindow, &CompareWindow::showCounting);
-        connect(this, &nuvex::previewReady, compareWindow, &CompareWindow::showPreview);
+        compareWindow = new CompareWindow(estimator, this);
         connect(ui.spinBox1, &QSpinBox::valueChanged, compareWindow, &CompareWindow::setQuality);
         connect(compareWindow, &CompareWindow::qualityChanged, ui.spinBox1, &QSpinBox::setValue);
     }

@@ -24,9 +24,9 @@ void nuvex::open()
 // it was (the decode runs to its end unseen).
 void nuvex::openFile(const QString &path)
 {
-    std::atomic<bool> cancel{false};
     const ImageDocument::OpenResult opened =
-        inBackground([&] { return document.open(path, &cancel); }, tr("Opening %1...").arg(path), &cancel);
+        work.run({tr("Opening %1...").arg(path), LongWork::Command::CanStop},
+                 [&](const LongWork::Progress &progress) { return document.open(path, progress.stopFlag()); });
     if (opened.cancelled)
         return;
     if (opened.image.isNull()) {
@@ -65,10 +65,9 @@ void nuvex::openFile(const QString &path)
 void nuvex::fitToSize()
 {
     const QSize area = scrollArea->size();
-    inBackground([&] {
+    work.run({}, [&](const LongWork::Progress &) {
         document.reloadSource();
         document.showFitted(area);
-        return true;
     });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
@@ -80,9 +79,8 @@ void nuvex::resizeCheckBox(int state)
 {
     if (state != Qt::Checked)
         return;
-    inBackground([&] {
+    work.run({}, [&](const LongWork::Progress &) {
         document.reloadSource();
-        return true;
     });
     refitToWorkArea();
 }
@@ -91,9 +89,8 @@ void nuvex::resizeCheckBox(int state)
 void nuvex::refitToWorkArea()
 {
     const QSize area = scrollArea->size();
-    inBackground([&] {
+    work.run({}, [&](const LongWork::Progress &) {
         document.showFitted(area);
-        return true;
     });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
@@ -104,9 +101,8 @@ void nuvex::refitToWorkArea()
 
 void nuvex::proportionWidth(int width)
 {
-    inBackground([&] {
+    work.run({}, [&](const LongWork::Progress &) {
         document.showAtWidth(width);
-        return true;
     });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
@@ -120,9 +116,8 @@ void nuvex::proportionWidth(int width)
 void nuvex::revert()
 {
     ui.checkBox1->setChecked(false);
-    inBackground([&] {
+    work.run({}, [&](const LongWork::Progress &) {
         document.showOriginal();
-        return true;
     });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());

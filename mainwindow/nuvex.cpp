@@ -21,6 +21,8 @@ nuvex::nuvex(QWidget *parent)
     : QMainWindow(parent, Qt::WindowFlags())
 {
     ui.setupUi(this);
+    work.setObjectName(QStringLiteral("longWork"));
+    estimator.setObjectName(QStringLiteral("sizeEstimator"));
     ui.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     ui.spinBox1->setValue(85);
     ui.spinBox1->setRange(0, 100);
@@ -57,11 +59,6 @@ nuvex::nuvex(QWidget *parent)
 nuvex::~nuvex()
 {
     disconnect(ui.spinBoxWidth, nullptr, this, nullptr);
-    // An estimate still running holds its own share of the document's pictures; it
-    // is stopped, and its thread ends soon after.
-    stopEstimates = true;
-    if (estimateThread)
-        estimateThread->wait();
 }
 
 void nuvex::setUserDialogs(UserDialogs *replacement)
@@ -85,9 +82,11 @@ void nuvex::connectControls()
     connect(ui.spinBoxWidth, &QSpinBox::valueChanged, this, &nuvex::proportionWidth);
     connect(ui.spinBox1, &QSpinBox::valueChanged, this, qOverload<int>(&nuvex::compression));
     connect(ui.checkBoxShowCompression, &QCheckBox::stateChanged, this, &nuvex::checkBoxShowComp);
-    estimateDelay.setSingleShot(true);
-    estimateDelay.setInterval(150);
-    connect(&estimateDelay, &QTimer::timeout, this, &nuvex::startQueuedEstimate);
+    connect(&estimator, &SizeEstimator::counting, this, &nuvex::showFileSizeCounting);
+    connect(&estimator, &SizeEstimator::figureReady, this, &nuvex::showFileSize);
+    connect(&estimator, &SizeEstimator::busyChanged, this, &nuvex::showEstimateBusy);
+    // A resize that came while a command ran refits once no command runs.
+    connect(&work, &LongWork::idle, this, &nuvex::refitToLatestSize);
 }
 
 // Keyboard shortcuts where the platform has standard ones, dropping files, the icon.
@@ -219,14 +218,14 @@ void nuvex::resizeEvent(QResizeEvent *)
 
 void nuvex::refitToLatestSize()
 {
-    if (commandsRunning > 0 || !refitPending)
+    if (work.commandRunning() || !refitPending)
         return;
     refitPending = false;
     if (!ui.checkBox1->isChecked())
         return;
     // While the window is being resized the picture follows its edge at once, and
     // the file size follows once counted.
-    const QScopedValueRollback<bool> resizing(estimateAfterCommand, true);
+    const QScopedValueRollback<bool> whileResizing(resizing, true);
     refitToWorkArea();
 }
 

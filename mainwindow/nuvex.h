@@ -5,19 +5,13 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
-#include <QThread>
-#include <QTimer>
 
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <utility>
-
-#include "backgroundwork.h"
 #include "imagedocument.h"
+#include "longwork.h"
+#include "sizeestimator.h"
 #include "ui_nuvex.h"
 #include "userdialogs.h"
+#include "workprogress.h"
 
 class QLabel;
 class QMenu;
@@ -34,19 +28,10 @@ public:
 
     // Replaces the toolkit dialogs, for tests; the window does not take ownership.
     void setUserDialogs(UserDialogs *replacement);
-    // For tests: called on each command's worker thread before its work, so that a
-    // test can hold a command while something else arrives.
-    void setBeforeCommandWork(std::function<void()> hook) { beforeCommandWork = std::move(hook); }
 
     // Paths from the command line: one file opens, several files or a folder are
     // saved together.
     void openPaths(const QStringList &paths);
-
-signals:
-    // For the Compare window: a new JPEG for the current width, quality and file is
-    // being made, and here it is.
-    void previewCounting();
-    void previewReady(const SavePreview &preview);
 
 protected:
     bool event(QEvent *event) override;
@@ -76,6 +61,10 @@ private slots:
     void focusWidthBox();
     void compare();
     void outputFormatChanged(int index);
+    void refitToLatestSize();
+    void showFileSize(qint64 bytes);
+    void showFileSizeCounting();
+    void showEstimateBusy(bool busy);
 
 private:
     void connectControls();
@@ -114,35 +103,8 @@ private:
     void sizeReadoutStep(QSize size);
     void captionReadoutStep(QSize size);
     void refitToWorkArea();
-    void refitToLatestSize();
 
-    // A command's long work, on a thread of its own (waitFor); a refit asked for
-    // meanwhile runs once no command is running. Work that takes longer than half a
-    // second shows busyText in a progress dialog, with Cancel when cancel is given.
-    template <typename Work>
-    auto inBackground(Work work, const QString &busyText = QString(), std::atomic<bool> *cancel = nullptr)
-        -> decltype(work())
-    {
-        ++commandsRunning;
-        CommandProgress progress(this, busyText.isEmpty() ? tr("Working...") : busyText, cancel);
-        CommandProgress *outer = std::exchange(commandProgress, &progress);
-        auto result = waitFor([&] {
-            if (beforeCommandWork)
-                beforeCommandWork();
-            return work();
-        });
-        commandProgress = outer;
-        if (--commandsRunning == 0) {
-            if (refitPending)
-                QMetaObject::invokeMethod(this, &nuvex::refitToLatestSize, Qt::QueuedConnection);
-            QMetaObject::invokeMethod(this, &nuvex::resumeEstimates, Qt::QueuedConnection);
-        }
-        return result;
-    }
-    // Shows text in the running command's progress dialog; callable from its work.
-    void showProgress(const QString &text);
-
-    // JPEG output.
+    // Output.
     void saveManyFiles(const QStringList &files);
     QString askSavePath(QSize savedSize);
     // Says why nothing can be saved at width, before any dialog asks where.
@@ -152,18 +114,17 @@ private:
     OutputFormat outputFormat() const;
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
-    void startQueuedEstimate();
-    void estimateArrived(const SavePreview &preview, int request);
-    void resumeEstimates();
-    void showPreview(const SavePreview &preview);
-    void figureArrived(qint64 bytes, int request);
-    // Whether anything shows the JPEG's figure or pictures now.
+    // Whether anything shows the file's figure or pictures now.
     bool estimateWanted() const;
     bool compareShown() const;
-    void showFileSize(qint64 bytes);
     void showFileSizeComparison(qint64 estimatedBytes);
 
     ImageDocument document;
+    // Every command's long work, and the estimate's, run here, one user of the
+    // document at a time; the window shows the commands.
+    LongWork work{this};
+    SizeEstimator estimator{document, work, this};
+    WorkProgress workProgress{work, this};
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
     QAction *saveUnderSizeAction = nullptr;
@@ -175,42 +136,13 @@ private:
     CompareWindow *compareWindow = nullptr;
     // In the status bar while the open file is damaged.
     QLabel *damageLabel = nullptr;
-    int commandsRunning = 0;
-    CommandProgress *commandProgress = nullptr;
     bool refitPending = false;
-    // The cache key of the image the label's pixmap was last made from.
-    qint64 pixmapImageKey = 0;
-    // Estimates that are not quick run after their command, one at a time; the
-    // latest one asked for waits its turn, and only the latest request's figure
-    // is shown.
-    struct EstimateRequest
-    {
-        int width = 0;
-        int quality = 0;
-        OutputFormat format = OutputFormat::Jpeg;
-    };
-    std::unique_ptr<QThread> estimateThread;
-    std::optional<EstimateRequest> queuedEstimate;
-    // Counts the figures asked for; read by the estimate running, to tell whether
-    // it is still wanted.
-    std::atomic<int> estimateRequests{0};
-    // The document is worked on by one thread at a time: while a command's work
-    // runs on its worker, a figure that arrives waits here, and the next estimate
-    // waits to start, until the command has ended.
-    struct HeldFigure
-    {
-        SavePreview preview;
-        int request = 0;
-    };
-    std::optional<HeldFigure> figureHeldDuringCommand;
-    // Set when the window goes: a running estimate stops instead of being waited for.
-    std::atomic<bool> stopEstimates{false};
-    std::function<void()> beforeCommandWork;
     // Set while the window is being resized: every estimate then follows its
     // command, and starts once the resizing has paused, so that the picture keeps
     // up with the window's edge.
-    bool estimateAfterCommand = false;
-    QTimer estimateDelay;
+    bool resizing = false;
+    // The cache key of the image the label's pixmap was last made from.
+    qint64 pixmapImageKey = 0;
     UserDialogs defaultDialogs;
     UserDialogs *dialogs = &defaultDialogs;
 };

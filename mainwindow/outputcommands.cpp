@@ -1,14 +1,11 @@
-// The window's JPEG output commands: Save (600 X 450), Save Current Size, the file
-// size estimate, and Help, About.
+// The window's output commands: Save (600 X 450), Save Current Size, Save Many, Save
+// Under Size, the file size estimate's figure, and Help, About.
 #include "nuvex.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
-#include <QThread>
-
-#include <memory>
 
 #include "about.h"
 #include "batchdialog.h"
@@ -26,8 +23,9 @@ void nuvex::save()
     if (path.isEmpty())
         return;
     QImage savedImage;
-    const SaveResult saved =
-        inBackground([&] { return document.saveShorterSide450(path, &savedImage); }, tr("Saving %1...").arg(path));
+    const SaveResult saved = work.run({tr("Saving %1...").arg(path)}, [&](const LongWork::Progress &) {
+        return document.saveShorterSide450(path, &savedImage);
+    });
     if (reportedSaveFailure(saved, path))
         return;
     document.showSaved(savedImage);
@@ -50,9 +48,10 @@ void nuvex::saveCurrent()
     if (path.isEmpty())
         return;
     const int quality = ui.spinBox1->value();
-    std::atomic<bool> cancel{false};
-    const SaveResult saved = inBackground([&] { return document.saveAtWidth(path, width, quality, format, &cancel); },
-                                          tr("Saving %1...").arg(path), &cancel);
+    const SaveResult saved = work.run(
+        {tr("Saving %1...").arg(path), LongWork::Command::CanStop}, [&](const LongWork::Progress &progress) {
+            return document.saveAtWidth(path, width, quality, format, progress.stopFlag());
+        });
     if (reportedSaveFailure(saved, path))
         return;
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
@@ -68,7 +67,7 @@ void nuvex::saveMany()
 // the window's own picture and file are left as they are.
 void nuvex::saveManyFiles(const QStringList &files)
 {
-    BatchDialog dialog(files, document.metadataPolicy(), *dialogs, this);
+    BatchDialog dialog(files, document.metadataPolicy(), work, *dialogs, this);
     dialog.exec();
 }
 
@@ -91,14 +90,14 @@ void nuvex::saveUnderSize()
         askSavePathAndFormat(proposedUnderSizePath(document.fileName(), *limitKb, outputFormat()), &format);
     if (path.isEmpty())
         return;
-    std::atomic<bool> cancel{false};
-    const auto trying = [this](ImageDocument::BudgetStep step, int value) {
-        showProgress(step == ImageDocument::BudgetStep::Quality ? tr("Trying quality %1...").arg(value)
-                                                                : tr("Trying width %1...").arg(value));
-    };
-    const ImageDocument::BudgetResult budget = inBackground(
-        [&] { return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, format, &cancel, trying); },
-        tr("Saving %1...").arg(path), &cancel);
+    const ImageDocument::BudgetResult budget = work.run(
+        {tr("Saving %1...").arg(path), LongWork::Command::CanStop}, [&](const LongWork::Progress &progress) {
+            const auto trying = [&progress](ImageDocument::BudgetStep step, int value) {
+                progress.say(step == ImageDocument::BudgetStep::Quality ? tr("Trying quality %1...").arg(value)
+                                                                        : tr("Trying width %1...").arg(value));
+            };
+            return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, format, progress.stopFlag(), trying);
+        });
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
         dialogs->information(this, tr("Fennick"),
                              tr("Cannot fit %1 under %2 KB.").arg(document.fileName()).arg(*limitKb));
@@ -180,17 +179,6 @@ bool nuvex::reportedSaveFailure(const SaveResult &result, const QString &path)
     return true;
 }
 
-void nuvex::showProgress(const QString &text)
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            if (commandProgress)
-                commandProgress->setText(text);
-        },
-        Qt::QueuedConnection);
-}
-
 void nuvex::compression()
 {
     showFileSizeEstimate(ui.spinBox1->value());
@@ -210,116 +198,46 @@ void nuvex::checkBoxShowComp(int state)
         return;
     }
     // An estimate still running is no longer wanted, unless the Compare window waits for it.
-    if (!compareShown()) {
-        ++estimateRequests;
-        queuedEstimate.reset();
-    }
+    if (!compareShown())
+        estimator.forget();
     ui.labelTest->setText(QString());
     showFileSizeComparison(-1);
     ui.labelTest->setEnabled(false);
 }
 
-// The size is counted in memory, from the same bytes Save Current Size would write.
-// A quick estimate (see ImageDocument::estimatesQuickly) is shown before the command
-// returns. Others take up to seconds, and while the window is being resized even
-// quick ones would hold up the picture: their figure arrives after the command, and
-// until it does the label says it is being counted and the pointer shows that the
-// program is busy. Only the latest figure asked for is shown, and estimates no
-// longer wanted stop before they encode.
+// The size is counted in memory, from the same bytes Save Current Size would write
+// (SizeEstimator). While the window is being resized, the figure follows once the
+// resizing has paused, so that the picture keeps up with the window's edge.
 void nuvex::showFileSizeEstimate(int quality)
 {
-    const int width = ui.label->width();
-    const OutputFormat format = outputFormat();
-    ++estimateRequests;
-    queuedEstimate.reset();
-    if (!estimateAfterCommand && !estimateThread && !compareShown() && document.estimatesQuickly(width, format)) {
-        showFileSize(inBackground([&] { return document.estimateBytes(width, quality, format); }));
+    estimator.request({ui.label->width(), quality, outputFormat()},
+                      resizing ? SizeEstimator::Start::AfterPause : SizeEstimator::Start::Now);
+}
+
+// Until the figure arrives the label says it is being counted.
+void nuvex::showFileSizeCounting()
+{
+    if (!ui.checkBoxShowCompression->isChecked())
         return;
-    }
-    if (ui.checkBoxShowCompression->isChecked()) {
-        ui.labelTest->setText(fileSizeCountingText());
-        showFileSizeComparison(-1);
-    }
-    if (compareShown())
-        emit previewCounting();
-    queuedEstimate = EstimateRequest{width, quality, format};
-    if (estimateAfterCommand)
-        estimateDelay.start();
-    else
-        startQueuedEstimate();
-}
-
-// Starts the estimate waiting its turn, unless one is running or the window is
-// still being resized.
-void nuvex::startQueuedEstimate()
-{
-    if (!queuedEstimate || estimateThread || estimateDelay.isActive() || commandsRunning > 0)
-        return;
-    const int request = estimateRequests;
-    // The Compare window's pictures are made on this thread too, after the figure,
-    // which is shown as soon as it is counted.
-    const auto figureCounted = [this, request](qint64 bytes) {
-        QMetaObject::invokeMethod(this, [this, bytes, request] { figureArrived(bytes, request); },
-                                  Qt::QueuedConnection);
-    };
-    const bool withPictures = compareShown();
-    const std::function<SavePreview()> work = document.previewWork(
-        queuedEstimate->width, queuedEstimate->quality, queuedEstimate->format, withPictures,
-        [this, request] { return request == estimateRequests; },
-        withPictures ? std::function<void(qint64)>(figureCounted) : std::function<void(qint64)>(), &stopEstimates);
-    queuedEstimate.reset();
-    estimateThread.reset(QThread::create([this, work, request] {
-        const SavePreview preview = work();
-        QMetaObject::invokeMethod(this, [this, preview, request] { estimateArrived(preview, request); },
-                                  Qt::QueuedConnection);
-    }));
-    setCursor(Qt::BusyCursor);
-    estimateThread->start();
-}
-
-void nuvex::estimateArrived(const SavePreview &preview, int request)
-{
-    estimateThread->wait();
-    estimateThread.reset();
-    if (commandsRunning > 0)
-        figureHeldDuringCommand = HeldFigure{preview, request};
-    else if (request == estimateRequests)
-        showPreview(preview);
-    startQueuedEstimate();
-    if (!estimateThread)
-        unsetCursor();
-}
-
-// Once no command runs: the figure that arrived meanwhile, if it is still the one
-// wanted, and the estimate that waited to start.
-void nuvex::resumeEstimates()
-{
-    if (commandsRunning > 0)
-        return;
-    if (figureHeldDuringCommand && figureHeldDuringCommand->request == estimateRequests)
-        showPreview(figureHeldDuringCommand->preview);
-    figureHeldDuringCommand.reset();
-    startQueuedEstimate();
-}
-
-void nuvex::showPreview(const SavePreview &preview)
-{
-    if (ui.checkBoxShowCompression->isChecked())
-        showFileSize(preview.byteCount());
-    if (compareShown())
-        emit previewReady(preview);
-}
-
-void nuvex::figureArrived(qint64 bytes, int request)
-{
-    if (request == estimateRequests && ui.checkBoxShowCompression->isChecked())
-        showFileSize(bytes);
+    ui.labelTest->setText(fileSizeCountingText());
+    showFileSizeComparison(-1);
 }
 
 void nuvex::showFileSize(qint64 bytes)
 {
+    if (!ui.checkBoxShowCompression->isChecked())
+        return;
     ui.labelTest->setText(bytes < 0 ? QString() : fileSizeText(bytes));
     showFileSizeComparison(bytes);
+}
+
+// The pointer shows that the program is busy while a figure is counted.
+void nuvex::showEstimateBusy(bool busy)
+{
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 // Tells whether shrinking pays: the original size in the tooltip, and a warning

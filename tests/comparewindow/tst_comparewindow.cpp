@@ -6,6 +6,8 @@
 #include "fixtures.h"
 #include "readouts.h"
 
+Q_DECLARE_METATYPE(OutputFormat)
+
 class CompareWindowTest : public QObject
 {
     Q_OBJECT
@@ -104,11 +106,14 @@ void CompareWindowTest::showsWhatSaveCurrentSizeWrites_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("quality");
     QTest::addColumn<bool>("backToOriginal");
-    QTest::newRow("as opened") << 0 << 85 << false;
-    QTest::newRow("quality step") << 0 << 30 << false;
-    QTest::newRow("width step") << 500 << 85 << false;
-    QTest::newRow("width and quality steps") << 333 << 10 << false;
-    QTest::newRow("back to original") << 400 << 60 << true;
+    QTest::addColumn<OutputFormat>("format");
+    QTest::newRow("as opened") << 0 << 85 << false << OutputFormat::Jpeg;
+    QTest::newRow("quality step") << 0 << 30 << false << OutputFormat::Jpeg;
+    QTest::newRow("width step") << 500 << 85 << false << OutputFormat::Jpeg;
+    QTest::newRow("width and quality steps") << 333 << 10 << false << OutputFormat::Jpeg;
+    QTest::newRow("back to original") << 400 << 60 << true << OutputFormat::Jpeg;
+    QTest::newRow("AVIF") << 300 << 62 << false << OutputFormat::Avif;
+    QTest::newRow("JPEG XL") << 300 << 70 << false << OutputFormat::JpegXl;
 }
 
 void CompareWindowTest::showsWhatSaveCurrentSizeWrites()
@@ -116,9 +121,11 @@ void CompareWindowTest::showsWhatSaveCurrentSizeWrites()
     QFETCH(int, width);
     QFETCH(int, quality);
     QFETCH(bool, backToOriginal);
+    QFETCH(OutputFormat, format);
     WindowUnderTest w;
     const QString source = photo("source.jpg", QSize(1200, 800));
     w.open(source);
+    w.control<QComboBox>("comboBoxFormat")->setCurrentIndex(int(format));
     CompareWindow *compare = openCompare(w);
     settledCaption(compare);
     if (width)
@@ -128,7 +135,7 @@ void CompareWindowTest::showsWhatSaveCurrentSizeWrites()
         QTest::mouseClick(w.control<QPushButton>("pushButtonRevert"), Qt::LeftButton);
     const QString caption = settledCaption(compare);
 
-    const QString saved = dir.filePath(QStringLiteral("saved.jpg"));
+    const QString saved = dir.filePath(QStringLiteral("saved.") + outputFormatSuffixes(format).first());
     w.dialogs.saveAnswers << saved;
     QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
     auto view = compare->findChild<ComparisonView *>(QStringLiteral("comparisonView"));
@@ -145,8 +152,8 @@ void CompareWindowTest::showsWhatSaveCurrentSizeWrites()
         QVERIFY(fixtures::psnr(view->originalPicture(), written) < 60);
     }
     const int smaller = percentSmaller(QFileInfo(source).size(), QFileInfo(saved).size());
-    QCOMPARE(caption, QStringLiteral("JPEG %1 at quality %2; original file %3: %4% %5")
-                          .arg(compactSizeText(QFileInfo(saved).size()))
+    QCOMPARE(caption, QStringLiteral("%1 %2 at quality %3; original file %4: %5% %6")
+                          .arg(outputFormatName(format), compactSizeText(QFileInfo(saved).size()))
                           .arg(quality)
                           .arg(compactSizeText(QFileInfo(source).size()))
                           .arg(std::abs(smaller))
@@ -178,7 +185,8 @@ void CompareWindowTest::staleJpegsNeverShow()
     settledCaption(compare);
     auto quality = w.control<QSpinBox>("spinBox1");
     QList<int> shown;
-    connect(&w.window(), &nuvex::previewReady, this, [&](const SavePreview &preview) {
+    auto *estimator = w.window().findChild<SizeEstimator *>(QStringLiteral("sizeEstimator"));
+    connect(estimator, &SizeEstimator::previewReady, this, [&](const SavePreview &preview) {
         QCOMPARE(preview.quality, quality->value());
         QCOMPARE(preview.width, w.widthBox());
         shown << preview.quality;

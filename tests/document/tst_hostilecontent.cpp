@@ -14,8 +14,10 @@
 #include "atomicwrite.h"
 #include "batchsave.h"
 #include "fixtures.h"
+#include "heldcommands.h"
 #include "imagedocument.h"
 #include "imageengine.h"
+#include "longwork.h"
 #include "readouts.h"
 #include "vipsapi.h"
 
@@ -467,34 +469,40 @@ void HostileContentTest::estimateWaitsForOpen()
     QTRY_VERIFY(figure->text() != fileSizeCountingText());
 
     // A figure of nearly 3 megapixels is counted after its command, on a thread of
-    // its own; Open's work is held until that figure has arrived.
+    // its own; Open's work is held until that count has ended and the window has
+    // turned its event loop since.
     w.control<QSpinBox>("spinBoxWidth")->setValue(1900);
     QCOMPARE(figure->text(), fileSizeCountingText());
+    auto *work = w.window().findChild<LongWork *>(QStringLiteral("longWork"));
+    QVERIFY(work);
+    QSemaphore countEnded, turnedSince;
+    std::atomic<bool> counted{false};
+    connect(work, &LongWork::backgroundWorkFinished, this, [&] {
+        counted = true;
+        countEnded.release();
+    });
     QStringList shownWhileOpening;
-    QSemaphore estimateArrived;
-    std::atomic<bool> holding{false};
-    bool held = false;
     QTimer watch;
     watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!holding)
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!work->commandRunning())
             return;
         shownWhileOpening << figure->text();
-        if (w.window().cursor().shape() != Qt::BusyCursor)
-            estimateArrived.release();
+        if (counted)
+            turnedSince.release();
     });
-    w.window().setBeforeCommandWork([&] {
-        if (std::exchange(held, true))
-            return;
-        holding = true;
-        const bool arrived = estimateArrived.tryAcquire(1, 20000);
-        holding = false;
-        QVERIFY(arrived);
-    });
-    watch.start();
-    w.open(second);
-    watch.stop();
-    w.window().setBeforeCommandWork({});
+    bool held = false, countEndedDuringOpen = false;
+    {
+        const HeldCommands hold(*work, [&] {
+            if (std::exchange(held, true))
+                return;
+            countEndedDuringOpen = countEnded.tryAcquire(1, 20000) && turnedSince.tryAcquire(2, 20000);
+        });
+        watch.start();
+        w.open(second);
+        watch.stop();
+    }
+    QVERIFY(countEndedDuringOpen);
     QVERIFY(!shownWhileOpening.isEmpty());
     for (const QString &text : std::as_const(shownWhileOpening))
         QCOMPARE(text, fileSizeCountingText());

@@ -8,7 +8,6 @@
 
 #include <sys/stat.h>
 
-#include "batchprogress.h"
 #include "batchreport.h"
 #include "fixtures.h"
 
@@ -253,9 +252,13 @@ void BatchDialogTest::cancelFromTheProgressDialog()
 {
     WindowUnderTest w;
     QTemporaryDir out;
-    QList<QUrl> urls;
-    for (int i = 0; i < 24; ++i)
-        urls << QUrl::fromLocalFile(fixtures::jpegIn(dir, QString("cancel-%1.jpg").arg(i), QSize(1600, 1200)));
+    // Large enough that the batch runs past the half second after which its progress shows.
+    QList<QUrl> urls{QUrl::fromLocalFile(fixtures::jpegIn(dir, "cancel-0.jpg", QSize(4000, 3000)))};
+    for (int i = 1; i < 24; ++i) {
+        const QString copy = dir.filePath(QString("cancel-%1.jpg").arg(i));
+        QVERIFY(QFile::copy(urls.first().toLocalFile(), copy));
+        urls << QUrl::fromLocalFile(copy);
+    }
     QString counted, stopping;
     QTimer cancelling;
     QObject::connect(&cancelling, &QTimer::timeout, [&] {

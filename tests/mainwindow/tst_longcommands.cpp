@@ -7,7 +7,7 @@
 
 #include "fixtures.h"
 
-class LongWorkTest : public QObject
+class LongCommandsTest : public QObject
 {
     Q_OBJECT
 
@@ -21,13 +21,13 @@ private:
     QTemporaryDir dir;
 };
 
-void LongWorkTest::initTestCase()
+void LongCommandsTest::initTestCase()
 {
     QVERIFY(dir.isValid());
 }
 
 // Noise compresses badly: its JPEGs take long to make and answer to every step.
-QString LongWorkTest::noisyJpeg(const QString &name, QSize size)
+QString LongCommandsTest::noisyJpeg(const QString &name, QSize size)
 {
     QImage noisy(size, QImage::Format_RGB32);
     quint32 seed = 11;
@@ -47,7 +47,7 @@ static QProgressDialog *commandProgress(WindowUnderTest &w)
 
 // Clicks on Fit to Window, Ctrl+S and a step of the width box, given while Save
 // Under Size searches: none of them runs, then or after.
-void LongWorkTest::inputDuringWorkIsDropped()
+void LongCommandsTest::inputDuringWorkIsDropped()
 {
     const QString source = noisyJpeg("input.jpg", QSize(3000, 2000));
     WindowUnderTest w;
@@ -86,7 +86,7 @@ void LongWorkTest::inputDuringWorkIsDropped()
 
 // A 24-megapixel search at 1 KB takes seconds: the dialog shows what it tries,
 // and Cancel leaves no file.
-void LongWorkTest::cancelInTheSearchWritesNothing()
+void LongCommandsTest::cancelInTheSearchWritesNothing()
 {
     const QString source = noisyJpeg("cancel.jpg", QSize(6000, 4000));
     WindowUnderTest w;
@@ -118,5 +118,5 @@ void LongWorkTest::cancelInTheSearchWritesNothing()
     QTRY_VERIFY(!commandProgress(w));
 }
 
-QTEST_MAIN(LongWorkTest)
-#include "tst_longwork.moc"
+QTEST_MAIN(LongCommandsTest)
+#include "tst_longcommands.moc"

@@ -1,0 +1,180 @@
+#include "workprogress.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The top-level widget an event goes to, whether it is addressed to a widget or
+// to the window-system window under it.
+QWidget *topLevelOf(QObject *receiver)
+{
+    if (auto *widget = qobject_cast<QWidget *>(receiver))
+        return widget->window();
+    if (auto *window = qobject_cast<QWindow *>(receiver)) {
+        for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+            if (topLevel->windowHandle() == window)
+                return topLevel;
+        }
+    }
+    return nullptr;
+}
+
+// The translators' context of this file's texts.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandProgress)
+};
+
+} // namespace
+
+DroppedInput::DroppedInput()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+DroppedInput::~DroppedInput()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool DroppedInput::eventFilter(QObject *receiver, QEvent *event)
+{
+    if (!isUserInput(event->type()))
+        return false;
+    return !qobject_cast<QProgressDialog *>(topLevelOf(receiver));
+}
+
+// One command's dialog, shown by the dialog itself once the time has passed at its
+// first value.
+struct WorkProgress::Shown
+{
+    Shown(const LongWork::Command &command, LongWork &work, QWidget *window)
+        : dialog(command.busyText.isEmpty() ? Text::tr("Working...") : command.busyText, Text::tr("Cancel"), 0, 0,
+                 window)
+    {
+        dialog.setObjectName(QStringLiteral("commandProgress"));
+        if (!command.title.isEmpty())
+            dialog.setWindowTitle(command.title);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setAutoClose(false);
+        dialog.setAutoReset(false);
+        if (command.stoppable) {
+            const QString stoppingText = command.stoppingText.isEmpty() ? Text::tr("Stopping...") : command.stoppingText;
+            QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [this, &work, stoppingText] {
+                work.stopCommand();
+                // The work stops at its next step; until then the dialog says so, and
+                // keeps the windows from taking input.
+                stopping = true;
+                dialog.setCancelButton(nullptr);
+                dialog.setLabelText(stoppingText);
+                dialog.show();
+            });
+        } else {
+            dialog.setCancelButton(nullptr);
+        }
+        dialog.setMinimumDuration(dialogAfterMs);
+        dialog.setValue(0);
+    }
+
+    QProgressDialog dialog;
+    bool stopping = false;
+};
+
+WorkProgress::WorkProgress(LongWork &work, QWidget *window)
+    : QObject(window), work(work), window(window)
+{
+    cursorDelay.setSingleShot(true);
+    cursorDelay.setInterval(cursorAfterMs);
+    connect(&cursorDelay, &QTimer::timeout, this, &WorkProgress::showWaitCursor);
+    connect(&work, &LongWork::commandStarted, this, &WorkProgress::commandStarted);
+    connect(&work, &LongWork::commandSays, this, &WorkProgress::commandSays);
+    connect(&work, &LongWork::commandCounts, this, &WorkProgress::commandCounts);
+    connect(&work, &LongWork::commandEnded, this, &WorkProgress::commandEnded);
+}
+
+WorkProgress::~WorkProgress()
+{
+    if (cursorShown)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void WorkProgress::commandStarted(const LongWork::Command &command)
+{
+    if (shown.empty()) {
+        // Input is let in, to be dropped: excluded, the window system would keep it
+        // and hand it over once the work is done.
+        dropped = std::make_unique<DroppedInput>();
+        cursorDelay.start();
+    }
+    shown.push_back(std::make_unique<Shown>(command, work, window));
+}
+
+void WorkProgress::commandSays(const QString &text)
+{
+    if (!shown.empty() && !shown.back()->stopping)
+        shown.back()->dialog.setLabelText(text);
+}
+
+void WorkProgress::commandCounts(int done, int total)
+{
+    if (shown.empty() || shown.back()->stopping)
+        return;
+    shown.back()->dialog.setMaximum(total);
+    shown.back()->dialog.setValue(done);
+}
+
+void WorkProgress::commandEnded()
+{
+    if (shown.empty())
+        return;
+    shown.pop_back();
+    if (!shown.empty())
+        return;
+    dropped.reset();
+    cursorDelay.stop();
+    if (std::exchange(cursorShown, false))
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void WorkProgress::showWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    cursorShown = true;
+}

@@ -1,0 +1,63 @@
+// How the windows show long work: a progress dialog once a command has run for half
+// a second, Cancel where it can stop, the wait cursor, and input dropped meanwhile.
+#ifndef FENNICK_WORKPROGRESS_H
+#define FENNICK_WORKPROGRESS_H
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "longwork.h"
+
+class QProgressDialog;
+class QWidget;
+
+// While it lives, user input to every window but a progress dialog is dropped: a
+// click or a key given while a command runs must never run later, when the user
+// may no longer want it.
+class DroppedInput : public QObject
+{
+public:
+    DroppedInput();
+    ~DroppedInput() override;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override;
+};
+
+// Shows every command of work over window: once it has run for half a second, a
+// window-modal progress dialog that says what it does, with Cancel when it can stop
+// (the work then stops where it can, and the dialog says so until it has); the wait
+// cursor once it has run for 100 ms; and the user's input dropped until it ends.
+class WorkProgress : public QObject
+{
+    Q_OBJECT
+
+public:
+    WorkProgress(LongWork &work, QWidget *window);
+    ~WorkProgress() override;
+
+    constexpr static int dialogAfterMs = 500;
+    constexpr static int cursorAfterMs = 100;
+
+private slots:
+    void commandStarted(const LongWork::Command &command);
+    void commandSays(const QString &text);
+    void commandCounts(int done, int total);
+    void commandEnded();
+    void showWaitCursor();
+
+private:
+    struct Shown;
+    LongWork &work;
+    QWidget *window;
+    // One for each command running, the innermost last.
+    std::vector<std::unique_ptr<Shown>> shown;
+    std::unique_ptr<DroppedInput> dropped;
+    QTimer cursorDelay;
+    bool cursorShown = false;
+};
+
+#endif
