@@ -96,6 +96,14 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>%1 files, %2</source>
         <translation>%1 Dateien, %2</translation>
     </message>
+    <message>
+        <source>Save Many</source>
+        <translation>Mehrere speichern</translation>
+    </message>
+    <message>
+        <source>Stopping once the files being written are done...</source>
+        <translation>Wird angehalten, sobald die gerade geschriebenen Dateien fertig sind...</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgress</name>
@@ -118,18 +126,6 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>About %1 minutes left</source>
         <translation>Noch etwa %1 Minuten</translation>
-    </message>
-    <message>
-        <source>Save Many</source>
-        <translation>Mehrere speichern</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Stopping once the files being written are done...</source>
-        <translation>Wird angehalten, sobald die gerade geschriebenen Dateien fertig sind...</translation>
     </message>
 </context>
 <context>
@@ -255,16 +251,20 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>Stopping...</source>
         <translation>Wird angehalten...</translation>
     </message>
+    <message>
+        <source>Working...</source>
+        <translation>Wird bearbeitet...</translation>
+    </message>
 </context>
 <context>
     <name>CompareWindow</name>
     <message>
-        <source>JPEG %1 at quality %2; original file %3: %4% smaller</source>
-        <translation>JPEG %1 bei Qualität %2; Originaldatei %3: %4% kleiner</translation>
+        <source>%1 %2 at quality %3; original file %4: %5% smaller</source>
+        <translation>%1 %2 bei Qualität %3; Originaldatei %4: %5% kleiner</translation>
     </message>
     <message>
-        <source>JPEG %1 at quality %2; original file %3: %4% larger</source>
-        <translation>JPEG %1 bei Qualität %2; Originaldatei %3: %4% größer</translation>
+        <source>%1 %2 at quality %3; original file %4: %5% larger</source>
+        <translation>%1 %2 bei Qualität %3; Originaldatei %4: %5% größer</translation>
     </message>
 </context>
 <context>
@@ -614,10 +614,6 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>Cannot save %1.</source>
         <translation>%1 kann nicht gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>Working...</source>
-        <translation>Wird bearbeitet...</translation>
     </message>
     <message>
         <source>Save &amp;Many...</source>
