@@ -144,13 +144,17 @@ void HostileFilesTest::rewriteWithOldTimeIsSeen()
     ImageDocument document;
     QVERIFY(!document.open(path).image.isNull());
     const qint64 redEstimate = document.estimateBytes(200, 85);
-    struct stat before;
+    struct stat before, after;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
-    QTest::qWait(20);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QCOMPARE(file.write(blueBytes), length);
-    file.close();
+    // Rewritten until the file system's clock, which ticks in milliseconds, gives the
+    // rewrite a change time of its own.
+    do {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(blueBytes), length);
+        file.close();
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 

@@ -57,7 +57,6 @@ void RealProgramTest::opensItsArgumentAndExitsCleanly()
     windowId = windowId.section('\n', 0, 0);
     QCOMPARE(run("xprop", {"-id", windowId, "_NET_WM_NAME"}), "_NET_WM_NAME(UTF8_STRING) = \"" + windowTitle + "\"");
 
-    QTest::qWait(500); // let the first frame reach the server
     // The whole window, status bar included, lies on the small screen it runs on.
     const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", windowId});
     const auto value = [&](const char *key) {
@@ -67,24 +66,36 @@ void RealProgramTest::opensItsArgumentAndExitsCleanly()
     const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(screenArea.size(), QSize(1024, 600));
     QVERIFY2(screenArea.contains(window), qPrintable(geometry));
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QVERIFY(!screen.isNull());
+    // The picture reaches the screen once the program has opened it and drawn a frame.
     int redPixels = 0;
     QSet<QRgb> colours;
-    for (int y = 0; y < screen.height(); y += 4) {
-        for (int x = 0; x < screen.width(); x += 4) {
-            redPixels += screen.pixel(x, y) == qRgb(255, 0, 0);
-            colours.insert(screen.pixel(x, y));
+    const auto lookAtTheScreen = [&] {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        redPixels = 0;
+        colours.clear();
+        for (int y = 0; y < screen.height(); y += 4) {
+            for (int x = 0; x < screen.width(); x += 4) {
+                redPixels += screen.pixel(x, y) == qRgb(255, 0, 0);
+                colours.insert(screen.pixel(x, y));
+            }
         }
-    }
+        return redPixels > 1000;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lookAtTheScreen(), 20000);
     QVERIFY2(colours.size() > 3, "the screenshot shows no window");
-    QVERIFY2(redPixels > 1000, qPrintable(QString::number(redPixels)));
 
-    // File, Exit through the keyboard, as a user without a mouse would.
+    // File, Exit through the keyboard, as a user without a mouse would: E once the
+    // menu has opened, a window of its own.
     run("xdotool", {"windowfocus", "--sync", windowId});
+    const QString pid = QString::number(program.processId());
+    const auto windowsShown = [&] {
+        return run("xdotool", {"search", "--onlyvisible", "--pid", pid}).split('\n', Qt::SkipEmptyParts).size();
+    };
+    const int shownWithoutMenu = windowsShown();
     for (int attempt = 0; attempt < 5 && program.state() != QProcess::NotRunning; ++attempt) {
         run("xdotool", {"key", "--clearmodifiers", "alt+f"});
-        QTest::qWait(300);
+        if (!QTest::qWaitFor([&] { return windowsShown() > shownWithoutMenu; }, 2000))
+            continue;
         run("xdotool", {"key", "e"});
         program.waitForFinished(2000);
     }

@@ -1,4 +1,4 @@
-// The JPEG output commands in a real window: both saves and the file size estimate.
+// The output commands in a real window: both saves and the file size estimate.
 #include <QtTest>
 
 #include <QMessageBox>
@@ -7,7 +7,7 @@
 #include "jpegencoding.h"
 #include "readouts.h"
 
-class JpegOutputTest : public QObject
+class OutputCommandsTest : public QObject
 {
     Q_OBJECT
 
@@ -54,12 +54,12 @@ private:
     QString previousWorkingDir;
 };
 
-QString JpegOutputTest::jpeg(const QString &name, QSize size)
+QString OutputCommandsTest::jpeg(const QString &name, QSize size)
 {
     return fixtures::jpegIn(dir, name, size);
 }
 
-void JpegOutputTest::saveAs(WindowUnderTest &w, const char *action, const QString &path)
+void OutputCommandsTest::saveAs(WindowUnderTest &w, const char *action, const QString &path)
 {
     w.dialogs.saveAnswers << path;
     if (qstrcmp(action, "save") == 0)
@@ -69,7 +69,7 @@ void JpegOutputTest::saveAs(WindowUnderTest &w, const char *action, const QStrin
 }
 
 // The estimate must not leave files behind: run everything in an empty working directory.
-void JpegOutputTest::initTestCase()
+void OutputCommandsTest::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY(workingDir.isValid());
@@ -77,17 +77,17 @@ void JpegOutputTest::initTestCase()
     QVERIFY(QDir::setCurrent(workingDir.path()));
 }
 
-void JpegOutputTest::cleanupTestCase()
+void OutputCommandsTest::cleanupTestCase()
 {
     QDir::setCurrent(previousWorkingDir);
 }
 
-void JpegOutputTest::saveShorterSideTo450_data()
+void OutputCommandsTest::saveShorterSideTo450_data()
 {
     fixtures::addShorterSideRows();
 }
 
-void JpegOutputTest::saveShorterSideTo450()
+void OutputCommandsTest::saveShorterSideTo450()
 {
     QFETCH(QSize, source);
     QFETCH(QSize, saved);
@@ -103,7 +103,7 @@ void JpegOutputTest::saveShorterSideTo450()
     QCOMPARE(w.caption(), QString("Save Current Size...\n(%1 X %2)").arg(saved.width()).arg(saved.height()));
 }
 
-void JpegOutputTest::savesStartFromTheFile()
+void OutputCommandsTest::savesStartFromTheFile()
 {
     WindowUnderTest w;
     w.open(jpeg("start.jpg", QSize(1600, 1200)));
@@ -116,7 +116,7 @@ void JpegOutputTest::savesStartFromTheFile()
 
 // After Save (600 X 450) the caption, the width box and the estimate describe the
 // picture shown, and Save Current Size writes what its caption says.
-void JpegOutputTest::saveCurrentAfterSave450WritesItsCaption()
+void OutputCommandsTest::saveCurrentAfterSave450WritesItsCaption()
 {
     WindowUnderTest w;
     w.open(jpeg("caption.jpg", QSize(1200, 800)));
@@ -134,7 +134,7 @@ void JpegOutputTest::saveCurrentAfterSave450WritesItsCaption()
     QCOMPARE(w.control<QLabel>("labelTest")->text(), fileSizeText(QFileInfo(current).size()));
 }
 
-void JpegOutputTest::pathWithoutExtensionGetsJpeg()
+void OutputCommandsTest::pathWithoutExtensionGetsJpeg()
 {
     WindowUnderTest w;
     w.open(jpeg("plain.jpg", QSize(800, 600)));
@@ -144,7 +144,7 @@ void JpegOutputTest::pathWithoutExtensionGetsJpeg()
     QVERIFY(!QFile::exists(out + ".jpg"));
 }
 
-void JpegOutputTest::saveCurrentUsesLabelWidth()
+void OutputCommandsTest::saveCurrentUsesLabelWidth()
 {
     WindowUnderTest w;
     w.open(jpeg("current.jpg", QSize(3000, 2000)));
@@ -156,7 +156,7 @@ void JpegOutputTest::saveCurrentUsesLabelWidth()
     QCOMPARE(w.labelSize(), QSize(600, 400));
 }
 
-void JpegOutputTest::saveCurrentQualities()
+void OutputCommandsTest::saveCurrentQualities()
 {
     WindowUnderTest w;
     w.open(jpeg("qualities.jpg", QSize(800, 600)));
@@ -178,13 +178,13 @@ static void addBothSaves()
     QTest::newRow("Save Current Size") << QByteArray("current");
 }
 
-void JpegOutputTest::cancelChangesNothing_data()
+void OutputCommandsTest::cancelChangesNothing_data()
 {
     addBothSaves();
 }
 
 // A cancelled save must leave the label as it was, or the next Save Current Size writes the wrong width.
-void JpegOutputTest::cancelChangesNothing()
+void OutputCommandsTest::cancelChangesNothing()
 {
     QFETCH(QByteArray, action);
     WindowUnderTest w;
@@ -202,12 +202,12 @@ void JpegOutputTest::cancelChangesNothing()
     QCOMPARE(fixtures::imageSizeOf(out), QSize(400, 300));
 }
 
-void JpegOutputTest::failingDestinationReported_data()
+void OutputCommandsTest::failingDestinationReported_data()
 {
     addBothSaves();
 }
 
-void JpegOutputTest::failingDestinationReported()
+void OutputCommandsTest::failingDestinationReported()
 {
     QFETCH(QByteArray, action);
     WindowUnderTest w;
@@ -233,7 +233,7 @@ void JpegOutputTest::failingDestinationReported()
 }
 
 // Said before the save dialog, which would lead to nothing.
-void JpegOutputTest::unreadableSourceReported()
+void OutputCommandsTest::unreadableSourceReported()
 {
     WindowUnderTest w;
     const QString source = jpeg("vanishing.jpg", QSize(800, 600));
@@ -249,7 +249,7 @@ void JpegOutputTest::unreadableSourceReported()
     QCOMPARE(w.labelSize(), QSize(800, 600));
 }
 
-void JpegOutputTest::nothingToSaveAtWidth0()
+void OutputCommandsTest::nothingToSaveAtWidth0()
 {
     WindowUnderTest w;
     w.open(jpeg("zero.jpg", QSize(400, 300)));
@@ -263,7 +263,7 @@ void JpegOutputTest::nothingToSaveAtWidth0()
     QVERIFY(w.dialogs.otherQuestions.isEmpty());
 }
 
-void JpegOutputTest::otherImageTypeNameAsked_data()
+void OutputCommandsTest::otherImageTypeNameAsked_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer"); // 0: not asked
@@ -279,7 +279,7 @@ void JpegOutputTest::otherImageTypeNameAsked_data()
 
 // A name typed with another image type's extension would hold a JPEG under a false
 // name: asked about before anything is written.
-void JpegOutputTest::otherImageTypeNameAsked()
+void OutputCommandsTest::otherImageTypeNameAsked()
 {
     QFETCH(QString, typed);
     QFETCH(int, answer);
@@ -303,7 +303,7 @@ void JpegOutputTest::otherImageTypeNameAsked()
         QCOMPARE(fixtures::imageSizeOf(out.filePath(written)), QSize(800, 600));
 }
 
-void JpegOutputTest::transparentPngSavesWhite()
+void OutputCommandsTest::transparentPngSavesWhite()
 {
     QImage logo(200, 100, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
@@ -319,7 +319,7 @@ void JpegOutputTest::transparentPngSavesWhite()
     }
 }
 
-void JpegOutputTest::rotatedPhotoSavesUpright()
+void OutputCommandsTest::rotatedPhotoSavesUpright()
 {
     const QString source = dir.filePath("phone-photo.jpg");
     const QByteArray stored = fixtures::jpegBytes(fixtures::quarteredImage(QSize(800, 600)));
@@ -334,7 +334,7 @@ void JpegOutputTest::rotatedPhotoSavesUpright()
     QVERIFY2(topLeft.blue() > 200 && topLeft.red() < 60, qPrintable(topLeft.name()));
 }
 
-void JpegOutputTest::metadataOption_data()
+void OutputCommandsTest::metadataOption_data()
 {
     QTest::addColumn<bool>("removeAll");
     QTest::newRow("by default") << false;
@@ -342,7 +342,7 @@ void JpegOutputTest::metadataOption_data()
 }
 
 // Options, Remove All Metadata: remembered for the next window, and what both saves keep.
-void JpegOutputTest::metadataOption()
+void OutputCommandsTest::metadataOption()
 {
     QFETCH(bool, removeAll);
     const QString source = dir.filePath("camera.jpg");
@@ -373,7 +373,7 @@ void JpegOutputTest::metadataOption()
     w.control<QAction>("action_RemoveMetadata")->setChecked(false);
 }
 
-void JpegOutputTest::estimateEqualsSavedFile_data()
+void OutputCommandsTest::estimateEqualsSavedFile_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("quality");
@@ -383,7 +383,7 @@ void JpegOutputTest::estimateEqualsSavedFile_data()
     QTest::newRow("enlarged 2000, 50") << 2000 << 50;
 }
 
-void JpegOutputTest::estimateEqualsSavedFile()
+void OutputCommandsTest::estimateEqualsSavedFile()
 {
     QFETCH(int, width);
     QFETCH(int, quality);
@@ -397,7 +397,7 @@ void JpegOutputTest::estimateEqualsSavedFile()
     QCOMPARE(w.settledFileSize(), fileSizeText(QFileInfo(out).size()));
 }
 
-void JpegOutputTest::estimateFollowsCheckBoxAndQuality()
+void OutputCommandsTest::estimateFollowsCheckBoxAndQuality()
 {
     WindowUnderTest w;
     w.open(jpeg("follow.jpg", QSize(800, 600)));
@@ -428,7 +428,7 @@ void JpegOutputTest::estimateFollowsCheckBoxAndQuality()
     QCOMPARE(fileSize->text(), at20);
 }
 
-void JpegOutputTest::estimateFollowsWidth()
+void OutputCommandsTest::estimateFollowsWidth()
 {
     WindowUnderTest w;
     w.open(jpeg("width.jpg", QSize(1600, 1200)));
@@ -441,7 +441,7 @@ void JpegOutputTest::estimateFollowsWidth()
              fileSizeText(fixtures::savedBytesAtWidth(dir.filePath("width.jpg"), 200, 85)));
 }
 
-void JpegOutputTest::estimateEmptyWhenImpossible()
+void OutputCommandsTest::estimateEmptyWhenImpossible()
 {
     WindowUnderTest w;
     const QString source = jpeg("gone.jpg", QSize(800, 600));
@@ -459,7 +459,7 @@ void JpegOutputTest::estimateEmptyWhenImpossible()
 
 // Past 2 megapixels the figure is counted after the command returns; meanwhile the
 // label says so and the pointer is busy.
-void JpegOutputTest::largeEstimateFollowsItsCommand()
+void OutputCommandsTest::largeEstimateFollowsItsCommand()
 {
     WindowUnderTest w;
     const QString source = jpeg("large.jpg", QSize(2400, 1600));
@@ -477,7 +477,7 @@ void JpegOutputTest::largeEstimateFollowsItsCommand()
 
 // Figures asked for earlier never replace a later one. Once the picture for a width
 // is made, quality steps at that width are counted before they return.
-void JpegOutputTest::onlyTheLatestEstimateShows()
+void OutputCommandsTest::onlyTheLatestEstimateShows()
 {
     WindowUnderTest w;
     const QString source = jpeg("latest.jpg", QSize(2400, 1600));
@@ -508,7 +508,7 @@ void JpegOutputTest::onlyTheLatestEstimateShows()
 }
 
 // A window closed while a figure is being counted waits for it and goes quietly.
-void JpegOutputTest::closingWhileCounting()
+void OutputCommandsTest::closingWhileCounting()
 {
     const QString source = jpeg("closing.jpg", QSize(2400, 1600));
     auto w = std::make_unique<WindowUnderTest>();
@@ -519,7 +519,7 @@ void JpegOutputTest::closingWhileCounting()
     QApplication::processEvents();
 }
 
-void JpegOutputTest::nothingWrittenToWorkingDirectory()
+void OutputCommandsTest::nothingWrittenToWorkingDirectory()
 {
     QVERIFY(fixtures::writeFile("tmp.jpg", "the user's own file"));
     WindowUnderTest w;
@@ -531,5 +531,5 @@ void JpegOutputTest::nothingWrittenToWorkingDirectory()
     QCOMPARE(fixtures::fileBytes("tmp.jpg"), QByteArray("the user's own file"));
 }
 
-QTEST_MAIN(JpegOutputTest)
-#include "tst_jpegoutput.moc"
+QTEST_MAIN(OutputCommandsTest)
+#include "tst_outputcommands.moc"
