@@ -235,6 +235,15 @@ QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
            + box("jxlc", codestream);
 }
 
+// The engine's words for an encode that failed: in the log, and in engineText when
+// the caller asked for them.
+void keepEncoderError(const vips::VError &error, OutputFormat format, QString *engineText)
+{
+    const QString text = loggedEngineError(error, outputFormatKey(format));
+    if (engineText)
+        *engineText = text;
+}
+
 } // namespace
 
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
@@ -261,9 +270,7 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         const QByteArray progressiveBytes = progressive.get();
         return progressiveBytes.size() < baseline.size() ? progressiveBytes : baseline;
     } catch (const vips::VError &error) {
-        const QString text = loggedEngineError(error, QStringLiteral("JPEG"));
-        if (engineText)
-            *engineText = text;
+        keepEncoderError(error, OutputFormat::Jpeg, engineText);
         return QByteArray();
     }
 }
@@ -293,9 +300,7 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
             break;
         }
     } catch (const vips::VError &error) {
-        const QString text = loggedEngineError(error, outputFormatKey(format));
-        if (engineText)
-            *engineText = text;
+        keepEncoderError(error, format, engineText);
     }
     return QByteArray();
 }

@@ -20,6 +20,7 @@ private slots:
     void encodesJpeg();
     void qualityChangesSize();
     void nullImageEncodesNothing();
+    void failedEncodeTellsTheEnginesWords();
     void transparencyBecomesWhite();
     void widthEncodingKeepsProportions();
     void writesUnderExactName();
@@ -78,6 +79,17 @@ void EncodingTest::nullImageEncodesNothing()
 {
     QVERIFY(encodeJpeg(ScaledPicture(), 85, keep).isEmpty());
     QVERIFY(fixtures::pictureOf(fixtures::quarteredImage(QSize(10, 10)), QSize(0, 0)).isNull());
+}
+
+// WebP holds no side beyond 16383 pixels: the encoder fails and says why.
+void EncodingTest::failedEncodeTellsTheEnginesWords()
+{
+    QImage line(20000, 1, QImage::Format_RGB32);
+    line.fill(Qt::gray);
+    QString engineText;
+    QVERIFY(encodePicture(fixtures::pictureOf(line, line.size()), OutputFormat::WebP, 80, keep, nullptr, {}, &engineText)
+                .isEmpty());
+    QVERIFY(!engineText.isEmpty());
 }
 
 void EncodingTest::transparencyBecomesWhite()
