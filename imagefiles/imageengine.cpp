@@ -64,6 +64,9 @@ void startEngine()
 bool ensureImageEngine()
 {
     std::call_once(engineOnce, startEngine);
+    // Every read starts here, so the window's worker threads, which the engine
+    // knows nothing of, give back its state for them too.
+    releaseEngineStateWhenThreadEnds();
     return engineStarted;
 }
 

@@ -14,7 +14,8 @@ class VImage;
 }
 
 // Starts the engine once for the whole process; callable from any thread, and every
-// caller waits until it has started. False when it cannot start.
+// caller waits until it has started, and gives back the engine's state for its
+// thread as that thread ends. False when it cannot start.
 bool ensureImageEngine();
 
 // Starts the engine on a thread of its own, so that the first window does not wait

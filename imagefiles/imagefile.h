@@ -1,5 +1,4 @@
-// Reads image files for the whole program: only regular files, upright, in sRGB,
-// within a memory limit, and no larger than needed.
+// Reads image files for the whole program: regular files only, upright, sRGB, within limits.
 #ifndef FENNICK_IMAGEFILE_H
 #define FENNICK_IMAGEFILE_H
 
@@ -102,7 +101,7 @@ private:
 // The whole picture of the file at path, as ImageFile::readWhole gives it.
 QImage readImage(const QString &path);
 
-// Bytes this program encoded itself (a JPEG it would write), decoded as readImage
+// Bytes this program encoded itself (a file it would write), decoded as readImage
 // decodes a file.
 QImage decodedImage(const QByteArray &encoded);
 

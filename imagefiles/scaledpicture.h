@@ -20,8 +20,8 @@ public:
     // This picture scaled to exactly target with Lanczos-3; null for an empty target.
     ScaledPicture scaledTo(QSize target, const EngineUse &use = {}) const;
     // Bands of rows from across this picture, about share of it, joined into one
-    // picture: its JPEG takes about that share of the bytes and of the time, since
-    // its detail is the picture's own, unscaled.
+    // picture: its file takes about that share of the bytes and of the encoding
+    // time, since its detail is the picture's own, unscaled.
     ScaledPicture rowsSample(double share) const;
     const vips::VImage &engineImage() const { return *picture; }
 

@@ -4,12 +4,15 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
 #include "fixtures.h"
 #include "decodedimagecache.h"
-#include "enginemessages.h"
 #include "formatpolicy.h"
 #include "imagefile.h"
 #include "imageengine.h"
