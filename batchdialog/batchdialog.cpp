@@ -11,8 +11,8 @@
 
 #include "batchreport.h"
 #include "batchresults.h"
-#include "imagereading.h"
 #include "longwork.h"
+#include "outputformat.h"
 #include "scaling.h"
 #include "userdialogs.h"
 
@@ -123,7 +123,7 @@ void BatchDialog::sizeRuleChosen(int rule)
     const SizeRule chosen = listedRules[qBound(0, rule, int(std::size(listedRules)) - 1)];
     const bool percent = chosen == SizeRule::Percent;
     ui.sizeValue->setEnabled(chosen != SizeRule::ShorterSide && chosen != SizeRule::KeepSize);
-    ui.sizeValue->setMaximum(percent ? 100 : largestJpegSide);
+    ui.sizeValue->setMaximum(percent ? 100 : largestOutputSide);
     ui.sizeValue->setSuffix(percent ? tr(" %") : tr(" pixels"));
     if (chosen == SizeRule::ShorterSide)
         ui.sizeValue->setValue(saveShorterSide);

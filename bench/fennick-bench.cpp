@@ -41,7 +41,7 @@
 #include "comparisonview.h"
 #include "imagedocument.h"
 #include "imageengine.h"
-#include "imagereading.h"
+#include "imagefile.h"
 #include "nuvex.h"
 #include "readouts.h"
 #include "scaling.h"

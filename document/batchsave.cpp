@@ -17,6 +17,7 @@
 
 #include "atomicwrite.h"
 #include "failurereasons.h"
+#include "formatpolicy.h"
 #include "imagedocument.h"
 #include "imageengine.h"
 #include "scaling.h"
@@ -60,8 +61,8 @@ QString outputBaseName(const QString &pattern, const QString &source, QSize writ
     return name;
 }
 
-// One file's JPEG, made by the same read, scaling and encoder as every other save;
-// the size the file had before is put in result.
+// One file's output, made by the same read, scaling and encoder as every other save,
+// with one core for the picture; the size the file had before is put in result.
 QByteArray encodedFile(const QString &source, const BatchOptions &options, BatchFileResult *result)
 {
     const TargetSize targetFor = [&](QSize upright) {
@@ -69,7 +70,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         return batchTargetSize(upright, options);
     };
     SaveResult problem;
-    QByteArray jpeg;
+    QByteArray bytes;
     if (options.underKb > 0) {
         ImageFile file(source);
         if (!file.isReadable()) {
@@ -78,18 +79,19 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         } else {
             const ImageDocument::BudgetResult budget =
                 ImageDocument::fileUnderSize(source, targetFor(file.uprightSize()).width(),
-                                             qint64(options.underKb) * 1000, options.metadata, options.format);
+                                             qint64(options.underKb) * 1000, options.metadata, options.format,
+                                             oneCorePerPicture);
             problem = budget.saved;
-            jpeg = budget.bytes;
+            bytes = budget.bytes;
             result->quality = budget.quality;
         }
     } else {
-        jpeg = ImageDocument::scaledJpeg(source, targetFor, options.quality, options.metadata, &problem,
-                                         options.format);
+        bytes = ImageDocument::scaledBytes(source, targetFor, options.quality, options.metadata, &problem,
+                                           options.format, oneCorePerPicture);
         result->quality = options.quality;
     }
     result->outputSize = problem.size;
-    if (jpeg.isEmpty()) {
+    if (bytes.isEmpty()) {
         switch (problem.outcome) {
         case SaveResult::Outcome::SourceUnreadable:
             result->outcome = BatchFileResult::Outcome::Unreadable;
@@ -110,7 +112,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             break;
         }
     }
-    return jpeg;
+    return bytes;
 }
 
 // Where the outputs go, and the files no output may replace: every source, and
@@ -126,8 +128,8 @@ public:
                 untouchable.insert(name);
     }
 
-    // Writes jpeg under the name the options give, or says why not, in result.
-    void place(const BatchSource &source, const QByteArray &jpeg, BatchFileResult *result)
+    // Writes bytes under the name the options give, or says why not, in result.
+    void place(const BatchSource &source, const QByteArray &bytes, BatchFileResult *result)
     {
         const QString folder = options.keepSubfolders && !source.subfolder.isEmpty()
                                    ? QDir(options.outputFolder).filePath(source.subfolder)
@@ -140,14 +142,14 @@ public:
         const QString base = QDir(folder).filePath(outputBaseName(options.namePattern, source.path, result->outputSize));
         const QMutexLocker locker(&lock);
         int error = 0;
-        const Placed placed = write(base, jpeg, &error);
+        const Placed placed = write(base, bytes, &error);
         switch (placed.result) {
         case NewFileResult::Written:
             for (const QString &name : namesOf(placed.path))
                 untouchable.insert(name);
             result->outcome = BatchFileResult::Outcome::Saved;
             result->output = placed.path;
-            result->outputBytes = jpeg.size();
+            result->outputBytes = bytes.size();
             return;
         case NewFileResult::Exists:
             result->outcome = BatchFileResult::Outcome::SkippedAsTaken;
@@ -168,18 +170,18 @@ private:
     };
 
     // Exists only under OnClash::Skip; every other choice finds a name.
-    Placed write(const QString &base, const QByteArray &jpeg, int *error)
+    Placed write(const QString &base, const QByteArray &bytes, int *error)
     {
         const QString suffix = QLatin1Char('.') + outputFormatSuffixes(options.format).first();
         const QString path = base + suffix;
         if (options.onClash == OnClash::Replace && !isUntouchable(path))
-            return {writeFileAtomically(path, jpeg, error) ? NewFileResult::Written : NewFileResult::Failed, path};
+            return {writeFileAtomically(path, bytes, error) ? NewFileResult::Written : NewFileResult::Failed, path};
         if (options.onClash == OnClash::Skip)
-            return {writeNewFileAtomically(path, jpeg, error), path};
+            return {writeNewFileAtomically(path, bytes, error), path};
         // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"... (or the format's own extension)
         for (int number = 1; number < 10000; ++number) {
             const QString numbered = number == 1 ? path : QStringLiteral("%1 (%2)%3").arg(base, QString::number(number), suffix);
-            const NewFileResult written = writeNewFileAtomically(numbered, jpeg, error);
+            const NewFileResult written = writeNewFileAtomically(numbered, bytes, error);
             if (written != NewFileResult::Exists)
                 return {written, numbered};
         }
@@ -203,13 +205,7 @@ private:
 
 bool hasImageFileName(const QString &path)
 {
-    static const QSet<QString> suffixes = {
-        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),  QStringLiteral("jfif"),
-        QStringLiteral("png"),  QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("heic"),
-        QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("tif"),  QStringLiteral("tiff"),
-        QStringLiteral("jxl"),  QStringLiteral("bmp"),
-    };
-    return suffixes.contains(QFileInfo(path).suffix().toLower());
+    return readableFileSuffixes().contains(QFileInfo(path).suffix().toLower());
 }
 
 QList<BatchSource> batchSources(const QStringList &filesAndFolders)
@@ -351,11 +347,11 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return result.files.at(a).sourceBytes > result.files.at(b).sourceBytes;
     });
-    const OneEngineThreadPerPicture oneThreadEach;
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
     for (const int index : std::as_const(order)) {
         pool.start([&, index] {
+            releaseEngineStateWhenThreadEnds();
             if (cancel)
                 return;
             const BatchSource &source = sources.at(index);
@@ -363,9 +359,9 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             if (progress.started)
                 progress.started(source.path);
             file.reason.clear();
-            const QByteArray jpeg = encodedFile(source.path, options, &file);
-            if (!jpeg.isEmpty())
-                places.place(source, jpeg, &file);
+            const QByteArray bytes = encodedFile(source.path, options, &file);
+            if (!bytes.isEmpty())
+                places.place(source, bytes, &file);
             if (progress.finished)
                 progress.finished(file);
         });

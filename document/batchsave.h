@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "jpegencoding.h"
+#include "encoding.h"
 #include "outputformat.h"
 
 // How a batch sizes each picture, from its upright size.

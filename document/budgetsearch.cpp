@@ -5,6 +5,8 @@
 #include <future>
 #include <map>
 
+#include "imageengine.h"
+
 namespace {
 
 class Search
@@ -20,7 +22,7 @@ private:
     bool stopped() const { return how.cancel && how.cancel->load(); }
     void measure(int setting);
     void measureBoth(int setting, int next);
-    void record(int setting, QByteArray jpeg);
+    void record(int setting, QByteArray bytes);
     int guessedBoundary();
     double corrected(int setting);
 
@@ -79,22 +81,25 @@ void Search::measureBoth(int setting, int next)
     if (how.trying)
         how.trying(setting);
     result.encodes += 2;
-    std::future<QByteArray> above = std::async(std::launch::async, [this, next] { return how.encode(next); });
-    QByteArray jpeg = how.encode(setting);
-    record(setting, std::move(jpeg));
+    std::future<QByteArray> above = std::async(std::launch::async, [this, next] {
+        releaseEngineStateWhenThreadEnds();
+        return how.encode(next);
+    });
+    QByteArray bytes = how.encode(setting);
+    record(setting, std::move(bytes));
     record(next, above.get());
 }
 
-void Search::record(int setting, QByteArray jpeg)
+void Search::record(int setting, QByteArray bytes)
 {
-    if (!jpeg.isEmpty())
-        measured[setting] = jpeg.size();
+    if (!bytes.isEmpty())
+        measured[setting] = bytes.size();
     if (setting <= fitting || setting >= tooLarge)
         return;
-    const bool fits = !jpeg.isEmpty() && jpeg.size() <= limit;
+    const bool fits = !bytes.isEmpty() && bytes.size() <= limit;
     if (fits) {
         fitting = setting;
-        result.jpeg = std::move(jpeg);
+        result.bytes = std::move(bytes);
         if (how.fitted)
             how.fitted(setting);
     } else {

@@ -1,4 +1,4 @@
-// The search behind Save Under Size: the highest setting whose JPEG fits a size.
+// The search behind Save Under Size: the highest setting whose file fits a size.
 #ifndef FENNICK_BUDGETSEARCH_H
 #define FENNICK_BUDGETSEARCH_H
 
@@ -9,7 +9,7 @@
 
 struct BudgetSearch
 {
-    // The JPEG of a setting: encoded exactly; empty when it cannot be made.
+    // The file of a setting: encoded exactly; empty when it cannot be made.
     std::function<QByteArray(int setting)> encode;
     // A cheap guess of the bytes at a setting, from something other than encoding
     // it whole; empty when there is none. The search corrects it by what the exact
@@ -27,10 +27,10 @@ struct BudgetSearch
 
 struct BudgetSearchResult
 {
-    // The highest setting from first up to last whose JPEG takes at most the limit,
+    // The highest setting from first up to last whose file takes at most the limit,
     // or first - 1 when none does.
     int setting = 0;
-    QByteArray jpeg;
+    QByteArray bytes;
     int encodes = 0;
     bool cancelled = false;
 };

@@ -24,7 +24,7 @@ bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result)
         result->failure = file.failureOfOriginal();
         return false;
     }
-    if (!canWriteJpegOfSize(target)) {
+    if (!canWriteOutputOfSize(target)) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = tooLargeForJpegText();
         return false;
@@ -32,15 +32,15 @@ bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result)
     return true;
 }
 
-// Reads source at the size targetFor gives.
+// Reads source at the size targetFor gives, on the threads use allows.
 ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result,
-                                const std::atomic<bool> *cancel = nullptr)
+                                const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {})
 {
     ImageFile file(source, cancel);
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
     if (!canSaveAt(file, target, result))
         return ScaledPicture();
-    const ScaledPicture picture = file.readScaled(target);
+    const ScaledPicture picture = file.readScaled(target, use);
     if (picture.isNull()) {
         result->outcome = SaveResult::Outcome::SourceUnreadable;
         result->failure = file.failureOfOriginal();
@@ -50,7 +50,7 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
 
 // The bytes of picture in format; empty, with the reason in result, when it cannot be encoded.
 QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                          SaveResult *result, const std::atomic<bool> *cancel = nullptr)
+                          SaveResult *result, const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {})
 {
     result->size = picture.size();
     if (qMax(picture.size().width(), picture.size().height()) > largestSide(format)) {
@@ -58,7 +58,7 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
         result->failure = QCoreApplication::translate("ImageDocument", "the picture is too large for this format");
         return QByteArray();
     }
-    const QByteArray encoded = encodePicture(picture, format, quality, metadata, cancel);
+    const QByteArray encoded = encodePicture(picture, format, quality, metadata, cancel, use);
     if (encoded.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = encodingProblemText();
@@ -83,18 +83,18 @@ qint64 quickEncodePixels(OutputFormat format)
     return 0;
 }
 
-// Writes the JPEG bytes of a picture of size to destination.
-SaveResult writeBytes(const QByteArray &jpeg, QSize size, const QString &destination)
+// Writes the encoded bytes of a picture of size to destination.
+SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination)
 {
     SaveResult result;
     result.size = size;
     int error = 0;
-    if (!writeFileAtomically(destination, jpeg, &error)) {
+    if (!writeFileAtomically(destination, bytes, &error)) {
         result.failure = writeProblemText(error);
         return result;
     }
     result.outcome = SaveResult::Outcome::Saved;
-    result.bytes = jpeg.size();
+    result.bytes = bytes.size();
     return result;
 }
 
@@ -121,10 +121,11 @@ public:
     // A whole decode of the file that is already held (source, decoded when the file
     // was as decodedAs says) serves where the file would be decoded whole. When it
     // must decode, it leaves room for widths up to headroom times wider, so that a
-    // search among nearby widths decodes once. Reading stops once cancel is set.
+    // search among nearby widths decodes once. Reading stops once cancel is set, and
+    // runs on the threads use allows.
     ScaledPicture at(const QString &path, int width, SaveResult *problem, const QImage &source = QImage(),
                      const FileIdentity &decodedAs = FileIdentity(), const std::atomic<bool> *cancel = nullptr,
-                     double headroom = 1.0);
+                     double headroom = 1.0, const EngineUse &use = {});
     // Whether at() would find what it needs here, without decoding.
     bool holdsDecodeFor(const QString &path, int width);
     // Makes kept, made by at() from the file at path, the picture at() gives for its
@@ -146,7 +147,8 @@ private:
 };
 
 ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem, const QImage &source,
-                                const FileIdentity &decodedAs, const std::atomic<bool> *cancel, double headroom)
+                                const FileIdentity &decodedAs, const std::atomic<bool> *cancel, double headroom,
+                                const EngineUse &use)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
@@ -165,9 +167,9 @@ ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *prob
         const bool sourceServes = readsWhole && !source.isNull() && decodedAs.exists && decodedAs == now;
         reduced = sourceServes ? file.pictureFromWhole(source) : ScaledPicture();
         if (reduced.isNull())
-            reduced = file.readReduced(target * 2 * headroom);
+            reduced = file.readReduced(target * 2 * headroom, use);
     }
-    picture = reduced.scaledTo(target);
+    picture = reduced.scaledTo(target, use);
     readFrom = path;
     identity = now;
     fileSize = file.uprightSize();
@@ -337,32 +339,35 @@ SaveResult ImageDocument::saveFileShorterSide450(const QString &source, const QS
                                                  MetadataPolicy metadata, OutputFormat format)
 {
     SaveResult result;
-    const QByteArray jpeg = shorterSide450Jpeg(source, metadata, &result, format);
-    return jpeg.isEmpty() ? result : writeBytes(jpeg, result.size, destination);
+    const QByteArray bytes = shorterSide450Bytes(source, metadata, &result, format);
+    return bytes.isEmpty() ? result : writeBytes(bytes, result.size, destination);
 }
 
-QByteArray ImageDocument::shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem,
+QByteArray ImageDocument::shorterSide450Bytes(const QString &source, MetadataPolicy metadata, SaveResult *problem,
                                              OutputFormat format)
 {
     const ScaledPicture picture = readScaledPicture(source, shorterSideSaveSize, problem);
     return picture.isNull() ? QByteArray() : encodedPicture(picture, format, saveQuality, metadata, problem);
 }
 
-QByteArray ImageDocument::scaledJpeg(const QString &source, const TargetSize &targetFor, int quality,
-                                     MetadataPolicy metadata, SaveResult *problem, OutputFormat format)
+QByteArray ImageDocument::scaledBytes(const QString &source, const TargetSize &targetFor, int quality,
+                                      MetadataPolicy metadata, SaveResult *problem, OutputFormat format,
+                                      const EngineUse &use)
 {
-    const ScaledPicture picture = readScaledPicture(source, targetFor, problem);
-    return picture.isNull() ? QByteArray() : encodedPicture(picture, format, quality, metadata, problem);
+    const ScaledPicture picture = readScaledPicture(source, targetFor, problem, nullptr, use);
+    return picture.isNull() ? QByteArray()
+                            : encodedPicture(picture, format, quality, metadata, problem, nullptr, use);
 }
 
 ImageDocument::BudgetResult ImageDocument::fileUnderSize(const QString &source, int width, qint64 limitBytes,
-                                                         MetadataPolicy metadata, OutputFormat format)
+                                                         MetadataPolicy metadata, OutputFormat format,
+                                                         const EngineUse &use)
 {
     // The search reads the file itself, so the document needs its name, not its picture.
     ImageDocument document;
     document.path = source;
     document.metadata = metadata;
-    return document.underSize(width, limitBytes, format, nullptr, {});
+    return document.underSize(width, limitBytes, format, nullptr, {}, use);
 }
 
 namespace {
@@ -394,7 +399,7 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
                                                          OutputFormat format, const std::atomic<bool> *cancel,
                                                          const BudgetProgress &trying)
 {
-    BudgetResult result = underSize(width, limitBytes, format, cancel, trying);
+    BudgetResult result = underSize(width, limitBytes, format, cancel, trying, {});
     // Written only when the search found a file.
     if (!result.bytes.isEmpty())
         result.saved = writeBytes(result.bytes, result.saved.size, destination);
@@ -407,23 +412,26 @@ ImageDocument::BudgetResult ImageDocument::saveUnderSize(const QString &destinat
 // JPEGs of a sample of the picture's rows at each quality, and from how bytes grow
 // with width.
 ImageDocument::BudgetResult ImageDocument::underSize(int width, qint64 limitBytes, OutputFormat format,
-                                                     const std::atomic<bool> *cancel, const BudgetProgress &trying)
+                                                     const std::atomic<bool> *cancel, const BudgetProgress &trying,
+                                                     const EngineUse &use)
 {
     BudgetResult result;
-    const ScaledPicture picture = widthPictures->at(path, width, &result.saved, decodeForSaves(), sourceIdentity, cancel);
+    const ScaledPicture picture =
+        widthPictures->at(path, width, &result.saved, decodeForSaves(), sourceIdentity, cancel, 1.0, use);
     if (picture.isNull())
         return result;
     const bool sampled = pixelsOf(picture.size()) >= sampledPixels;
     const ScaledPicture sample = sampled ? picture.rowsSample(samplePixels / pixelsOf(picture.size())) : ScaledPicture();
     std::map<int, qint64> sampleBytes;
     BudgetSearch byQuality;
-    byQuality.encode = [&](int quality) { return encodePicture(picture, format, quality, metadata, cancel); };
+    byQuality.encode = [&](int quality) { return encodePicture(picture, format, quality, metadata, cancel, use); };
     if (!sample.isNull()) {
         byQuality.estimate = [&](int quality) {
             auto known = sampleBytes.find(quality);
             if (known == sampleBytes.end()) {
                 ++result.encodes;
-                known = sampleBytes.emplace(quality, encodePicture(sample, format, quality, metadata, cancel).size()).first;
+                known = sampleBytes.emplace(quality, encodePicture(sample, format, quality, metadata, cancel, use).size())
+                            .first;
             }
             return double(known->second) * pixelsOf(picture.size()) / pixelsOf(sample.size());
         };
@@ -443,7 +451,7 @@ ImageDocument::BudgetResult ImageDocument::underSize(int width, qint64 limitByte
     }
     if (quality.setting >= lowestBudgetQuality) {
         result.quality = quality.setting;
-        return found(result, quality.jpeg, picture.size());
+        return found(result, quality.bytes, picture.size());
     }
 
     // Too large at every quality: the widest picture at quality 75 that fits, made
@@ -459,8 +467,9 @@ ImageDocument::BudgetResult ImageDocument::underSize(int width, qint64 limitByte
     ScaledPicture lastTried, widestFitting;
     byWidth.encode = [&](int candidateWidth) {
         SaveResult ignored;
-        lastTried = widthPictures->at(path, candidateWidth, &ignored, decodeForSaves(), sourceIdentity, cancel, 1.25);
-        return encodePicture(lastTried, format, shrinkingBudgetQuality, metadata, cancel);
+        lastTried =
+            widthPictures->at(path, candidateWidth, &ignored, decodeForSaves(), sourceIdentity, cancel, 1.25, use);
+        return encodePicture(lastTried, format, shrinkingBudgetQuality, metadata, cancel, use);
     };
     byWidth.fitted = [&](int) { widestFitting = lastTried; };
     byWidth.estimate = [&](int candidateWidth) { return bytesAtWidth * std::pow(double(candidateWidth) / width, 1.8); };
@@ -481,7 +490,7 @@ ImageDocument::BudgetResult ImageDocument::underSize(int width, qint64 limitByte
     }
     widthPictures->keep(path, widestFitting);
     result.quality = shrinkingBudgetQuality;
-    return found(result, narrower.jpeg, scaledSizeToWidth(picture.size(), narrower.setting));
+    return found(result, narrower.bytes, scaledSizeToWidth(picture.size(), narrower.setting));
 }
 
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality, OutputFormat format,

@@ -12,8 +12,9 @@
 #include <memory>
 
 #include "decodedimagecache.h"
-#include "imagereading.h"
-#include "jpegencoding.h"
+#include "encoding.h"
+#include "imagefile.h"
+#include "scaling.h"
 
 // Stopping work: open, the saves and the estimate take an optional cancel flag.
 // Once it is set, from any thread, their reading stops soon and they fail, writing
@@ -103,13 +104,14 @@ public:
                                              MetadataPolicy metadata, OutputFormat format = OutputFormat::Jpeg);
     // The bytes Save (600 X 450) writes for any file, JPEG unless a batch asks for
     // another format. Empty, with the reason in problem, when there are none.
-    static QByteArray shorterSide450Jpeg(const QString &source, MetadataPolicy metadata, SaveResult *problem,
+    static QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, SaveResult *problem,
                                          OutputFormat format = OutputFormat::Jpeg);
     // The bytes for any file scaled to the size targetFor gives for its upright size,
-    // in format at quality: what Save Many writes for each file. Empty, with the
-    // reason in problem, when there are none.
-    static QByteArray scaledJpeg(const QString &source, const TargetSize &targetFor, int quality,
-                                 MetadataPolicy metadata, SaveResult *problem, OutputFormat format = OutputFormat::Jpeg);
+    // in format at quality, read and encoded as use allows: what Save Many writes for
+    // each file. Empty, with the reason in problem, when there are none.
+    static QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality,
+                                  MetadataPolicy metadata, SaveResult *problem, OutputFormat format = OutputFormat::Jpeg,
+                                  const EngineUse &use = {});
     // Save Current Size: the current file read again, scaled to width in proportion,
     // in format at quality. Once cancel is set, nothing more is written.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
@@ -123,7 +125,7 @@ public:
     {
         SaveResult saved;
         int quality = 0;
-        int encodes = 0; // how many JPEGs it took to find
+        int encodes = 0; // how many encodes it took to find
         QByteArray bytes; // the file found, as written
     };
     constexpr static int lowestBudgetQuality = 20;
@@ -135,10 +137,11 @@ public:
     BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
                                const BudgetProgress &trying = {});
-    // The same search for any file, without opening it, writing nothing: the file it
-    // found is in bytes, for Save Many to place for each file given a size in KB.
+    // The same search for any file, without opening it, writing nothing, read and
+    // encoded as use allows: the file it found is in bytes, for Save Many to place
+    // for each file given a size in KB.
     static BudgetResult fileUnderSize(const QString &source, int width, qint64 limitBytes, MetadataPolicy metadata,
-                                      OutputFormat format = OutputFormat::Jpeg);
+                                      OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {});
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);
@@ -165,7 +168,7 @@ public:
 private:
     // Save Under Size's search, writing nothing: the file it found is in bytes.
     BudgetResult underSize(int width, qint64 limitBytes, OutputFormat format, const std::atomic<bool> *cancel,
-                           const BudgetProgress &trying);
+                           const BudgetProgress &trying, const EngineUse &use);
     void showScaledSource(QSize size);
     const QImage &scalingSourceFor(QSize size);
 

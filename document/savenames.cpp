@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "formatpolicy.h"
+
 QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat format)
 {
     const QFileInfo info(source);
@@ -15,14 +17,10 @@ QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat
 
 QString nameForFormatInstead(const QString &path, OutputFormat format)
 {
-    static const QStringList imageTypes = {
-        QStringLiteral("png"),  QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("tif"),
-        QStringLiteral("tiff"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
-        QStringLiteral("bmp"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jxl"),
-    };
     const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
     const QStringList ownSuffixes = outputFormatSuffixes(format);
-    if (!imageTypes.contains(info.suffix(), Qt::CaseInsensitive) || ownSuffixes.contains(info.suffix().toLower()))
+    if (!readableFileSuffixes().contains(suffix) || ownSuffixes.contains(suffix))
         return QString();
     return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + ownSuffixes.first());
 }

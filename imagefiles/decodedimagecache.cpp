@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "imagereading.h"
+#include "imagefile.h"
 
 static qint64 nanoseconds(const timespec &time)
 {

@@ -11,7 +11,8 @@
 
 #include "vipsapi.h"
 
-#include "imagereading.h"
+#include "enginemessages.h"
+#include "formatpolicy.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ std::once_flag heifOnce;
 std::once_flag jxlOnce;
 std::once_flag jxlSaverOnce;
 std::atomic<bool> engineStarted{false};
-
-std::mutex threadsLock;
-int picturesOnOneThread = 0;
-int threadsBefore = 0;
 
 // libvips loads every module it finds when it starts, ImageMagick, poppler and
 // OpenSlide among them: half of its start-up time (44 ms against 20 ms here), for
@@ -49,6 +46,7 @@ void startEngine()
     keepUnusedModulesOut();
     if (VIPS_INIT("fennick") != 0)
         return;
+    logEngineWarnings();
     // Only loaders that are fuzzed as part of libvips face users' files; the rest
     // (ImageMagick, PDF, PPM, ...) are blocked and those formats go through Qt.
     vips_block_untrusted_set(TRUE);
@@ -67,6 +65,9 @@ void startEngine()
 bool ensureImageEngine()
 {
     std::call_once(engineOnce, startEngine);
+    // Every read starts here, so the window's worker threads, which the engine
+    // knows nothing of, give back its state for them too.
+    releaseEngineStateWhenThreadEnds();
     return engineStarted;
 }
 
@@ -101,12 +102,9 @@ void releaseEngineStateWhenThreadEnds()
 
 void loadModulesFor(const QByteArray &firstBytes)
 {
-    // ISO base media files (HEIC, HEIF, AVIF) say "ftyp" at offset 4.
-    if (firstBytes.mid(4, 4) == "ftyp")
+    if (startsLikeHeif(firstBytes))
         std::call_once(heifOnce, [] { loadModule("vips-heif.so"); });
-    const bool jpegXl = firstBytes.startsWith("\xff\x0a")
-                        || firstBytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
-    if (jpegXl) {
+    if (startsLikeJpegXl(firstBytes)) {
         std::call_once(jxlOnce, [] {
             loadModule("vips-jxl.so");
             // JPEG XL is a camera and web format users bring; libvips 8.14 flags its
@@ -148,19 +146,29 @@ QStringList missingImageFormats()
     return missing;
 }
 
-OneEngineThreadPerPicture::OneEngineThreadPerPicture()
+void limitEngineThreads(const vips::VImage &image, int threads)
 {
-    ensureImageEngine();
-    const std::lock_guard<std::mutex> lock(threadsLock);
-    if (picturesOnOneThread++ == 0) {
-        threadsBefore = vips_concurrency_get();
-        vips_concurrency_set(1);
-    }
+    if (threads > 0)
+        vips_image_set_int(image.get_image(), VIPS_META_CONCURRENCY, threads);
 }
 
-OneEngineThreadPerPicture::~OneEngineThreadPerPicture()
+namespace {
+
+void killWhenCancelled(VipsImage *image, VipsProgress *, void *cancel)
 {
-    const std::lock_guard<std::mutex> lock(threadsLock);
-    if (--picturesOnOneThread == 0)
-        vips_concurrency_set(threadsBefore);
+    if (static_cast<const std::atomic<bool> *>(cancel)->load())
+        vips_image_set_kill(image, TRUE);
+}
+
+} // namespace
+
+// The engine reports its progress on image as it evaluates it, and stops once killed.
+void stopEngineWorkWhenCancelled(const vips::VImage &image, const std::atomic<bool> *cancel)
+{
+    if (!cancel)
+        return;
+    vips_image_set_progress(image.get_image(), TRUE);
+    g_signal_connect(image.get_image(), "eval", G_CALLBACK(killWhenCancelled), const_cast<std::atomic<bool> *>(cancel));
+    if (cancel->load())
+        vips_image_set_kill(image.get_image(), TRUE);
 }

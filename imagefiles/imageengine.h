@@ -5,10 +5,17 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <atomic>
+
 #include "outputformat.h"
 
+namespace vips {
+class VImage;
+}
+
 // Starts the engine once for the whole process; callable from any thread, and every
-// caller waits until it has started. False when it cannot start.
+// caller waits until it has started, and gives back the engine's state for its
+// thread as that thread ends. False when it cannot start.
 bool ensureImageEngine();
 
 // Starts the engine on a thread of its own, so that the first window does not wait
@@ -31,17 +38,31 @@ void loadModulesToWrite(OutputFormat format);
 // texts such as "reading gif"; empty when all are there.
 QStringList missingImageFormats();
 
-// While one lives, the engine works each picture on one thread, and the JPEG
-// encoder makes its baseline encode only, without the progressive trial: for work
-// that keeps every core busy with a picture of its own, where more threads and more
-// encodes only contend for the cores.
-class OneEngineThreadPerPicture
+// How much of the machine the engine may use for one picture's read or encode: it
+// travels with each call, since work on other threads may want otherwise at the
+// same time.
+struct EngineUse
 {
-public:
-    OneEngineThreadPerPicture();
-    ~OneEngineThreadPerPicture();
-    OneEngineThreadPerPicture(const OneEngineThreadPerPicture &) = delete;
-    OneEngineThreadPerPicture &operator=(const OneEngineThreadPerPicture &) = delete;
+    // The threads that evaluate the picture; 0 for the engine's default, one a core.
+    int threads = 0;
+    // Whether a JPEG of up to 2 megapixels is also encoded progressive, on a second
+    // core beside the baseline one, and the smaller kept.
+    bool progressiveTrial = true;
 };
+
+// For work that keeps every core busy with a picture of its own (Save Many): more
+// threads and more encodes there only contend for the cores. A progressive trial
+// would run on the picture's own core after the baseline: 6 to 8 ms a file at 600
+// by 450, over a third of a small photo's processor time, for files 2% smaller on
+// average (at most 6.6%, mate-backgrounds).
+constexpr EngineUse oneCorePerPicture{1, false};
+
+// Makes the engine evaluate image on at most threads threads; nothing for 0.
+void limitEngineThreads(const vips::VImage &image, int threads);
+
+// Makes the engine stop evaluating image, failing, soon after *cancel is set, from
+// any thread; nothing when cancel is null. Give it an image of this evaluation's
+// own (a copy() is cheap), since the engine's stop stays with the image.
+void stopEngineWorkWhenCancelled(const vips::VImage &image, const std::atomic<bool> *cancel);
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "formatpolicy.h"
+
 QList<OutputFormat> outputFormats()
 {
     return {OutputFormat::Jpeg, OutputFormat::WebP, OutputFormat::Avif, OutputFormat::JpegXl};
@@ -43,7 +45,7 @@ int largestSide(OutputFormat format)
 {
     switch (format) {
     case OutputFormat::Jpeg:
-        return 65500;
+        return largestOutputSide;
     case OutputFormat::WebP:
         return 16383;
     case OutputFormat::Avif:
@@ -52,6 +54,11 @@ int largestSide(OutputFormat format)
     }
     // Beyond the width box's 65500; only the memory limit stops them.
     return std::numeric_limits<int>::max();
+}
+
+bool canWriteOutputOfSize(QSize size)
+{
+    return fitsInMemory(size) && size.width() <= largestOutputSide && size.height() <= largestOutputSide;
 }
 
 QString outputFormatKey(OutputFormat format)

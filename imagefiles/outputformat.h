@@ -3,6 +3,7 @@
 #define FENNICK_OUTPUTFORMAT_H
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,13 @@ QString outputFormatName(OutputFormat format);
 
 // The longest side a file of that format can hold: JPEG's 65500, WebP's 16383.
 int largestSide(OutputFormat format);
+
+// The longest side of any picture the program makes: JPEG's limit, the default
+// format's, and so the width box's.
+constexpr int largestOutputSide = 65500;
+// Whether a picture of size may be made for any output: within the memory limit
+// and no side beyond largestOutputSide.
+bool canWriteOutputOfSize(QSize size);
 
 // A short lower-case key for settings and command lines: "jpeg", "webp", "avif",
 // "jxl"; and back, nothing for an unknown key.

@@ -5,6 +5,11 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
+
+// Gives the size wanted for an image of the given upright size.
+using TargetSize = std::function<QSize(QSize uprightSize)>;
+
 // The size QImage::scaledToWidth and scaledToHeight give for an image of the
 // given size, except that a side never rounds down to nothing; QSize(0, 0) for a
 // width or height of 0 or less, or an empty image.

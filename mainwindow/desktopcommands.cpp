@@ -16,7 +16,7 @@
 #include <QShortcut>
 #include <QStyle>
 
-#include "imagereading.h"
+#include "formatpolicy.h"
 #include "recentfiles.h"
 
 static const char openFolderKey[] = "places/openFolder";

@@ -23,9 +23,10 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# libqt6svg6 draws the window icon. qt6-tools-dev and qt6-l10n-tools build the translations,
+# libqt6svg6 draws the window icon; libexif-dev rebuilds the EXIF block of JPEG XL files.
+# qt6-tools-dev and qt6-l10n-tools build the translations,
 # qt6-translations-l10n holds Qt's own (its dialogs' buttons).
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # mate-backgrounds: real photos; icc-profiles-free: a wide-gamut colour profile; zlib1g-dev
 # compresses the hostile-file tests' SVGZ.
 test_packages=(xvfb xdotool x11-utils desktop-file-utils appstream mate-backgrounds icc-profiles-free zlib1g-dev)

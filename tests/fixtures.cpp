@@ -143,6 +143,34 @@ QByteArray withCameraExif(const QByteArray &jpeg, int orientation)
     return withExifBlock(jpeg, tiffBlock(main, photo, gps));
 }
 
+namespace {
+
+// The TIFF data of a JPEG XL container's Exif box, whose payload starts with the
+// TIFF header's offset; empty without one.
+QByteArray jpegXlExif(const QByteArray &jxl)
+{
+    for (qsizetype at = 0; at + 8 <= jxl.size();) {
+        const quint32 size = qFromBigEndian<quint32>(jxl.constData() + at);
+        if (size < 8 || at + size > jxl.size())
+            return QByteArray();
+        if (jxl.mid(at + 4, 4) == "Exif")
+            return jxl.mid(at + 12 + qFromBigEndian<quint32>(jxl.constData() + at + 8), size - 12);
+        at += size;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+QByteArray metadataCarrier(const QByteArray &bytes, OutputFormat format)
+{
+    loadModulesFor(bytes.left(16));
+    const QByteArray tiff = jpegXlExif(bytes);
+    if (format != OutputFormat::JpegXl || tiff.isEmpty())
+        return bytes;
+    return withExifBlock(jpegBytes(quarteredImage(QSize(8, 8))), tiff);
+}
+
 QByteArray encodedBy(const QImage &image, const char *suffix)
 {
     // Started as the program starts it, not implicitly by the first call below, with

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "imagereading.h"
+#include "imagefile.h"
 #include "nuvex.h"
 #include "outputformat.h"
 #include "scripteddialogs.h"
@@ -37,6 +37,11 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
 // The JPEG with a camera's Exif block: make "FennickCam", the date taken
 // "2024:07:14 10:30:00", orientation, and a GPS position.
 QByteArray withCameraExif(const QByteArray &jpeg, int orientation = 1);
+
+// What libvips reads the metadata of a file in format from: the file itself, or
+// for JPEG XL, whose loader reads no EXIF, a small JPEG carrying its container's
+// Exif box as an APP1 block.
+QByteArray metadataCarrier(const QByteArray &bytes, OutputFormat format);
 
 // image in the format the suffix names (".webp", ".heic", ".avif", ".tif", ".jxl",
 // ".png", ".gif", ".jpg"), encoded by libvips' own savers.

@@ -145,7 +145,7 @@ void BatchAndBudgetTest::searchFindsTheAnswerWhateverItsGuesses()
     QCOMPARE(found.encodes, int(encodes));
     QVERIFY2(found.encodes <= mostEncodes, qPrintable(QString::number(found.encodes)));
     if (expected >= 20)
-        QCOMPARE(found.jpeg.size(), truth(expected));
+        QCOMPARE(found.bytes.size(), truth(expected));
 }
 
 void BatchAndBudgetTest::saveUnderSizeInTheWindow()

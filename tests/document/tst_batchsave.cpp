@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "imagedocument.h"
 #include "imageengine.h"
+#include "vipsapi.h"
 
 Q_DECLARE_METATYPE(SizeRule)
 Q_DECLARE_METATYPE(OnClash)
@@ -31,6 +32,7 @@ private slots:
     void twoSourcesOfOneName();
     void foldersInNameOrderWithSubfolders();
     void underKbEach();
+    void saveBesideABatchKeepsItsOwnSettings();
     void cancelStopsBeforeTheNextFile();
     void totalsAreTheBytesOnDisk();
     void byteSizes_data();
@@ -280,10 +282,8 @@ void BatchSaveTest::underKbEach()
     QVERIFY2(saved.saved(), qPrintable(saved.reason));
     QVERIFY(saved.outputBytes <= 40000);
     QCOMPARE(QFileInfo(saved.output).size(), saved.outputBytes);
-    const ImageDocument::BudgetResult alone = [&] {
-        const OneEngineThreadPerPicture oneThreadEach;
-        return ImageDocument::fileUnderSize(wide, 400, 40000, options.metadata);
-    }();
+    const ImageDocument::BudgetResult alone =
+        ImageDocument::fileUnderSize(wide, 400, 40000, options.metadata, OutputFormat::Jpeg, oneCorePerPicture);
     QCOMPARE(saved.quality, alone.quality);
     QCOMPARE(fixtures::fileBytes(saved.output), alone.bytes);
 
@@ -292,6 +292,33 @@ void BatchSaveTest::underKbEach()
     QCOMPARE(impossible.outcome, BatchFileResult::Outcome::DoesNotFit);
     QCOMPARE(impossible.reason, QString("does not fit under 1 KB"));
     QCOMPARE(filesIn(out.path()), QStringList{"budget-wide.jpg"});
+}
+
+// A batch's settings travel with its own pictures: a single save made while it
+// runs still tries progressive, and the engine's threads for everyone else stay.
+void BatchSaveTest::saveBesideABatchKeepsItsOwnSettings()
+{
+    const QString photo = "/usr/share/backgrounds/mate/abstract/Elephants.jpg";
+    if (!QFile::exists(photo))
+        QSKIP("Debian's mate-backgrounds photos are not installed");
+    const ScaledPicture picture = ImageFile(photo).readScaled(QSize(800, 450));
+    const int engineThreads = vips_concurrency_get();
+    QTemporaryDir out;
+    std::atomic<int> progressiveBeside{-1};
+    std::atomic<int> threadsBeside{-1};
+    BatchProgress progress;
+    progress.started = [&](const QString &) {
+        const QByteArray alone = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
+        progressiveBeside = vips::VImage::new_from_buffer(alone.constData(), size_t(alone.size()), "")
+                                .get_int("jpeg-multiscan");
+        threadsBeside = vips_concurrency_get();
+    };
+    const BatchResult result =
+        saveMany(batchSources({fixtures::jpegIn(dir, "beside.jpg", QSize(800, 600))}), into(out.path()), neverCancel,
+                 progress);
+    QCOMPARE(result.savedCount(), 1);
+    QCOMPARE(progressiveBeside.load(), 1);
+    QCOMPARE(threadsBeside.load(), engineThreads);
 }
 
 // Cancelled once the first file is done: the files finished stay, whole; the rest

@@ -16,6 +16,7 @@
 #include "atomicwrite.h"
 #include "batchsave.h"
 #include "fixtures.h"
+#include "formatpolicy.h"
 #include "heldcommands.h"
 #include "imagedocument.h"
 #include "imageengine.h"
@@ -238,7 +239,7 @@ void HostileContentTest::drawingsAreRefused()
     QVERIFY(opened.image.isNull());
     QCOMPARE(opened.failure, drawingRefusal);
     SaveResult saved;
-    QVERIFY(ImageDocument::shorterSide450Jpeg(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
+    QVERIFY(ImageDocument::shorterSide450Bytes(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
     QCOMPARE(saved.failure, drawingRefusal);
     const BatchResult batch = saveManyAtDefaults({path}, dir.filePath("batch"));
     QCOMPARE(batch.savedCount(), 0);
@@ -290,7 +291,7 @@ void HostileContentTest::bombsAreRefusedAtOnce()
     QVERIFY(opened.image.isNull());
     QCOMPARE(opened.failure, QStringLiteral("it declares far more pixels than its %1 bytes can hold").arg(bytes.size()));
     SaveResult saved;
-    QVERIFY(ImageDocument::shorterSide450Jpeg(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
+    QVERIFY(ImageDocument::shorterSide450Bytes(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
     QCOMPARE(saved.failure, opened.failure);
     QVERIFY2(timer.elapsed() < refusalMilliseconds, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(peakResidentKb() - before < 300 * 1024, qPrintable(QString::number(peakResidentKb() - before)));

@@ -44,43 +44,6 @@ void addFormatRows()
         QTest::newRow(qPrintable(outputFormatKey(format))) << format;
 }
 
-quint32 bigEndian32At(const QByteArray &bytes, qsizetype at)
-{
-    const auto byte = [&](qsizetype i) { return quint32(quint8(bytes.at(at + i))); };
-    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-}
-
-// The TIFF data of a JPEG XL container's Exif box, whose payload starts with the
-// TIFF header's offset; empty without one.
-QByteArray jpegXlExif(const QByteArray &jxl)
-{
-    for (qsizetype at = 0; at + 8 <= jxl.size();) {
-        const quint32 size = bigEndian32At(jxl, at);
-        if (size < 8 || at + size > jxl.size())
-            return QByteArray();
-        if (jxl.mid(at + 4, 4) == "Exif")
-            return jxl.mid(at + 12 + bigEndian32At(jxl, at + 8), size - 12);
-        at += size;
-    }
-    return QByteArray();
-}
-
-// What libvips reads the metadata of a file in format from: the file itself, or
-// for JPEG XL, whose loader reads no EXIF, a small JPEG carrying its Exif box's
-// TIFF data as an APP1 block.
-QByteArray metadataCarrier(const QByteArray &bytes, OutputFormat format)
-{
-    loadModulesFor(bytes.left(16));
-    const QByteArray tiff = jpegXlExif(bytes);
-    if (format != OutputFormat::JpegXl || tiff.isEmpty())
-        return bytes;
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(app1.size()) + 2;
-    QByteArray jpeg = fixtures::jpegBytes(fixtures::quarteredImage(QSize(8, 8)));
-    jpeg.insert(2, QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + app1);
-    return jpeg;
-}
-
 } // namespace
 
 void OutputFormatsTest::initTestCase()
@@ -183,7 +146,7 @@ void OutputFormatsTest::metadataPerFormat()
     const QByteArray bytes = fixtures::fileBytes(out);
     QVERIFY(!bytes.contains("FennickCam") || policy == MetadataPolicy::KeepDescriptive);
 
-    const QByteArray carrier = metadataCarrier(bytes, format);
+    const QByteArray carrier = fixtures::metadataCarrier(bytes, format);
     const QStringList fields = fixtures::metadataFields(carrier);
     QVERIFY2(fields.filter("exif-ifd3-").isEmpty(), qPrintable(fields.join(' ')));
     QVERIFY(!fields.contains(VIPS_META_XMP_NAME));

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "imageengine.h"
-#include "imagereading.h"
+#include "imagefile.h"
 
 namespace {
 

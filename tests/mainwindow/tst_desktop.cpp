@@ -10,7 +10,7 @@
 #include <QtWidgets>
 
 #include "fixtures.h"
-#include "jpegencoding.h"
+#include "encoding.h"
 #include "readouts.h"
 
 class DesktopTest : public QObject

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "fixtures.h"
-#include "jpegencoding.h"
+#include "encoding.h"
 #include "readouts.h"
 
 class OutputCommandsTest : public QObject

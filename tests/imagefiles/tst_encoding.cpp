@@ -1,32 +1,32 @@
-// JPEG encoding, safe writing and the save size.
+// Encoding, with the metadata that leaves, and safe writing.
 #include <QtTest>
 
 #include "fixtures.h"
 #include "atomicwrite.h"
-#include "jpegencoding.h"
+#include "encoding.h"
 #include "imageengine.h"
-#include "imagereading.h"
+#include "imagefile.h"
 #include "scaling.h"
 #include "vipsapi.h"
 
 Q_DECLARE_METATYPE(MetadataPolicy)
 
-class JpegWritingTest : public QObject
+class EncodingTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void shorterSideTo450_data();
-    void shorterSideTo450();
     void encodesJpeg();
     void qualityChangesSize();
     void nullImageEncodesNothing();
+    void failedEncodeTellsTheEnginesWords();
     void transparencyBecomesWhite();
     void widthEncodingKeepsProportions();
     void writesUnderExactName();
     void metadataPolicies_data();
     void metadataPolicies();
+    void jpegXlKeepsWhatJpegKeeps();
     void tablesOptimisedAndScansBySize();
     void progressiveTrialOnlyWithCoresToSpare();
     void outputResolution_data();
@@ -40,21 +40,9 @@ private:
     QTemporaryDir dir;
 };
 
-void JpegWritingTest::initTestCase()
+void EncodingTest::initTestCase()
 {
     QVERIFY(dir.isValid());
-}
-
-void JpegWritingTest::shorterSideTo450_data()
-{
-    fixtures::addShorterSideRows();
-}
-
-void JpegWritingTest::shorterSideTo450()
-{
-    QFETCH(QSize, source);
-    QFETCH(QSize, saved);
-    QCOMPARE(shorterSideSaveSize(source), saved);
 }
 
 static const MetadataPolicy keep = MetadataPolicy::KeepDescriptive;
@@ -65,7 +53,7 @@ static int scansOf(const QByteArray &jpeg)
     return vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "").get_int("jpeg-multiscan");
 }
 
-void JpegWritingTest::encodesJpeg()
+void EncodingTest::encodesJpeg()
 {
     const QByteArray jpeg = encodeJpeg(fixtures::pictureOf(fixtures::quarteredImage(QSize(120, 80)), QSize(120, 80)), 85, keep);
     QVERIFY(jpeg.startsWith("\xff\xd8"));
@@ -74,7 +62,7 @@ void JpegWritingTest::encodesJpeg()
     QCOMPARE(decoded.size(), QSize(120, 80));
 }
 
-void JpegWritingTest::qualityChangesSize()
+void EncodingTest::qualityChangesSize()
 {
     QImage noisy(300, 200, QImage::Format_RGB32);
     quint32 seed = 1;
@@ -87,13 +75,24 @@ void JpegWritingTest::qualityChangesSize()
     QVERIFY2(highest > 4 * lowest, qPrintable(QString("%1 vs %2").arg(lowest).arg(highest)));
 }
 
-void JpegWritingTest::nullImageEncodesNothing()
+void EncodingTest::nullImageEncodesNothing()
 {
     QVERIFY(encodeJpeg(ScaledPicture(), 85, keep).isEmpty());
     QVERIFY(fixtures::pictureOf(fixtures::quarteredImage(QSize(10, 10)), QSize(0, 0)).isNull());
 }
 
-void JpegWritingTest::transparencyBecomesWhite()
+// WebP holds no side beyond 16383 pixels: the encoder fails and says why.
+void EncodingTest::failedEncodeTellsTheEnginesWords()
+{
+    QImage line(20000, 1, QImage::Format_RGB32);
+    line.fill(Qt::gray);
+    QString engineText;
+    QVERIFY(encodePicture(fixtures::pictureOf(line, line.size()), OutputFormat::WebP, 80, keep, nullptr, {}, &engineText)
+                .isEmpty());
+    QVERIFY(!engineText.isEmpty());
+}
+
+void EncodingTest::transparencyBecomesWhite()
 {
     QImage logo(64, 64, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
@@ -103,7 +102,7 @@ void JpegWritingTest::transparencyBecomesWhite()
     QVERIFY2(pixel.red() > 245 && pixel.green() > 245 && pixel.blue() > 245, qPrintable(pixel.name()));
 }
 
-void JpegWritingTest::widthEncodingKeepsProportions()
+void EncodingTest::widthEncodingKeepsProportions()
 {
     QImage decoded;
     const QSize size = scaledSizeToWidth(QSize(3000, 2000), 600);
@@ -111,7 +110,7 @@ void JpegWritingTest::widthEncodingKeepsProportions()
     QCOMPARE(decoded.size(), QSize(600, 400));
 }
 
-void JpegWritingTest::metadataPolicies_data()
+void EncodingTest::metadataPolicies_data()
 {
     QTest::addColumn<MetadataPolicy>("policy");
     QTest::addColumn<QStringList>("kept");
@@ -123,7 +122,7 @@ void JpegWritingTest::metadataPolicies_data()
                                          << QStringList{"exif-data", "exif-ifd0-Make", "exif-ifd3-GPSLatitude"};
 }
 
-void JpegWritingTest::metadataPolicies()
+void EncodingTest::metadataPolicies()
 {
     QFETCH(MetadataPolicy, policy);
     QFETCH(QStringList, kept);
@@ -147,8 +146,40 @@ void JpegWritingTest::metadataPolicies()
     QVERIFY(!written.get_typeof(VIPS_META_ORIENTATION) || written.get_int(VIPS_META_ORIENTATION) == 1);
 }
 
+// The EXIF fields libvips reads from an output, by name: for JPEG XL, from its
+// container's Exif box.
+static QMap<QString, QString> exifFieldsOf(const QByteArray &bytes, OutputFormat format)
+{
+    const QByteArray carrier = fixtures::metadataCarrier(bytes, format);
+    const vips::VImage read = vips::VImage::new_from_buffer(carrier.constData(), size_t(carrier.size()), "");
+    QMap<QString, QString> fields;
+    for (const QString &name : fixtures::metadataFields(carrier).filter(QStringLiteral("exif-ifd")))
+        fields.insert(name, QString::fromUtf8(read.get_string(name.toUtf8().constData())));
+    return fields;
+}
+
+// JPEG XL's EXIF block is rebuilt apart from the engine's savers: it keeps the same
+// tags with the same values as the JPEG of the same picture, and never the place.
+void EncodingTest::jpegXlKeepsWhatJpegKeeps()
+{
+    const QString path = dir.filePath("camera-for-jxl.jpg");
+    const QByteArray photo = fixtures::jpegBytes(fixtures::quarteredImage(QSize(120, 80)));
+    QVERIFY(fixtures::writeFile(path, fixtures::withCameraExif(photo, 6)));
+    const ScaledPicture picture = ImageFile(path).readScaled(QSize(40, 60));
+    const QMap<QString, QString> jpeg = exifFieldsOf(encodeJpeg(picture, 85, keep), OutputFormat::Jpeg);
+    const QMap<QString, QString> jxl =
+        exifFieldsOf(encodePicture(picture, OutputFormat::JpegXl, 85, keep), OutputFormat::JpegXl);
+    QVERIFY(jxl.value("exif-ifd0-Make").startsWith("FennickCam"));
+    QVERIFY(jxl.value("exif-ifd2-DateTimeOriginal").startsWith("2024:07:14 10:30:00"));
+    QVERIFY(jxl.value("exif-ifd0-Orientation").startsWith("1 "));
+    QVERIFY(jxl.value("exif-ifd2-PixelXDimension").startsWith("40 "));
+    QVERIFY2(jxl.keys().filter("exif-ifd3-").isEmpty(), qPrintable(jxl.keys().join(' ')));
+    QCOMPARE(jxl.keys(), jpeg.keys());
+    QCOMPARE(jxl, jpeg);
+}
+
 // The same pixels with standard tables would be larger.
-void JpegWritingTest::tablesOptimisedAndScansBySize()
+void EncodingTest::tablesOptimisedAndScansBySize()
 {
     const QImage photo = fixtures::quarteredImage(QSize(400, 300));
     const QByteArray ours = encodeJpeg(fixtures::pictureOf(photo, photo.size()), 85, MetadataPolicy::RemoveAll);
@@ -164,9 +195,10 @@ void JpegWritingTest::tablesOptimisedAndScansBySize()
     QCOMPARE(scansOf(baseline), 0);
 }
 
-// A single save keeps the smaller of a baseline and a progressive file; with a core
-// busy for every picture (Save Many) the encoder makes the baseline one only.
-void JpegWritingTest::progressiveTrialOnlyWithCoresToSpare()
+// A single save keeps the smaller of a baseline and a progressive file; told that
+// every core is busy with a picture of its own (Save Many), the encoder makes the
+// baseline one only.
+void EncodingTest::progressiveTrialOnlyWithCoresToSpare()
 {
     const QString photo = "/usr/share/backgrounds/mate/abstract/Elephants.jpg";
     if (!QFile::exists(photo))
@@ -174,17 +206,13 @@ void JpegWritingTest::progressiveTrialOnlyWithCoresToSpare()
     const ScaledPicture picture = ImageFile(photo).readScaled(QSize(800, 450));
     const QByteArray alone = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
     QCOMPARE(scansOf(alone), 1);
-    QByteArray oneCoreEach;
-    {
-        const OneEngineThreadPerPicture oneThreadEach;
-        oneCoreEach = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
-    }
+    const QByteArray oneCoreEach = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll, nullptr, oneCorePerPicture);
     QCOMPARE(scansOf(oneCoreEach), 0);
     QVERIFY(oneCoreEach.size() > alone.size());
     QVERIFY(fixtures::psnr(decodedImage(oneCoreEach), decodedImage(alone)) > 60);
 }
 
-void JpegWritingTest::writesUnderExactName()
+void EncodingTest::writesUnderExactName()
 {
     const QString path = dir.filePath("no-extension");
     QVERIFY(writeFileAtomically(path, "\xff\xd8 data"));
@@ -192,7 +220,7 @@ void JpegWritingTest::writesUnderExactName()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"no-extension"});
 }
 
-void JpegWritingTest::failedWriteKeepsExistingFile_data()
+void EncodingTest::failedWriteKeepsExistingFile_data()
 {
     QTest::addColumn<int>("newSize");
     // Small writes stay in the file's buffer and fail only when it is flushed.
@@ -201,7 +229,7 @@ void JpegWritingTest::failedWriteKeepsExistingFile_data()
 }
 
 // A disk that fills up half way through must not cost the user the file that was there.
-void JpegWritingTest::failedWriteKeepsExistingFile()
+void EncodingTest::failedWriteKeepsExistingFile()
 {
     QFETCH(int, newSize);
     const QString path = dir.filePath("existing.jpg");
@@ -215,7 +243,7 @@ void JpegWritingTest::failedWriteKeepsExistingFile()
     QCOMPARE(QDir(dir.path()).entryList({"existing*"}, QDir::Files), QStringList{"existing.jpg"});
 }
 
-void JpegWritingTest::unwritablePathFails_data()
+void EncodingTest::unwritablePathFails_data()
 {
     QTest::addColumn<QString>("relative");
     QTest::newRow("missing folder") << "no/such/folder/out.jpg";
@@ -223,14 +251,14 @@ void JpegWritingTest::unwritablePathFails_data()
     QTest::newRow("empty") << "";
 }
 
-void JpegWritingTest::unwritablePathFails()
+void EncodingTest::unwritablePathFails()
 {
     QFETCH(QString, relative);
     const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
     QVERIFY(!writeFileAtomically(path, "\xff\xd8"));
 }
 
-void JpegWritingTest::outputResolution_data()
+void EncodingTest::outputResolution_data()
 {
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<MetadataPolicy>("policy");
@@ -252,7 +280,7 @@ void JpegWritingTest::outputResolution_data()
 }
 
 // What a program that places pictures by their resolution reads from an output.
-void JpegWritingTest::outputResolution()
+void EncodingTest::outputResolution()
 {
     QFETCH(QByteArray, source);
     QFETCH(MetadataPolicy, policy);
@@ -272,5 +300,5 @@ void JpegWritingTest::outputResolution()
     }
 }
 
-QTEST_MAIN(JpegWritingTest)
-#include "tst_jpegwriting.moc"
+QTEST_MAIN(EncodingTest)
+#include "tst_encoding.moc"

@@ -1,11 +1,13 @@
 // The program's only encoder: JPEG, and WebP, AVIF and JPEG XL beside it.
-#ifndef FENNICK_JPEGENCODING_H
-#define FENNICK_JPEGENCODING_H
+#ifndef FENNICK_ENCODING_H
+#define FENNICK_ENCODING_H
 
 #include <QByteArray>
+#include <QString>
 
 #include <atomic>
 
+#include "imageengine.h"
 #include "outputformat.h"
 
 class ScaledPicture;
@@ -20,17 +22,21 @@ enum class MetadataPolicy {
 };
 
 // JPEG bytes of picture at quality 0 to 100, with optimised Huffman tables, up to
-// 2 megapixels progressive where that is smaller, and the metadata the policy allows.
-// Empty for a null picture or when the encoder fails. Stops, empty, soon after
-// cancel, when given, is set.
+// 2 megapixels progressive where that is smaller and use allows the trial, and the
+// metadata the policy allows. Empty for a null picture or when the encoder fails,
+// with the engine's words in engineText when given. Stops, empty, soon after cancel,
+// when given, is set.
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
-                      const std::atomic<bool> *cancel = nullptr);
+                      const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {},
+                      QString *engineText = nullptr);
 
 // The bytes of picture in format at quality 0 to 100 on that encoder's own scale,
 // with the metadata the policy allows, upright and in sRGB: JPEG as encodeJpeg makes
 // it, WebP and AVIF (AV1) lossy, JPEG XL with the distance its quality gives. Empty
-// for a null picture or when the encoder fails, and soon after cancel is set.
+// for a null picture or when the encoder fails, with the engine's words in
+// engineText when given, and soon after cancel is set.
 QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                         const std::atomic<bool> *cancel = nullptr);
+                         const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {},
+                         QString *engineText = nullptr);
 
 #endif

@@ -1,18 +1,25 @@
-// Reading image files through the one reader, and the scaling sizes.
+// Reading image files through the one reader.
 #include <QtTest>
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <functional>
+
+#include <unistd.h>
 
 #include "fixtures.h"
 #include "decodedimagecache.h"
-#include "imagereading.h"
+#include "formatpolicy.h"
+#include "imagefile.h"
 #include "imageengine.h"
 #include "vipsapi.h"
 #include "scaling.h"
 
-class ImageReadingTest : public QObject
+class ImageFileTest : public QObject
 {
     Q_OBJECT
 
@@ -43,32 +50,25 @@ private slots:
     void cmykJpegKeepsItsColours();
     void brokenFilesOpenOrFail_data();
     void brokenFilesOpenOrFail();
-
-    void scaledSizesMatchToolkit_data();
-    void scaledSizesMatchToolkit();
-    void thinSizesKeepAPixel_data();
-    void thinSizesKeepAPixel();
-    void workAreaFit_data();
-    void workAreaFit();
-    void scaledImageHasExactSize();
+    void damagedFileTellsOnlyTheLog();
 
 private:
     QTemporaryDir dir;
 };
 
-void ImageReadingTest::initTestCase()
+void ImageFileTest::initTestCase()
 {
     QVERIFY(dir.isValid());
 }
 
-void ImageReadingTest::readsJpegAtItsSize()
+void ImageFileTest::readsJpegAtItsSize()
 {
     const QString path = dir.filePath("plain.jpg");
     QVERIFY(fixtures::writeJpeg(path, QSize(64, 48)));
     QCOMPARE(readImage(path).size(), QSize(64, 48));
 }
 
-void ImageReadingTest::appliesExifOrientation_data()
+void ImageFileTest::appliesExifOrientation_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QSize>("size");
@@ -80,7 +80,7 @@ void ImageReadingTest::appliesExifOrientation_data()
     QTest::newRow("3, upside down") << 3 << QSize(80, 60) << QColor(Qt::yellow);
 }
 
-void ImageReadingTest::appliesExifOrientation()
+void ImageFileTest::appliesExifOrientation()
 {
     QFETCH(int, orientation);
     QFETCH(QSize, size);
@@ -105,7 +105,7 @@ static QByteArray twoFrameGif()
                                "2c000000000100010000" "02024c0100" "3b");
 }
 
-void ImageReadingTest::readsFirstGifFrame()
+void ImageFileTest::readsFirstGifFrame()
 {
     const QString path = dir.filePath("frames.gif");
     QVERIFY(fixtures::writeFile(path, twoFrameGif()));
@@ -114,7 +114,7 @@ void ImageReadingTest::readsFirstGifFrame()
     QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::red));
 }
 
-void ImageReadingTest::unreadableFilesGiveNull_data()
+void ImageFileTest::unreadableFilesGiveNull_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("create");
@@ -124,7 +124,7 @@ void ImageReadingTest::unreadableFilesGiveNull_data()
     QTest::newRow("truncated jpeg header") << QByteArray::fromHex("ffd8ffe000104a46") << true;
 }
 
-void ImageReadingTest::unreadableFilesGiveNull()
+void ImageFileTest::unreadableFilesGiveNull()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, create);
@@ -135,14 +135,14 @@ void ImageReadingTest::unreadableFilesGiveNull()
 }
 
 // Beyond the toolkit's default limit of 128 MB, which refuses such photos outright.
-void ImageReadingTest::readsLargePhoto()
+void ImageFileTest::readsLargePhoto()
 {
     const QString path = dir.filePath("large.jpg");
     QVERIFY(fixtures::writeJpeg(path, QSize(16000, 10000), 50));
     QCOMPARE(readImage(path).size(), QSize(16000, 10000));
 }
 
-void ImageReadingTest::refusesOversizedHeaderWithoutDecoding()
+void ImageFileTest::refusesOversizedHeaderWithoutDecoding()
 {
     const QString path = dir.filePath("claims-huge.png");
     QVERIFY(fixtures::writeFile(path, fixtures::pngDeclaringSize(100000, 100000)));
@@ -150,12 +150,12 @@ void ImageReadingTest::refusesOversizedHeaderWithoutDecoding()
     QVERIFY(readImage(path).isNull());
 }
 
-void ImageReadingTest::requiredFormatsPresent()
+void ImageFileTest::requiredFormatsPresent()
 {
     QCOMPARE(missingImageFormats(), QStringList());
 }
 
-void ImageReadingTest::packsEveryPixelAtEveryRowWidth_data()
+void ImageFileTest::packsEveryPixelAtEveryRowWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("alpha");
@@ -166,7 +166,7 @@ void ImageReadingTest::packsEveryPixelAtEveryRowWidth_data()
     }
 }
 
-void ImageReadingTest::packsEveryPixelAtEveryRowWidth()
+void ImageFileTest::packsEveryPixelAtEveryRowWidth()
 {
     QFETCH(int, width);
     QFETCH(bool, alpha);
@@ -188,14 +188,14 @@ void ImageReadingTest::packsEveryPixelAtEveryRowWidth()
     }
 }
 
-void ImageReadingTest::everyOrientationAsQtReadsIt_data()
+void ImageFileTest::everyOrientationAsQtReadsIt_data()
 {
     QTest::addColumn<int>("orientation");
     for (int orientation = 1; orientation <= 8; ++orientation)
         QTest::addRow("%d", orientation) << orientation;
 }
 
-void ImageReadingTest::everyOrientationAsQtReadsIt()
+void ImageFileTest::everyOrientationAsQtReadsIt()
 {
     QFETCH(int, orientation);
     const QString path = dir.filePath(QString("orientation%1.jpg").arg(orientation));
@@ -210,7 +210,7 @@ void ImageReadingTest::everyOrientationAsQtReadsIt()
         QVERIFY(qAbs(qGray(image.pixel(corner)) - qGray(expected.pixel(corner))) < 8);
 }
 
-void ImageReadingTest::reducedReadMatchesFullRead_data()
+void ImageFileTest::reducedReadMatchesFullRead_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("width"); // 0: Save (600 X 450)
@@ -226,7 +226,7 @@ void ImageReadingTest::reducedReadMatchesFullRead_data()
 
 // Reading at a reduced size must give the size asked for to the pixel and, to the
 // eye, the same picture as reading the whole file and scaling it.
-void ImageReadingTest::reducedReadMatchesFullRead()
+void ImageFileTest::reducedReadMatchesFullRead()
 {
     QFETCH(QString, path);
     QFETCH(int, width);
@@ -242,7 +242,7 @@ void ImageReadingTest::reducedReadMatchesFullRead()
 }
 
 
-void ImageReadingTest::cacheDecodesUnchangedFileOnce()
+void ImageFileTest::cacheDecodesUnchangedFileOnce()
 {
     const QString path = dir.filePath("cached.jpg");
     QVERIFY(fixtures::writeJpeg(path, QSize(300, 200)));
@@ -260,7 +260,7 @@ void ImageReadingTest::cacheDecodesUnchangedFileOnce()
 }
 
 // A file cut short shows what is there, as Qt's reader shows it.
-void ImageReadingTest::truncatedJpegOpensAsQtOpensIt()
+void ImageFileTest::truncatedJpegOpensAsQtOpensIt()
 {
     const QByteArray whole = fixtures::jpegBytes(fixtures::quarteredImage(QSize(640, 480)));
     const QString path = dir.filePath("cut-short.jpg");
@@ -298,12 +298,12 @@ static void addFormatRows()
         QTest::newRow(suffix) << QByteArray(suffix);
 }
 
-void ImageReadingTest::readsEveryFormat_data()
+void ImageFileTest::readsEveryFormat_data()
 {
     addFormatRows();
 }
 
-void ImageReadingTest::readsEveryFormat()
+void ImageFileTest::readsEveryFormat()
 {
     QFETCH(QByteArray, suffix);
     const QSize size = suffix == ".ico" ? QSize(64, 48) : QSize(160, 120);
@@ -319,7 +319,7 @@ void ImageReadingTest::readsEveryFormat()
 }
 
 // Phones record a HEIC's rotation as an 'irot' property: the picture opens and saves turned.
-void ImageReadingTest::heicTurnedAsItsPropertySays()
+void ImageFileTest::heicTurnedAsItsPropertySays()
 {
     const QByteArray stored = fixtures::encodedBy(fixtures::quarteredImage(QSize(80, 60)), ".heic");
     const QString path = dir.filePath("turned.heic");
@@ -334,7 +334,7 @@ void ImageReadingTest::heicTurnedAsItsPropertySays()
 }
 
 // A photo tagged Adobe RGB shows and saves as its sRGB conversion, not as its raw numbers.
-void ImageReadingTest::convertsColourProfileToSrgb()
+void ImageFileTest::convertsColourProfileToSrgb()
 {
     QFile profileFile("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc");
     if (!profileFile.open(QIODevice::ReadOnly))
@@ -358,7 +358,7 @@ void ImageReadingTest::convertsColourProfileToSrgb()
 
 // Print colours: cyan, magenta, yellow and black ink in quarters of 0 or 255, no
 // profile, so the reader must fall back on a CMYK profile of its own.
-void ImageReadingTest::cmykJpegKeepsItsColours()
+void ImageFileTest::cmykJpegKeepsItsColours()
 {
     const int width = 80, height = 60;
     QByteArray inks(width * height * 4, '\0');
@@ -386,7 +386,7 @@ void ImageReadingTest::cmykJpegKeepsItsColours()
     QVERIFY2(black.lightness() < 80, qPrintable(black.name()));
 }
 
-void ImageReadingTest::brokenFilesOpenOrFail_data()
+void ImageFileTest::brokenFilesOpenOrFail_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("name");
@@ -408,7 +408,7 @@ void ImageReadingTest::brokenFilesOpenOrFail_data()
 }
 
 // Every broken file either opens or is refused; nothing crashes, hangs or runs away.
-void ImageReadingTest::brokenFilesOpenOrFail()
+void ImageFileTest::brokenFilesOpenOrFail()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
@@ -424,84 +424,62 @@ void ImageReadingTest::brokenFilesOpenOrFail()
     QVERIFY(scaled.isNull() || scaled.size() == QSize(60, 45));
 }
 
-void ImageReadingTest::scaledSizesMatchToolkit_data()
+namespace {
+
+// What the log's categories were told while a test listened, as "category: message".
+QStringList heard;
+
+void listen(QtMsgType, const QMessageLogContext &context, const QString &message)
 {
-    QTest::addColumn<QSize>("source");
-    QTest::addColumn<int>("target");
-    QTest::newRow("3000x2000 to 600") << QSize(3000, 2000) << 600;
-    QTest::newRow("1001x333 to 17") << QSize(1001, 333) << 17;
-    QTest::newRow("333x1001 to 449") << QSize(333, 1001) << 449;
-    QTest::newRow("enlarge 7x3 to 1000") << QSize(7, 3) << 1000;
-    QTest::newRow("same size") << QSize(640, 480) << 640;
-    QTest::newRow("zero") << QSize(640, 480) << 0;
-    QTest::newRow("negative") << QSize(640, 480) << -3;
+    heard << QString::fromLatin1(context.category) + QStringLiteral(": ") + message;
 }
 
-void ImageReadingTest::scaledSizesMatchToolkit()
+// Everything written to the standard error while run runs.
+QByteArray standardErrorOf(const std::function<void()> &run)
 {
-    QFETCH(QSize, source);
-    QFETCH(int, target);
-    QImage image(source, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    QCOMPARE(scaledSizeToWidth(source, target), image.scaledToWidth(target, Qt::SmoothTransformation).size());
-    QCOMPARE(scaledSizeToHeight(source, target), image.scaledToHeight(target, Qt::SmoothTransformation).size());
+    QTemporaryFile capture;
+    if (!capture.open())
+        qFatal("cannot capture the standard error");
+    std::fflush(stderr);
+    const int terminal = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+    capture.seek(0);
+    return capture.readAll();
 }
 
-// Where the toolkit's scaling rounds a side to nothing, one pixel stays.
-void ImageReadingTest::thinSizesKeepAPixel_data()
+} // namespace
+
+// A file cut short: the engine's account of it reaches the caller and the log, which
+// is quiet unless asked; nothing of it reaches the terminal.
+void ImageFileTest::damagedFileTellsOnlyTheLog()
 {
-    QTest::addColumn<QSize>("source");
-    QTest::addColumn<int>("target");
-    QTest::addColumn<QSize>("toWidth");
-    QTest::addColumn<QSize>("toHeight");
-    QTest::newRow("thin line") << QSize(2000, 1) << 10 << QSize(10, 1) << QSize(20000, 10);
-    QTest::newRow("thin column") << QSize(1, 3000) << 10 << QSize(10, 30000) << QSize(1, 10);
+    const QByteArray whole = fixtures::jpegBytes(fixtures::quarteredImage(QSize(640, 480)));
+    const QString path = dir.filePath("cut-short-quietly.jpg");
+    QVERIFY(fixtures::writeFile(path, whole.left(whole.size() / 2)));
+    bool damaged = false;
+    QString engineText;
+    const QByteArray printed = standardErrorOf([&] {
+        ImageFile file(path);
+        file.readWhole();
+        damaged = file.isDamaged();
+        engineText = file.engineText();
+    });
+    QVERIFY(damaged);
+    QVERIFY2(printed.isEmpty(), printed.constData());
+    QVERIFY(!engineText.isEmpty());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("fennick.imagefiles=true"));
+    const QtMessageHandler before = qInstallMessageHandler(listen);
+    readImage(path);
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    const QStringList logged = heard.filter(QStringLiteral("fennick.imagefiles: "));
+    QVERIFY2(!logged.filter(engineText).isEmpty(), qPrintable(heard.join(QLatin1Char('\n'))));
 }
 
-void ImageReadingTest::thinSizesKeepAPixel()
-{
-    QFETCH(QSize, source);
-    QFETCH(int, target);
-    QFETCH(QSize, toWidth);
-    QFETCH(QSize, toHeight);
-    QCOMPARE(scaledSizeToWidth(source, target), toWidth);
-    QCOMPARE(scaledSizeToHeight(source, target), toHeight);
-    QCOMPARE(workAreaFitSize(source, QSize(504, 404)).isEmpty(), false);
-}
-
-void ImageReadingTest::workAreaFit_data()
-{
-    QTest::addColumn<QSize>("source");
-    QTest::addColumn<QSize>("area");
-    QTest::addColumn<QSize>("fitted");
-    QTest::newRow("wide, by width") << QSize(1000, 500) << QSize(604, 400) << QSize(600, 300);
-    QTest::newRow("wide, refit by height") << QSize(1000, 800) << QSize(604, 400) << QSize(495, 396);
-    QTest::newRow("wide, within the margin band") << QSize(1000, 666) << QSize(604, 402) << QSize(600, 400);
-    QTest::newRow("wide, just over the area") << QSize(1000, 666) << QSize(604, 399) << QSize(593, 395);
-    QTest::newRow("tall, by height") << QSize(500, 1000) << QSize(400, 604) << QSize(300, 600);
-    QTest::newRow("tall, refit by width") << QSize(800, 1000) << QSize(400, 604) << QSize(396, 495);
-    QTest::newRow("square takes the height branch") << QSize(800, 800) << QSize(604, 400) << QSize(396, 396);
-    QTest::newRow("small image is enlarged") << QSize(100, 50) << QSize(604, 400) << QSize(600, 300);
-    QTest::newRow("zero target width") << QSize(100, 50) << QSize(4, 400) << QSize(0, 0);
-    QTest::newRow("negative target height") << QSize(50, 100) << QSize(400, 2) << QSize(0, 0);
-}
-
-void ImageReadingTest::workAreaFit()
-{
-    QFETCH(QSize, source);
-    QFETCH(QSize, area);
-    QFETCH(QSize, fitted);
-    QCOMPARE(workAreaFitSize(source, area), fitted);
-}
-
-void ImageReadingTest::scaledImageHasExactSize()
-{
-    QImage image(333, 1001, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QCOMPARE(scaledImage(image, QSize(17, 51)).size(), QSize(17, 51));
-    QVERIFY(scaledImage(image, QSize(0, 0)).isNull());
-    QVERIFY(scaledImage(QImage(), QSize(10, 10)).isNull());
-}
-
-QTEST_MAIN(ImageReadingTest)
-#include "tst_imagereading.moc"
+QTEST_MAIN(ImageFileTest)
+#include "tst_imagefile.moc"

@@ -1,4 +1,4 @@
-#include "jpegencoding.h"
+#include "encoding.h"
 
 #include <QSet>
 
@@ -7,13 +7,9 @@
 
 #include "vipsapi.h"
 
-#include "imageengine.h"
-#include "imagereading.h"
-
-// libvips' own step that rebuilds a picture's EXIF block from its exif-ifd fields,
-// which each of its savers but JPEG XL's runs before writing; it has no public
-// header, but is exported for libvips' loadable modules.
-extern "C" int vips__exif_update(VipsImage *image);
+#include "enginemessages.h"
+#include "exifblock.h"
+#include "scaledpicture.h"
 
 using vips::VImage;
 
@@ -218,30 +214,18 @@ QByteArray box(const char *type, const QByteArray &payload)
     return bigEndian32(quint32(8 + payload.size())) + QByteArray(type, 4) + payload;
 }
 
-// The picture's EXIF block as a saver would write it: rebuilt from the fields the
-// policy left, orientation 1 and the new size included; empty when it has none.
-QByteArray rebuiltExif(const VImage &out)
-{
-    if (!out.get_typeof(VIPS_META_EXIF_NAME))
-        return QByteArray();
-    VImage copy = out.copy();
-    if (vips__exif_update(copy.get_image()) != 0)
-        throw vips::VError();
-    size_t length = 0;
-    const void *data = copy.get_blob(VIPS_META_EXIF_NAME, &length);
-    return QByteArray(static_cast<const char *>(data), qsizetype(length));
-}
-
 // The engine's JPEG XL saver writes a bare codestream without EXIF. With EXIF to
 // keep, the codestream goes into the format's box container beside an Exif box,
-// whose payload is the TIFF header's offset (0) and the TIFF data.
+// whose payload is the TIFF header's offset (0) and the TIFF data. Four boxes are
+// written here: libjxl's own box calls would mean driving its encoder ourselves,
+// beside the engine's saver that every other JPEG XL goes through.
 QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
 {
     const QByteArray codestream = bytesOf(out.jxlsave_buffer(VImage::option()
                                                                  ->set("Q", qBound(0, quality, 100))
                                                                  ->set("effort", jpegXlEffort)
                                                                  ->set("strip", strip)));
-    QByteArray exif = strip ? QByteArray() : rebuiltExif(out);
+    QByteArray exif = strip ? QByteArray() : rebuiltExifBlock(out);
     if (exif.startsWith(QByteArray("Exif\0\0", 6)))
         exif.remove(0, 6);
     if (exif.isEmpty())
@@ -251,10 +235,19 @@ QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
            + box("jxlc", codestream);
 }
 
+// The engine's words for an encode that failed: in the log, and in engineText when
+// the caller asked for them.
+void keepEncoderError(const vips::VError &error, OutputFormat format, QString *engineText)
+{
+    const QString text = loggedEngineError(error, outputFormatKey(format));
+    if (engineText)
+        *engineText = text;
+}
+
 } // namespace
 
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
-                      const std::atomic<bool> *cancel)
+                      const std::atomic<bool> *cancel, const EngineUse &use, QString *engineText)
 {
     if (picture.isNull())
         return QByteArray();
@@ -264,31 +257,29 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         const VImage out = withResolution(strip ? picture.engineImage().copy()
                                                 : withDescriptiveMetadata(picture.engineImage()));
         stopEngineWorkWhenCancelled(out, cancel);
-        if (qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels)
-            return jpegBytes(out, quality, false, strip);
-        // With a core for every picture already (OneEngineThreadPerPicture: Save Many), a
-        // progressive trial would run on the picture's own core after the baseline: 6 to
-        // 8 ms a file at 600 by 450, over a third of a small photo's processor time, for
-        // files 2% smaller on average (at most 6.6%, mate-backgrounds). Baseline alone, then.
-        if (vips_concurrency_get() == 1)
+        limitEngineThreads(out, use.threads);
+        const bool large = qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels;
+        if (large || !use.progressiveTrial)
             return jpegBytes(out, quality, false, strip);
         // The two encodes run side by side, on two cores.
-        std::future<QByteArray> progressive =
-            std::async(std::launch::async, [&] { return jpegBytes(out, quality, true, strip); });
+        std::future<QByteArray> progressive = std::async(std::launch::async, [&] {
+            releaseEngineStateWhenThreadEnds();
+            return jpegBytes(out, quality, true, strip);
+        });
         const QByteArray baseline = jpegBytes(out, quality, false, strip);
         const QByteArray progressiveBytes = progressive.get();
         return progressiveBytes.size() < baseline.size() ? progressiveBytes : baseline;
-    } catch (const vips::VError &) {
-        vips_error_clear();
+    } catch (const vips::VError &error) {
+        keepEncoderError(error, OutputFormat::Jpeg, engineText);
         return QByteArray();
     }
 }
 
 QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                         const std::atomic<bool> *cancel)
+                         const std::atomic<bool> *cancel, const EngineUse &use, QString *engineText)
 {
     if (format == OutputFormat::Jpeg)
-        return encodeJpeg(picture, quality, metadata, cancel);
+        return encodeJpeg(picture, quality, metadata, cancel, use, engineText);
     if (picture.isNull())
         return QByteArray();
     loadModulesToWrite(format);
@@ -297,6 +288,7 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
         const VImage out = withResolution(strip ? withoutMetadata(picture.engineImage())
                                                 : withDescriptiveMetadata(picture.engineImage()));
         stopEngineWorkWhenCancelled(out, cancel);
+        limitEngineThreads(out, use.threads);
         switch (format) {
         case OutputFormat::WebP:
             return webpBytes(out, quality, strip);
@@ -307,8 +299,8 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
         case OutputFormat::Jpeg:
             break;
         }
-    } catch (const vips::VError &) {
-        vips_error_clear();
+    } catch (const vips::VError &error) {
+        keepEncoderError(error, format, engineText);
     }
     return QByteArray();
 }

@@ -1,0 +1,25 @@
+// The engine's own words when it fails or warns: quiet in the log, and kept for callers.
+#ifndef FENNICK_ENGINEMESSAGES_H
+#define FENNICK_ENGINEMESSAGES_H
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace vips {
+class VError;
+}
+
+// Everything this folder logs. Quiet by default: QT_LOGGING_RULES="fennick.*=true"
+// shows it.
+Q_DECLARE_LOGGING_CATEGORY(lcImageFiles)
+
+// The engine's text for error, logged under lcImageFiles after subject (a file, or
+// what was being made). The engine keeps one error buffer for the whole process,
+// which is emptied here rather than left to grow.
+QString loggedEngineError(const vips::VError &error, const QString &subject);
+
+// Sends the engine's own GLib warnings and notes (domain "VIPS", such as "error in
+// tile") to lcImageFiles instead of the terminal.
+void logEngineWarnings();
+
+#endif

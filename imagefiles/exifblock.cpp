@@ -1,0 +1,175 @@
+#include "exifblock.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include <libexif/exif-data.h>
+
+#include "vipsapi.h"
+
+using vips::VImage;
+
+namespace {
+
+// libexif allocates through functions of ours, so that the thumbnail it read can be
+// freed here, as its API has no call for that.
+void *allocate(ExifLong size)
+{
+    return std::calloc(size, 1);
+}
+
+void *reallocate(void *block, ExifLong size)
+{
+    return std::realloc(block, size);
+}
+
+void release(void *block)
+{
+    std::free(block);
+}
+
+struct ExifDataRelease
+{
+    void operator()(ExifData *data) const { exif_data_unref(data); }
+};
+using OwnedExifData = std::unique_ptr<ExifData, ExifDataRelease>;
+
+// The engine reads a block without the entries its format requires, and adds them
+// (libexif's fix) before it makes fields of the entries: done the same way here,
+// the block's entries match the picture's fields.
+OwnedExifData loadedBlock(const QByteArray &block)
+{
+    // The engine's limits: libexif takes its length as an int.
+    if (block.size() < 4 || block.size() > (1 << 23))
+        throw vips::VError("exif: the EXIF block is too small or too large\n");
+    ExifMem *memory = exif_mem_new(allocate, reallocate, release);
+    OwnedExifData data(exif_data_new_mem(memory));
+    exif_mem_unref(memory);
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    // Loaders other than JPEG's hand over the TIFF data without its "Exif" header.
+    const QByteArray withHeader = block.startsWith("Exif") ? block : QByteArray("Exif\0\0", 6) + block;
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char *>(withHeader.constData()),
+                        unsigned(withHeader.size()));
+    exif_data_fix(data.get());
+    return data;
+}
+
+// The engine's name for an entry's field, such as "exif-ifd2-DateTimeOriginal".
+QByteArray fieldName(const ExifEntry *entry, ExifIfd ifd)
+{
+    const char *tag = exif_tag_get_name_in_ifd(entry->tag, ifd);
+    return tag ? "exif-ifd" + QByteArray::number(int(ifd)) + '-' + tag : QByteArray();
+}
+
+void removeEntriesWithoutField(ExifData *data, const VImage &picture)
+{
+    for (int ifd = 0; ifd < EXIF_IFD_COUNT; ++ifd) {
+        ExifContent *content = data->ifd[ifd];
+        // Removing shifts the entries that follow, so the list is walked from its end.
+        for (unsigned int i = content->count; i-- > 0;) {
+            const QByteArray name = fieldName(content->entries[i], ExifIfd(ifd));
+            if (name.isEmpty() || !picture.get_typeof(name.constData()))
+                exif_content_remove_entry(content, content->entries[i]);
+        }
+    }
+}
+
+// The entry for tag in ifd, made with its format's defaults when the block has none.
+ExifEntry *entryFor(ExifData *data, ExifIfd ifd, ExifTag tag)
+{
+    if (ExifEntry *entry = exif_content_get_entry(data->ifd[ifd], tag))
+        return entry;
+    ExifMem *memory = exif_mem_new(allocate, reallocate, release);
+    ExifEntry *entry = exif_entry_new_mem(memory);
+    exif_mem_unref(memory);
+    entry->tag = tag;
+    exif_content_add_entry(data->ifd[ifd], entry);
+    exif_entry_unref(entry);
+    exif_entry_initialize(entry, tag);
+    return entry;
+}
+
+void setNumber(ExifData *data, ExifIfd ifd, ExifTag tag, int value)
+{
+    ExifEntry *entry = entryFor(data, ifd, tag);
+    if (!entry->data || entry->components < 1)
+        return;
+    const ExifByteOrder order = exif_data_get_byte_order(data);
+    if (entry->format == EXIF_FORMAT_SHORT)
+        exif_set_short(entry->data, order, ExifShort(value));
+    else if (entry->format == EXIF_FORMAT_LONG)
+        exif_set_long(entry->data, order, ExifLong(value));
+}
+
+// A value already within a ten-thousandth is left as the source wrote it;
+// another is written in thousandths, as the engine writes it.
+void setRational(ExifData *data, ExifIfd ifd, ExifTag tag, double value)
+{
+    ExifEntry *entry = entryFor(data, ifd, tag);
+    if (!entry->data || entry->components < 1 || entry->format != EXIF_FORMAT_RATIONAL)
+        return;
+    const ExifByteOrder order = exif_data_get_byte_order(data);
+    const ExifRational old = exif_get_rational(entry->data, order);
+    const double oldValue = old.denominator == 0 ? 0 : double(old.numerator) / old.denominator;
+    if (std::abs(oldValue - value) > 0.0001)
+        exif_set_rational(entry->data, order, ExifRational{ExifLong(value * 1000), 1000});
+}
+
+// The engine's resolution is in pixels a millimetre; EXIF's in the unit the
+// picture's file gave, inches unless it said otherwise.
+void setResolution(ExifData *data, const VImage &picture)
+{
+    int unit = 2;
+    double perMillimetre = 25.4;
+    if (picture.get_typeof(VIPS_META_RESOLUTION_UNIT)) {
+        const QByteArray given(picture.get_string(VIPS_META_RESOLUTION_UNIT));
+        if (given.startsWith("cm")) {
+            unit = 3;
+            perMillimetre = 10;
+        } else if (given.startsWith("none")) {
+            unit = 1;
+            perMillimetre = 1;
+        }
+    }
+    setRational(data, EXIF_IFD_0, EXIF_TAG_X_RESOLUTION, picture.xres() * perMillimetre);
+    setRational(data, EXIF_IFD_0, EXIF_TAG_Y_RESOLUTION, picture.yres() * perMillimetre);
+    setNumber(data, EXIF_IFD_0, EXIF_TAG_RESOLUTION_UNIT, unit);
+}
+
+void dropThumbnail(ExifData *data)
+{
+    release(data->data);
+    data->data = nullptr;
+    data->size = 0;
+}
+
+QByteArray savedBlock(ExifData *data)
+{
+    unsigned char *bytes = nullptr;
+    unsigned int length = 0;
+    exif_data_save_data(data, &bytes, &length);
+    const QByteArray block(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    release(bytes);
+    if (block.isEmpty())
+        throw vips::VError("exif: the EXIF block could not be written\n");
+    return block;
+}
+
+} // namespace
+
+QByteArray rebuiltExifBlock(const VImage &picture)
+{
+    if (!picture.get_typeof(VIPS_META_EXIF_NAME))
+        return QByteArray();
+    size_t length = 0;
+    const void *bytes = picture.get_blob(VIPS_META_EXIF_NAME, &length);
+    const OwnedExifData data = loadedBlock(QByteArray(static_cast<const char *>(bytes), qsizetype(length)));
+    removeEntriesWithoutField(data.get(), picture);
+    setResolution(data.get(), picture);
+    setNumber(data.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, picture.width());
+    setNumber(data.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, picture.height());
+    setNumber(data.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION, vips_image_get_orientation(picture.get_image()));
+    dropThumbnail(data.get());
+    return savedBlock(data.get());
+}

@@ -1,0 +1,18 @@
+// The EXIF block an output carries, rebuilt through libexif from the tags left on a picture.
+#ifndef FENNICK_EXIFBLOCK_H
+#define FENNICK_EXIFBLOCK_H
+
+#include <QByteArray>
+
+namespace vips {
+class VImage;
+}
+
+// The picture's EXIF block ("Exif\0\0" and the TIFF data) as the engine's savers
+// write it: the source's block with only the tags that are still fields of
+// picture ("exif-ifd0-Make"...), without a thumbnail, and with picture's
+// resolution, size and orientation. Empty when picture has no block. Throws the
+// engine's error type when the block cannot be read or written.
+QByteArray rebuiltExifBlock(const vips::VImage &picture);
+
+#endif

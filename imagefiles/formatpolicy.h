@@ -1,0 +1,78 @@
+// Which files the program reads, by which reader, and what a read may cost.
+#ifndef FENNICK_FORMATPOLICY_H
+#define FENNICK_FORMATPOLICY_H
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+
+namespace vips {
+class VImage;
+}
+
+// Large enough for photos of 250 megapixels and more at four bytes a pixel.
+constexpr qint64 imageAllocationLimitBytes = qint64(2048) * 1024 * 1024;
+// The bytes of a pixel in the pictures handed to the view.
+constexpr int bytesPerPixel = 4;
+// A file may declare this many pixels whatever its size; beyond it, no more than
+// largestPixelsPerByte for each of its bytes. Photos need a few bytes for ten pixels,
+// flat drawings hundreds of pixels a byte; a tiny file that declares hundreds of
+// megapixels is a decompression bomb.
+constexpr qint64 pixelsAlwaysAllowed = 16 * 1000 * 1000;
+constexpr qint64 largestPixelsPerByte = 1000;
+// The most a read may cost, the decoded picture and the decoder's own buffers together.
+constexpr qint64 largestReadBytes = qint64(2560) * 1024 * 1024;
+
+// Whether an image of size may be made at all: not empty and within the memory limit.
+bool fitsInMemory(QSize size);
+// Whether a file of fileBytes may declare a picture of size (see largestPixelsPerByte).
+bool declaresPlausibleSize(QSize size, qint64 fileBytes);
+
+// The reader that takes a type of file.
+enum class Reader { Engine, Qt };
+
+// One type of image file the program reads. Reading goes by content, so a file
+// need not carry one of its suffixes.
+struct ReadableType
+{
+    Reader reader;
+    // The engine's loader or Qt's format that reads it: the allow-lists.
+    QByteArray readerName;
+    // Lower case, the usual first.
+    QStringList suffixes;
+    QStringList mimeTypes;
+};
+
+// Every type the program reads, the engine's first: the one list behind the Open
+// dialog's filter, the files a batch takes from a folder, the names a save asks
+// about, and the desktop entry's MimeType line.
+const QList<ReadableType> &readableTypes();
+// The suffixes of the types whose reader this program has (Qt's readers come as
+// plugins that may be missing), JPEG's first.
+QStringList readableFileSuffixes();
+// The MIME types of every readable type, in the list's order.
+QStringList readableMimeTypes();
+
+// Whether an engine loader, by the name the engine finds it under, is one the
+// program trusts with users' files; its others read text, drawings, documents and
+// scientific formats, which are no photos.
+bool isPhotoLoader(const char *loader);
+// Whether Qt's reader for format is one of the raster readers the program uses;
+// readers that draw (SVG) or follow references to other files never see a file.
+bool isPhotoFormatOfQt(const QByteArray &format);
+bool isDrawingFormat(const QByteArray &format);
+
+// Whether a file's first bytes are those of an image format: one that cannot be
+// read after them is damaged rather than foreign.
+bool startsLikeAnImage(const QByteArray &firstBytes);
+// ISO base media files (HEIC, HEIF, AVIF), and JPEG XL, by their first bytes: the
+// formats whose engine module is loaded when a file first needs it.
+bool startsLikeHeif(const QByteArray &firstBytes);
+bool startsLikeJpegXl(const QByteArray &firstBytes);
+
+// The bytes a pixel costs loader before it hands on the first row of the picture
+// header describes.
+int decoderBytesPerPixel(const char *loader, const vips::VImage &header);
+
+#endif

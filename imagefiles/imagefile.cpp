@@ -1,0 +1,426 @@
+#include "imagefile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QLocale>
+#include <QSet>
+
+#include <cerrno>
+#include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "vipsapi.h"
+
+#include "enginemessages.h"
+#include "formatpolicy.h"
+#include "outputformat.h"
+#include "pixelconversion.h"
+
+using vips::VImage;
+
+namespace {
+
+// Opens path for reading only when it is a regular file. Anything else (a FIFO, a
+// device, a folder) would block or make no sense; O_NONBLOCK keeps even the open
+// from blocking on a FIFO swapped in after a look at the path.
+int openRegularFile(const QString &path, ReadProblem *why, int *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        *why = readProblemForError(*error);
+        return -1;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *why = ReadProblem::NotAFile;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A source over the open file from its start; the descriptor is duplicated.
+vips::VSource sourceFromStart(int descriptor)
+{
+    ::lseek(descriptor, 0, SEEK_SET);
+    return vips::VSource::new_from_descriptor(descriptor);
+}
+
+// An engine image keeps metadata blocks (EXIF among them) that its loader may own:
+// the HEIF loader frees its block with the loader's own image, while every image
+// made from it still points at the block. The picture kept gets its own copies.
+void ownMetadataBlocks(VImage &image)
+{
+    VipsImage *own = image.get_image();
+    char **fields = vips_image_get_fields(own);
+    for (char **field = fields; *field; ++field) {
+        if (vips_image_get_typeof(own, *field) != VIPS_TYPE_BLOB)
+            continue;
+        const void *data = nullptr;
+        size_t length = 0;
+        if (vips_image_get_blob(own, *field, &data, &length) == 0)
+            vips_image_set_blob_copy(own, *field, data, length);
+    }
+    g_strfreev(fields);
+}
+
+// The fields of from's header that the encoder may pass on, set on to. The colour
+// profile stays behind: the pixels are already sRGB.
+void copyMetadata(const VImage &from, VImage &to)
+{
+    static const QSet<QByteArray> ownFields = {"width", "height", "bands", "format", "coding", "interpretation",
+                                               "xoffset", "yoffset", "xres", "yres", "filename", "mode",
+                                               VIPS_META_ICC_NAME};
+    char **fields = vips_image_get_fields(from.get_image());
+    for (char **field = fields; *field; ++field) {
+        if (ownFields.contains(QByteArray(*field)))
+            continue;
+        GValue value = G_VALUE_INIT;
+        if (vips_image_get(from.get_image(), *field, &value) == 0) {
+            vips_image_set(to.get_image(), *field, &value);
+            g_value_unset(&value);
+        }
+    }
+    g_strfreev(fields);
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat);
+}
+
+} // namespace
+
+ImageFile::ImageFile(const QString &path, const std::atomic<bool> *cancel)
+    : path(path), cancel(cancel)
+{
+    if (!ensureImageEngine()) {
+        fail(ReadProblem::EngineMissing);
+        return;
+    }
+    descriptor = openRegularFile(path, &why, &systemError);
+    if (descriptor < 0)
+        return;
+    struct stat status;
+    fileBytes = ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : 0;
+    if (!openThroughEngine() && !openThroughQt()) {
+        // A format the engine knows whose header it could not read is damaged, not foreign.
+        if (hasImageSignature && why == ReadProblem::NotAnImage)
+            why = ReadProblem::Damaged;
+        return;
+    }
+    if (refusedAsBomb(upright))
+        return;
+    if (!fitsInMemory(upright))
+        fail(ReadProblem::TooLarge);
+}
+
+ImageFile::~ImageFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+void ImageFile::fail(ReadProblem problem, int error)
+{
+    if (why == ReadProblem::None) {
+        why = problem;
+        systemError = error;
+    }
+}
+
+void ImageFile::refuse(const QString &reason)
+{
+    if (why != ReadProblem::None)
+        return;
+    why = ReadProblem::Refused;
+    refusedBecause = reason;
+}
+
+void ImageFile::keepEngineError(const vips::VError &error)
+{
+    engineFailure = loggedEngineError(error, path);
+}
+
+QString ImageFile::problemText(bool original) const
+{
+    return why == ReadProblem::Refused ? refusedBecause : readProblemText(why, original, systemError);
+}
+
+bool ImageFile::refusedAsBomb(QSize declared)
+{
+    if (declaresPlausibleSize(declared, fileBytes))
+        return false;
+    refuse(QCoreApplication::translate("ImageFile", "it declares far more pixels than its %1 can hold")
+               .arg(fileSizeText(fileBytes)));
+    return true;
+}
+
+// Whether reading costs at most largestReadBytes: the decoder's own share, and
+// for a whole read the picture handed to the view.
+bool ImageFile::readFitsInMemory(bool whole) const
+{
+    const qint64 pixels = qint64(upright.width()) * upright.height();
+    return pixels * (decoderBytes + (whole ? bytesPerPixel : 0)) <= largestReadBytes;
+}
+
+bool ImageFile::wasCancelled() const
+{
+    return cancel && cancel->load();
+}
+
+void ImageFile::stopWhenCancelled(const VImage &evaluated) const
+{
+    stopEngineWorkWhenCancelled(evaluated, cancel);
+}
+
+// The engine reads the formats whose loaders it trusts with users' files; the
+// loader is found from the file's first bytes, never from its name.
+bool ImageFile::openThroughEngine()
+{
+    QByteArray firstBytes(16, '\0');
+    firstBytes.resize(qMax<qsizetype>(0, ::pread(descriptor, firstBytes.data(), size_t(firstBytes.size()), 0)));
+    loadModulesFor(firstBytes);
+    hasImageSignature = startsLikeAnImage(firstBytes);
+    try {
+        vips::VSource source = sourceFromStart(descriptor);
+        const char *loader = vips_foreign_find_load_source(source.get_source());
+        if (!isPhotoLoader(loader)) {
+            // Without a loader the engine says why; one for another kind of file is
+            // the program's own refusal.
+            if (!loader)
+                keepEngineError(vips::VError());
+            return false;
+        }
+        hasImageSignature = true;
+        const VImage header = VImage::new_from_source(source, "");
+        decoderBytes = decoderBytesPerPixel(loader, header);
+        upright = QSize(header.width(), header.height());
+        if (vips_image_get_orientation_swap(header.get_image()))
+            upright.transpose();
+        hasColourProfile = header.get_typeof(VIPS_META_ICC_NAME) != 0;
+        throughEngine = true;
+        return true;
+    } catch (const vips::VError &error) {
+        keepEngineError(error);
+        return false;
+    }
+}
+
+// Formats the engine lacks or does not trust (BMP, ICO, XPM, PBM and others).
+bool ImageFile::openThroughQt()
+{
+    QFile file;
+    ::lseek(descriptor, 0, SEEK_SET);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        fail(ReadProblem::Other, errno);
+        return false;
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        fail(ReadProblem::NotAnImage);
+        return false;
+    }
+    if (isDrawingFormat(reader.format())) {
+        refuse(QCoreApplication::translate("ImageFile", "it is a drawing, not a photo"));
+        return false;
+    }
+    if (!isPhotoFormatOfQt(reader.format())) {
+        fail(ReadProblem::NotAnImage);
+        return false;
+    }
+    qtFormat = reader.format();
+    upright = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        upright.transpose();
+    // A header that declares no size is checked on the decoded image instead.
+    if (!upright.isValid())
+        upright = QSize(1, 1);
+    return true;
+}
+
+// The engine fills what it cannot decode in grey unless asked to fail on damage.
+// Asked to, it stops at the first truncated or corrupt part.
+QImage ImageFile::readWholeThroughEngine(bool failOnDamage)
+{
+    VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
+                                           VImage::option()
+                                               ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                               ->set("fail_on", failOnDamage ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE));
+    // A whole read is paced by the decoder, which hands out its rows in order:
+    // a second worker only waits for the first, and slows it (a 24-megapixel
+    // JPEG opens in 155 ms instead of 180).
+    limitEngineThreads(image, 1);
+    // A sequential read cannot be turned on the way: turn it in memory.
+    if (vips_image_get_orientation(image.get_image()) > 1) {
+        stopWhenCancelled(image);
+        image = image.copy_memory().autorot();
+    }
+    const VImage srgb = inSrgb(image, false);
+    stopWhenCancelled(srgb);
+    return toQImage(srgb);
+}
+
+QImage ImageFile::readWholeThroughQt()
+{
+    QFile file;
+    ::lseek(descriptor, 0, SEEK_SET);
+    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    // The format found on opening, so that no other reader is chosen for new content.
+    QImageReader reader(&file, qtFormat);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    // The decoded size holds over the declared one.
+    if (image.isNull() || !fitsInMemory(image.size())) {
+        fail(image.isNull() ? ReadProblem::Damaged : ReadProblem::TooLarge);
+        return QImage();
+    }
+    upright = image.size();
+    return image;
+}
+
+QImage ImageFile::readWhole()
+{
+    if (!isReadable())
+        return QImage();
+    if (!readFitsInMemory(true)) {
+        fail(ReadProblem::TooLarge);
+        return QImage();
+    }
+    if (throughEngine) {
+        try {
+            return readWholeThroughEngine(true);
+        } catch (const vips::VError &error) {
+            keepEngineError(error);
+        }
+        if (wasCancelled()) {
+            fail(ReadProblem::Cancelled);
+            return QImage();
+        }
+        // Damaged: the view shows what could be read, and says so.
+        fail(ReadProblem::Damaged);
+        try {
+            return readWholeThroughEngine(false);
+        } catch (const vips::VError &error) {
+            keepEngineError(error);
+            return QImage();
+        }
+    }
+    if (wasCancelled()) {
+        fail(ReadProblem::Cancelled);
+        return QImage();
+    }
+    return readWholeThroughQt();
+}
+
+ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
+{
+    ScaledPicture result;
+    if (!isReadable() || !canWriteOutputOfSize(target))
+        return result;
+    if (!readFitsInMemory(false)) {
+        fail(ReadProblem::TooLarge);
+        return result;
+    }
+    try {
+        VImage scaled;
+        if (throughEngine) {
+            auto options = VImage::option()
+                               ->set("height", target.height())
+                               ->set("size", VIPS_SIZE_FORCE)
+                               // Its own fail_on does not reach a loader from a source.
+                               ->set("option_string", "fail_on=error");
+            if (hasColourProfile)
+                options->set("export_profile", "srgb");
+            scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);
+        } else {
+            const QImage whole = readWhole();
+            if (whole.isNull())
+                return result;
+            scaled = resizedExactly(fromQImage(whole), target);
+        }
+        scaled = flattenedOntoWhite(inSrgb(scaled, true));
+        if (scaled.width() != target.width() || scaled.height() != target.height())
+            scaled = resizedExactly(scaled, target);
+        stopWhenCancelled(scaled);
+        limitEngineThreads(scaled, use.threads);
+        VImage kept = scaled.copy_memory();
+        // While scaled, and with it the loader, still lives.
+        ownMetadataBlocks(kept);
+        result.picture = std::make_shared<const VImage>(kept);
+    } catch (const vips::VError &error) {
+        keepEngineError(error);
+        fail(wasCancelled() ? ReadProblem::Cancelled : ReadProblem::Damaged);
+    }
+    return result;
+}
+
+ScaledPicture ImageFile::readReduced(QSize atLeast, const EngineUse &use)
+{
+    // Asking for more than the picture holds asks for the whole picture: its own
+    // size, which may be written where twice it could not.
+    atLeast = atLeast.boundedTo(upright);
+    if (!isReadable() || !canWriteOutputOfSize(atLeast))
+        return ScaledPicture();
+    // Both sides at least as asked, in the picture's own proportions.
+    const double factor = std::max(double(atLeast.width()) / upright.width(), double(atLeast.height()) / upright.height());
+    if (factor >= 1)
+        return readScaled(upright, use);
+    return readScaled(QSize(qMax(atLeast.width(), int(std::ceil(upright.width() * factor))),
+                            qMax(atLeast.height(), int(std::ceil(upright.height() * factor)))),
+                      use);
+}
+
+ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)
+{
+    ScaledPicture result;
+    if (!isReadable() || whole.size() != upright)
+        return result;
+    try {
+        VImage picture = flattenedOntoWhite(wrappedPixels(whole));
+        if (throughEngine) {
+            const VImage header = VImage::new_from_source(sourceFromStart(descriptor), "");
+            // Grey stays grey, as a smaller JPEG, as readScaled keeps it.
+            const VipsInterpretation kind = header.interpretation();
+            const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
+            picture = grey ? picture.extract_band(0).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W))
+                           : picture.copy();
+            copyMetadata(header, picture);
+            // While header, and with it the loader, still lives.
+            ownMetadataBlocks(picture);
+        }
+        result.picture = std::make_shared<const VImage>(picture);
+        if (!whole.hasAlphaChannel())
+            result.sameAsDecode = whole;
+    } catch (const vips::VError &error) {
+        keepEngineError(error);
+    }
+    return result;
+}
+
+QImage readImage(const QString &path)
+{
+    return ImageFile(path).readWhole();
+}
+
+QImage decodedImage(const QByteArray &encoded)
+{
+    if (encoded.isEmpty() || !ensureImageEngine())
+        return QImage();
+    try {
+        const VImage image = VImage::new_from_buffer(encoded.constData(), size_t(encoded.size()), "",
+                                                     VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        return toQImage(inSrgb(image, false));
+    } catch (const vips::VError &error) {
+        loggedEngineError(error, QStringLiteral("encoded picture"));
+        return QImage();
+    }
+}
