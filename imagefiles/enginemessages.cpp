@@ -14,21 +14,17 @@ QString loggedEngineError(const vips::VError &error, const QString &subject)
 
 namespace {
 
-void logEngineMessage(const gchar *, GLogLevelFlags level, const gchar *message, gpointer)
+void logEngineMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer)
 {
-    if (level & (G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG))
-        qCDebug(lcImageFiles).noquote() << "engine:" << QString::fromUtf8(message).trimmed();
-    else
-        qCInfo(lcImageFiles).noquote() << "engine:" << QString::fromUtf8(message).trimmed();
+    qCInfo(lcImageFiles).noquote() << "engine:" << QString::fromUtf8(message).trimmed();
 }
 
 } // namespace
 
 void logEngineWarnings()
 {
-    // Criticals and errors are the engine's own faults, not a file's: GLib still
-    // reports those itself.
-    const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO
-                                       | G_LOG_LEVEL_DEBUG);
-    g_log_set_handler("VIPS", levels, logEngineMessage, nullptr);
+    // Its notes for debugging (g_info, g_debug) stay with GLib, which drops them
+    // unless G_MESSAGES_DEBUG asks; criticals and errors are the engine's own
+    // faults, not a file's, and GLib still reports those itself.
+    g_log_set_handler("VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), logEngineMessage, nullptr);
 }

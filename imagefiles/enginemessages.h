@@ -18,8 +18,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcImageFiles)
 // which is emptied here rather than left to grow.
 QString loggedEngineError(const vips::VError &error, const QString &subject);
 
-// Sends the engine's own GLib warnings and notes (domain "VIPS", such as "error in
-// tile") to lcImageFiles instead of the terminal.
+// Sends the engine's own GLib warnings and messages (domain "VIPS", such as "error
+// in tile") to lcImageFiles instead of the terminal.
 void logEngineWarnings();
 
 #endif
