@@ -37,6 +37,7 @@
 #include <numeric>
 
 #include "batchsave.h"
+#include "filesaves.h"
 #include "comparewindow.h"
 #include "comparisonview.h"
 #include "imagedocument.h"
@@ -82,7 +83,7 @@ int firstTouch(const QString &in)
 int save600(const QString &in, const QString &outPath)
 {
     // Always the default metadata policy, whatever a user's settings say.
-    const SaveResult saved = ImageDocument::saveFileShorterSide450(in, outPath, MetadataPolicy::KeepDescriptive);
+    const SaveResult saved = saveFileShorterSide450(in, outPath, MetadataPolicy::KeepDescriptive);
     return saved.outcome == SaveResult::Outcome::Saved ? 0 : 1;
 }
 
@@ -117,7 +118,7 @@ int underSize(const QString &in, const QString &outPath, int width, int kilobyte
         return 1;
     QElapsedTimer timer;
     timer.start();
-    const ImageDocument::BudgetResult budget = document.saveUnderSize(outPath, width, qint64(kilobytes) * 1000);
+    const UnderSizeResult budget = document.saveUnderSize(outPath, width, qint64(kilobytes) * 1000);
     const double milliseconds = timer.nsecsElapsed() / 1e6;
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
         out << "does not fit\n";

@@ -18,7 +18,7 @@
 #include "atomicwrite.h"
 #include "failurereasons.h"
 #include "formatpolicy.h"
-#include "imagedocument.h"
+#include "filesaves.h"
 #include "imageengine.h"
 #include "scaling.h"
 
@@ -77,8 +77,8 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             problem.outcome = SaveResult::Outcome::SourceUnreadable;
             problem.failure = file.failure();
         } else {
-            const ImageDocument::BudgetResult budget =
-                ImageDocument::fileUnderSize(source, targetFor(file.uprightSize()).width(),
+            const UnderSizeResult budget =
+                fileUnderSize(source, targetFor(file.uprightSize()).width(),
                                              qint64(options.underKb) * 1000, options.metadata, options.format,
                                              oneCorePerPicture);
             problem = budget.saved;
@@ -86,7 +86,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             result->quality = budget.quality;
         }
     } else {
-        bytes = ImageDocument::scaledBytes(source, targetFor, options.quality, options.metadata, &problem,
+        bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem,
                                            options.format, oneCorePerPicture);
         result->quality = options.quality;
     }

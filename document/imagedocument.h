@@ -13,24 +13,14 @@
 
 #include "decodedimagecache.h"
 #include "encoding.h"
-#include "imagefile.h"
-#include "scaling.h"
+#include "savesteps.h"
+#include "undersizesearch.h"
+
+class WidthPictures;
 
 // Stopping work: open, the saves and the estimate take an optional cancel flag.
 // Once it is set, from any thread, their reading stops soon and they fail, writing
-// nothing; the flag must outlive the call (and, for estimateWork, the work).
-
-// What a save did: the picture it wrote, or why it wrote nothing.
-struct SaveResult
-{
-    // DoesNotFit: Save Under Size found nothing within the limit. Cancelled: the
-    // user stopped it; nothing was written.
-    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit, Cancelled };
-    Outcome outcome = Outcome::WriteFailed;
-    QSize size;      // of the picture written
-    qint64 bytes = 0;
-    QString failure; // why not, for the user
-};
+// nothing; the flag must outlive the call (and, for previewWork, the work).
 
 // The file Save Current Size would write now, made in memory: what the file size
 // figure counts and the Compare window shows.
@@ -53,8 +43,6 @@ struct SavePreview
 class ImageDocument
 {
 public:
-    constexpr static int saveQuality = 85;
-
     ImageDocument();
 
     // Makes path the current file, its image the source and the shown image. When
@@ -98,62 +86,24 @@ public:
     // written as JPEG at quality 85. savedImage, when given, receives the picture.
     SaveResult saveShorterSide450(const QString &destination, QImage *savedImage = nullptr,
                                   const std::atomic<bool> *cancel = nullptr);
-    // The same for any file, without opening it; in another format for a batch that
-    // asks for one.
-    static SaveResult saveFileShorterSide450(const QString &source, const QString &destination,
-                                             MetadataPolicy metadata, OutputFormat format = OutputFormat::Jpeg);
-    // The bytes Save (600 X 450) writes for any file, JPEG unless a batch asks for
-    // another format. Empty, with the reason in problem, when there are none.
-    static QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, SaveResult *problem,
-                                         OutputFormat format = OutputFormat::Jpeg);
-    // The bytes for any file scaled to the size targetFor gives for its upright size,
-    // in format at quality, read and encoded as use allows: what Save Many writes for
-    // each file. Empty, with the reason in problem, when there are none.
-    static QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality,
-                                  MetadataPolicy metadata, SaveResult *problem, OutputFormat format = OutputFormat::Jpeg,
-                                  const EngineUse &use = {});
     // Save Current Size: the current file read again, scaled to width in proportion,
     // in format at quality. Once cancel is set, nothing more is written.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
                            OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr);
-    // Save Under Size: at width, the highest quality from 20 to 95 whose file in format
-    // takes at most limitBytes; when none does, the largest width at which quality 75
-    // does. Higher qualities give files larger than the photo for little gain. trying
-    // is told of each quality or width before it is tried; once cancel is set, the
-    // search stops before its next encode and writes nothing.
-    struct BudgetResult
-    {
-        SaveResult saved;
-        int quality = 0;
-        int encodes = 0; // how many encodes it took to find
-        QByteArray bytes; // the file found, as written
-    };
-    constexpr static int lowestBudgetQuality = 20;
-    constexpr static int highestBudgetQuality = 95;
-    constexpr static int shrinkingBudgetQuality = 75;
-    constexpr static int narrowestBudgetWidth = 16;
-    enum class BudgetStep { Quality, Width };
-    using BudgetProgress = std::function<void(BudgetStep step, int value)>;
-    BudgetResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
-                               OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
-                               const BudgetProgress &trying = {});
-    // The same search for any file, without opening it, writing nothing, read and
-    // encoded as use allows: the file it found is in bytes, for Save Many to place
-    // for each file given a size in KB.
-    static BudgetResult fileUnderSize(const QString &source, int width, qint64 limitBytes, MetadataPolicy metadata,
-                                      OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {});
+    // Save Under Size: the search (UnderSizeSearch) over the current file read again,
+    // from the decode held where it serves; what it found is written to destination.
+    UnderSizeResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
+                                  OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
+                                  const UnderSizeSearch::Progress &trying = {});
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);
-    // The same as work for another thread, which may go on while this document runs
-    // other commands: it holds the file and the metadata policy as they are now. Once
-    // the picture is made it encodes only while stillWanted, when given, says so.
-    std::function<qint64()> estimateWork(int width, int quality, OutputFormat format,
-                                         std::function<bool()> stillWanted = {},
-                                         const std::atomic<bool> *cancel = nullptr) const;
-    // The same as estimateWork, giving the bytes themselves and, withPictures, the
-    // picture before and after encoding. counted, when given, hears the byte count
-    // as soon as it is known, before the pictures are made.
+    // The file saveAtWidth would write, made in memory by work for another thread,
+    // which may go on while this document runs other commands: it holds the file and
+    // the metadata policy as they are now. Once the picture is made it encodes only
+    // while stillWanted, when given, says so. withPictures, it also gives the picture
+    // before and after encoding; counted, when given, hears the byte count as soon as
+    // it is known, before the pictures are made.
     std::function<SavePreview()> previewWork(int width, int quality, OutputFormat format, bool withPictures,
                                              std::function<bool()> stillWanted = {},
                                              std::function<void(qint64)> counted = {},
@@ -166,9 +116,6 @@ public:
     qint64 fileBytes() const;
 
 private:
-    // Save Under Size's search, writing nothing: the file it found is in bytes.
-    BudgetResult underSize(int width, qint64 limitBytes, OutputFormat format, const std::atomic<bool> *cancel,
-                           const BudgetProgress &trying, const EngineUse &use);
     void showScaledSource(QSize size);
     const QImage &scalingSourceFor(QSize size);
 
@@ -194,7 +141,7 @@ private:
     // The current file scaled to width for the encoder, kept while the file and the
     // width stay the same, so that quality steps and the save that follows an
     // estimate only encode. Shared with estimates still running.
-    std::shared_ptr<class WidthPictures> widthPictures;
+    std::shared_ptr<WidthPictures> widthPictures;
 };
 
 #endif

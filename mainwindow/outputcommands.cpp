@@ -90,10 +90,10 @@ void nuvex::saveUnderSize()
         askSavePathAndFormat(proposedUnderSizePath(document.fileName(), *limitKb, outputFormat()), &format);
     if (path.isEmpty())
         return;
-    const ImageDocument::BudgetResult budget = work.run(
+    const UnderSizeResult budget = work.run(
         {tr("Saving %1...").arg(path), LongWork::Command::CanStop}, [&](const LongWork::Progress &progress) {
-            const auto trying = [&progress](ImageDocument::BudgetStep step, int value) {
-                progress.say(step == ImageDocument::BudgetStep::Quality ? tr("Trying quality %1...").arg(value)
+            const auto trying = [&progress](UnderSizeSearch::Step step, int value) {
+                progress.say(step == UnderSizeSearch::Step::Quality ? tr("Trying quality %1...").arg(value)
                                                                         : tr("Trying width %1...").arg(value));
             };
             return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, format, progress.stopFlag(), trying);
@@ -111,7 +111,7 @@ void nuvex::saveUnderSize()
         ui.spinBoxWidth->setValue(saved.width());
     // The search goes no higher than 95: above it a JPEG grows much for little gain.
     const QString highest =
-        budget.quality == ImageDocument::highestBudgetQuality ? tr(", the highest tried") : QString();
+        budget.quality == UnderSizeSearch::highestQuality ? tr(", the highest tried") : QString();
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" %1 (%2 X %3, quality %4%5, %6K)")
                                                  .arg(path)
                                                  .arg(saved.width())

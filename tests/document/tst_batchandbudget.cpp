@@ -43,14 +43,14 @@ void BatchAndBudgetTest::budgetTakesHighestQualityThatFits()
     ImageDocument document;
     document.open(fixtures::noisyPngIn(dir, "budget.png", QSize(600, 400)));
     const QString out = dir.filePath("budget.jpg");
-    const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 300, qint64(limitKb) * 1000);
+    const UnderSizeResult budget = document.saveUnderSize(out, 300, qint64(limitKb) * 1000);
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::Saved);
     QCOMPARE(fixtures::imageSizeOf(out), QSize(300, 200));
     QVERIFY(QFileInfo(out).size() <= qint64(limitKb) * 1000);
     QCOMPARE(QFileInfo(out).size(), budget.saved.bytes);
-    QVERIFY(budget.quality >= ImageDocument::lowestBudgetQuality);
-    QVERIFY(budget.quality <= ImageDocument::highestBudgetQuality);
-    if (budget.quality < ImageDocument::highestBudgetQuality)
+    QVERIFY(budget.quality >= UnderSizeSearch::lowestQuality);
+    QVERIFY(budget.quality <= UnderSizeSearch::highestQuality);
+    if (budget.quality < UnderSizeSearch::highestQuality)
         QVERIFY(document.estimateBytes(300, budget.quality + 1) > qint64(limitKb) * 1000);
     QVERIFY(budget.encodes <= 10);
 }
@@ -62,16 +62,16 @@ void BatchAndBudgetTest::budgetShrinksTheWidth()
     document.open(fixtures::noisyPngIn(dir, "shrink.png", QSize(600, 400)));
     const QString out = dir.filePath("shrink.jpg");
     const qint64 limit = 20000;
-    QVERIFY(document.estimateBytes(600, ImageDocument::lowestBudgetQuality) > limit);
-    const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 600, limit);
+    QVERIFY(document.estimateBytes(600, UnderSizeSearch::lowestQuality) > limit);
+    const UnderSizeResult budget = document.saveUnderSize(out, 600, limit);
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::Saved);
-    QCOMPARE(budget.quality, ImageDocument::shrinkingBudgetQuality);
+    QCOMPARE(budget.quality, UnderSizeSearch::shrinkingQuality);
     const QSize written = fixtures::imageSizeOf(out);
-    QVERIFY(written.width() < 600 && written.width() >= ImageDocument::narrowestBudgetWidth);
+    QVERIFY(written.width() < 600 && written.width() >= UnderSizeSearch::narrowestWidth);
     QCOMPARE(written, budget.saved.size);
     QVERIFY(QFileInfo(out).size() <= limit);
     // The estimate at that width and quality is the file written.
-    QCOMPARE(document.estimateBytes(written.width(), ImageDocument::shrinkingBudgetQuality), QFileInfo(out).size());
+    QCOMPARE(document.estimateBytes(written.width(), UnderSizeSearch::shrinkingQuality), QFileInfo(out).size());
 }
 
 void BatchAndBudgetTest::budgetThatNothingMeets()
@@ -79,7 +79,7 @@ void BatchAndBudgetTest::budgetThatNothingMeets()
     ImageDocument document;
     document.open(fixtures::noisyPngIn(dir, "column.png", QSize(50, 5000)));
     const QString out = dir.filePath("column.jpg");
-    const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 50, 1000);
+    const UnderSizeResult budget = document.saveUnderSize(out, 50, 1000);
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::DoesNotFit);
     QVERIFY(!QFile::exists(out));
 }
@@ -91,9 +91,9 @@ void BatchAndBudgetTest::budgetCancelledWritesNothing()
     const QString out = dir.filePath("cancelled.jpg");
     std::atomic<bool> cancel{false};
     QStringList tried;
-    const ImageDocument::BudgetResult budget =
-        document.saveUnderSize(out, 600, 20000, OutputFormat::Jpeg, &cancel, [&](ImageDocument::BudgetStep step, int value) {
-            tried << QString("%1 %2").arg(step == ImageDocument::BudgetStep::Quality ? "quality" : "width").arg(value);
+    const UnderSizeResult budget =
+        document.saveUnderSize(out, 600, 20000, OutputFormat::Jpeg, &cancel, [&](UnderSizeSearch::Step step, int value) {
+            tried << QString("%1 %2").arg(step == UnderSizeSearch::Step::Quality ? "quality" : "width").arg(value);
             cancel = tried.size() == 2;
         });
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::Cancelled);
@@ -165,7 +165,7 @@ void BatchAndBudgetTest::saveUnderSizeInTheWindow()
     const int quality = w.control<QSpinBox>("spinBox1")->value();
     QVERIFY(QFileInfo(out).size() <= 50000);
     QCOMPARE(w.dialogs.saveQuestions.last(), "Save the file as...|" + dir.filePath("window-budget-under-50KB.jpg"));
-    QVERIFY(quality < ImageDocument::highestBudgetQuality);
+    QVERIFY(quality < UnderSizeSearch::highestQuality);
     QCOMPARE(w.status(), QString("Saved: %1 (300 X 200, quality %2, %3K)")
                              .arg(out)
                              .arg(quality)

@@ -7,6 +7,7 @@
 
 #include "batchreport.h"
 #include "batchsave.h"
+#include "filesaves.h"
 #include "fixtures.h"
 #include "imagedocument.h"
 #include "imageengine.h"
@@ -282,8 +283,8 @@ void BatchSaveTest::underKbEach()
     QVERIFY2(saved.saved(), qPrintable(saved.reason));
     QVERIFY(saved.outputBytes <= 40000);
     QCOMPARE(QFileInfo(saved.output).size(), saved.outputBytes);
-    const ImageDocument::BudgetResult alone =
-        ImageDocument::fileUnderSize(wide, 400, 40000, options.metadata, OutputFormat::Jpeg, oneCorePerPicture);
+    const UnderSizeResult alone =
+        fileUnderSize(wide, 400, 40000, options.metadata, OutputFormat::Jpeg, oneCorePerPicture);
     QCOMPARE(saved.quality, alone.quality);
     QCOMPARE(fixtures::fileBytes(saved.output), alone.bytes);
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "batchsave.h"
+#include "filesaves.h"
 #include "fixtures.h"
 #include "imagedocument.h"
 
@@ -73,7 +74,7 @@ void DamagedFilesTest::openSavesAndBatch()
     const auto refused = [&](const SaveResult &saved) {
         return saved.outcome == SaveResult::Outcome::SourceUnreadable && saved.failure == damagedText;
     };
-    QVERIFY(refused(ImageDocument::saveFileShorterSide450(path, out.filePath("a.jpg"), MetadataPolicy::KeepDescriptive)));
+    QVERIFY(refused(saveFileShorterSide450(path, out.filePath("a.jpg"), MetadataPolicy::KeepDescriptive)));
     if (shownInPart) {
         QVERIFY(refused(document.saveShorterSide450(out.filePath("b.jpg"))));
         QVERIFY(refused(document.saveAtWidth(out.filePath("c.jpg"), 320, 85)));

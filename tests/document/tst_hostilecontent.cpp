@@ -15,6 +15,7 @@
 
 #include "atomicwrite.h"
 #include "batchsave.h"
+#include "filesaves.h"
 #include "fixtures.h"
 #include "formatpolicy.h"
 #include "heldcommands.h"
@@ -239,7 +240,7 @@ void HostileContentTest::drawingsAreRefused()
     QVERIFY(opened.image.isNull());
     QCOMPARE(opened.failure, drawingRefusal);
     SaveResult saved;
-    QVERIFY(ImageDocument::shorterSide450Bytes(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
+    QVERIFY(shorterSide450Bytes(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
     QCOMPARE(saved.failure, drawingRefusal);
     const BatchResult batch = saveManyAtDefaults({path}, dir.filePath("batch"));
     QCOMPARE(batch.savedCount(), 0);
@@ -291,7 +292,7 @@ void HostileContentTest::bombsAreRefusedAtOnce()
     QVERIFY(opened.image.isNull());
     QCOMPARE(opened.failure, QStringLiteral("it declares far more pixels than its %1 bytes can hold").arg(bytes.size()));
     SaveResult saved;
-    QVERIFY(ImageDocument::shorterSide450Bytes(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
+    QVERIFY(shorterSide450Bytes(path, MetadataPolicy::KeepDescriptive, &saved).isEmpty());
     QCOMPARE(saved.failure, opened.failure);
     QVERIFY2(timer.elapsed() < refusalMilliseconds, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(peakResidentKb() - before < 300 * 1024, qPrintable(QString::number(peakResidentKb() - before)));

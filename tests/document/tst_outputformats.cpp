@@ -184,13 +184,13 @@ void OutputFormatsTest::underSizeInFormat()
     const qint64 limit = document.estimateBytes(400, 60, format);
     QVERIFY(limit > 0);
     const QString out = dir.filePath("budget-out");
-    const ImageDocument::BudgetResult budget = document.saveUnderSize(out, 400, limit, format);
+    const UnderSizeResult budget = document.saveUnderSize(out, 400, limit, format);
     QCOMPARE(budget.saved.outcome, SaveResult::Outcome::Saved);
     QCOMPARE(budget.saved.size, QSize(400, 300));
     // WebP's bytes do not always grow with its quality (59 may take more than 60):
     // the search gives a quality that fits whose next one does not.
-    QVERIFY(budget.quality >= ImageDocument::lowestBudgetQuality);
-    if (budget.quality < ImageDocument::highestBudgetQuality)
+    QVERIFY(budget.quality >= UnderSizeSearch::lowestQuality);
+    if (budget.quality < UnderSizeSearch::highestQuality)
         QVERIFY(document.estimateBytes(400, budget.quality + 1, format) > limit);
     QVERIFY(QFileInfo(out).size() <= limit);
     QCOMPARE(QFileInfo(out).size(), document.estimateBytes(400, budget.quality, format));

@@ -2,6 +2,7 @@
 // how the save dialog offers the formats, and that the choice is remembered.
 #include <QtTest>
 
+#include "filesaves.h"
 #include "fixtures.h"
 #include "outputformat.h"
 #include "readouts.h"
@@ -172,7 +173,7 @@ void FormatChoiceTest::save450StaysJpeg()
     QVERIFY(fixtures::looksLike(fixtures::fileBytes(out), OutputFormat::Jpeg));
     QCOMPARE(chosen(w), OutputFormat::Avif);
     const QString reference = dir.filePath("fixed-reference.jpg");
-    QCOMPARE(ImageDocument::saveFileShorterSide450(dir.filePath("fixed.jpg"), reference, MetadataPolicy::KeepDescriptive)
+    QCOMPARE(saveFileShorterSide450(dir.filePath("fixed.jpg"), reference, MetadataPolicy::KeepDescriptive)
                  .outcome,
              SaveResult::Outcome::Saved);
     QCOMPARE(fixtures::fileBytes(out), fixtures::fileBytes(reference));

@@ -1,0 +1,33 @@
+#include "filesaves.h"
+
+#include "widthpictures.h"
+
+SaveResult saveFileShorterSide450(const QString &source, const QString &destination, MetadataPolicy metadata,
+                                  OutputFormat format)
+{
+    SaveResult result;
+    const QByteArray bytes = shorterSide450Bytes(source, metadata, &result, format);
+    return bytes.isEmpty() ? result : writeBytes(bytes, result.size, destination);
+}
+
+QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, SaveResult *problem,
+                               OutputFormat format)
+{
+    return scaledBytes(source, shorterSideSaveSize, shorterSideSaveQuality, metadata, problem, format);
+}
+
+QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality, MetadataPolicy metadata,
+                       SaveResult *problem, OutputFormat format, const EngineUse &use)
+{
+    const ScaledPicture picture = readScaledPicture(source, targetFor, problem, nullptr, use);
+    return picture.isNull() ? QByteArray()
+                            : encodedPicture(picture, format, quality, metadata, problem, nullptr, use);
+}
+
+// The search reads the file itself; what it decodes serves no command after it.
+UnderSizeResult fileUnderSize(const QString &source, int width, qint64 limitBytes, MetadataPolicy metadata,
+                              OutputFormat format, const EngineUse &use)
+{
+    WidthPictures pictures;
+    return UnderSizeSearch(pictures, source, metadata, use).find(width, limitBytes, format);
+}

@@ -1,0 +1,57 @@
+// The steps every save shares: reading a file at a size, encoding a picture with the
+// reason when it cannot be, and writing the bytes in place; and what a save did.
+#ifndef FENNICK_SAVESTEPS_H
+#define FENNICK_SAVESTEPS_H
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+
+#include "encoding.h"
+#include "imageengine.h"
+#include "imagefile.h"
+#include "outputformat.h"
+#include "scaledpicture.h"
+#include "scaling.h"
+
+// Stopping work: the saves take an optional cancel flag. Once it is set, from any
+// thread, their reading stops soon and they fail, writing nothing; the flag must
+// outlive the call.
+
+// What a save did: the picture it wrote, or why it wrote nothing.
+struct SaveResult
+{
+    // DoesNotFit: Save Under Size found nothing within the limit. Cancelled: the
+    // user stopped it; nothing was written.
+    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit, Cancelled };
+    Outcome outcome = Outcome::WriteFailed;
+    QSize size;      // of the picture written
+    qint64 bytes = 0;
+    QString failure; // why not, for the user
+    QString detail;  // the image engine's own words, when they tell more
+};
+
+// Whether file can be saved at target; if not, why, in result. A size that cannot be
+// written is told apart from a file that cannot be read, and nothing is decoded for it.
+bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result);
+
+// That file could not be read, in result.
+void failedToRead(const ImageFile &file, SaveResult *result);
+
+// The file at source read at the size targetFor gives for its upright size, on the
+// threads use allows; null, with the reason in result, when it cannot be.
+ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result,
+                                const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {});
+
+// The bytes of picture in format; empty, with the reason in result, when it cannot
+// be encoded.
+QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
+                          SaveResult *result, const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {});
+
+// Writes the encoded bytes of a picture of size to destination, replacing it only
+// once they are all written.
+SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination);
+
+#endif

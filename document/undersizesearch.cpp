@@ -1,0 +1,135 @@
+#include "undersizesearch.h"
+
+#include <cmath>
+#include <map>
+
+#include "budgetsearch.h"
+#include "scaling.h"
+#include "widthpictures.h"
+
+namespace {
+
+// Pictures this large are guessed from a sample of their rows, of about 3
+// megapixels, before they are encoded whole; smaller ones encode in tens of
+// milliseconds.
+constexpr qint64 sampledPixels = 12000000;
+constexpr double samplePixels = 3000000;
+
+qint64 pixelsOf(QSize size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+// The search's answer: the file of a picture of size, as it is to be written.
+UnderSizeResult found(UnderSizeResult result, const QByteArray &bytes, QSize size)
+{
+    result.bytes = bytes;
+    result.saved.outcome = SaveResult::Outcome::Saved;
+    result.saved.size = size;
+    result.saved.bytes = bytes.size();
+    return result;
+}
+
+} // namespace
+
+UnderSizeSearch::UnderSizeSearch(WidthPictures &pictures, const QString &path, MetadataPolicy policy,
+                                 const EngineUse &use)
+    : pictures(pictures), path(path), metadata(policy), use(use)
+{
+}
+
+void UnderSizeSearch::useWholeDecode(const QImage &decode, const FileIdentity &decodedAs)
+{
+    whole = decode;
+    wholeDecodedAs = decodedAs;
+}
+
+ScaledPicture UnderSizeSearch::pictureAt(int width, SaveResult *problem, const std::atomic<bool> *cancel,
+                                         double headroom) const
+{
+    return pictures.at(path, width, problem, whole, wholeDecodedAs, cancel, headroom, use);
+}
+
+// Quality first, at the shown width; only when even the lowest quality is too large,
+// the width at quality 75. A 24-megapixel JPEG takes a third of a second to encode,
+// so the search encodes whole only what it must to be sure: guesses come from the
+// JPEGs of a sample of the picture's rows at each quality, and from how bytes grow
+// with width.
+UnderSizeResult UnderSizeSearch::find(int width, qint64 limitBytes, OutputFormat format,
+                                      const std::atomic<bool> *cancel, const Progress &trying)
+{
+    UnderSizeResult result;
+    const ScaledPicture picture = pictureAt(width, &result.saved, cancel, 1.0);
+    if (picture.isNull())
+        return result;
+    const bool sampled = pixelsOf(picture.size()) >= sampledPixels;
+    const ScaledPicture sample = sampled ? picture.rowsSample(samplePixels / pixelsOf(picture.size())) : ScaledPicture();
+    std::map<int, qint64> sampleBytes;
+    BudgetSearch byQuality;
+    byQuality.encode = [&](int quality) { return encodePicture(picture, format, quality, metadata, cancel, use); };
+    if (!sample.isNull()) {
+        byQuality.estimate = [&](int quality) {
+            auto known = sampleBytes.find(quality);
+            if (known == sampleBytes.end()) {
+                ++result.encodes;
+                known = sampleBytes.emplace(quality, encodePicture(sample, format, quality, metadata, cancel, use).size())
+                            .first;
+            }
+            return double(known->second) * pixelsOf(picture.size()) / pixelsOf(sample.size());
+        };
+    }
+    byQuality.trying = [&](int quality) {
+        if (trying)
+            trying(Step::Quality, quality);
+    };
+    byQuality.cancel = cancel;
+    const BudgetSearchResult quality = highestFitting(lowestQuality, highestQuality, limitBytes, byQuality);
+    result.encodes += quality.encodes;
+    // Cancel may come during the last encodes too: then nothing is written.
+    const auto cancelled = [cancel] { return cancel && cancel->load(); };
+    if (quality.cancelled || cancelled()) {
+        result.saved.outcome = SaveResult::Outcome::Cancelled;
+        return result;
+    }
+    if (quality.setting >= lowestQuality) {
+        result.quality = quality.setting;
+        return found(result, quality.bytes, picture.size());
+    }
+
+    // Too large at every quality: the widest picture at quality 75 that fits, made
+    // as Save Current Size and the estimate make theirs, and kept for them, so that
+    // they agree with it after. The first guess has bytes grow as the width to the
+    // power 1.8 from the whole width at quality 75; the encodes then show how they
+    // grow in this picture.
+    const double bytesAtWidth = byQuality.estimate ? byQuality.estimate(shrinkingQuality) : double(limitBytes) * 4;
+    BudgetSearch byWidth;
+    // Each width is scaled from a decode of the file, which serves a few widths
+    // near it: one width at a time, the wider first.
+    byWidth.sideBySide = false;
+    ScaledPicture lastTried, widestFitting;
+    byWidth.encode = [&](int candidateWidth) {
+        SaveResult ignored;
+        lastTried = pictureAt(candidateWidth, &ignored, cancel, 1.25);
+        return encodePicture(lastTried, format, shrinkingQuality, metadata, cancel, use);
+    };
+    byWidth.fitted = [&](int) { widestFitting = lastTried; };
+    byWidth.estimate = [&](int candidateWidth) { return bytesAtWidth * std::pow(double(candidateWidth) / width, 1.8); };
+    byWidth.trying = [&](int candidateWidth) {
+        if (trying)
+            trying(Step::Width, candidateWidth);
+    };
+    byWidth.cancel = cancel;
+    const BudgetSearchResult narrower = highestFitting(narrowestWidth, width - 1, limitBytes, byWidth);
+    result.encodes += narrower.encodes;
+    if (narrower.cancelled || cancelled()) {
+        result.saved.outcome = SaveResult::Outcome::Cancelled;
+        return result;
+    }
+    if (narrower.setting < narrowestWidth) {
+        result.saved.outcome = SaveResult::Outcome::DoesNotFit;
+        return result;
+    }
+    pictures.keep(path, widestFitting);
+    result.quality = shrinkingQuality;
+    return found(result, narrower.bytes, scaledSizeToWidth(picture.size(), narrower.setting));
+}
