@@ -71,6 +71,8 @@ void describeOptions(QCommandLineParser &parser)
                       QStringLiteral("number|skip|replace")});
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
     parser.addOption({QStringLiteral("o"), Text::tr("The output folder (made when missing)."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("verbose"),
+                      Text::tr("Under a file not saved, the image engine's own words about it.")});
     parser.addPositionalArgument(QStringLiteral("files"), Text::tr("Image files, and folders of them."),
                                  QStringLiteral("FILE|FOLDER..."));
 }
@@ -245,8 +247,13 @@ int main(int argc, char *argv[])
         ProgressLine progress(int(sources.size()));
         result = saveMany(sources, *options, neverCancelled, progress.callbacks());
     }
-    for (const BatchFileResult &file : std::as_const(result.files))
+    const bool verbose = parser.isSet(QStringLiteral("verbose"));
+    for (const BatchFileResult &file : std::as_const(result.files)) {
         out << batchFileLine(file) << '\n';
+        const QString detail = batchDetailLines(file);
+        if (verbose && !detail.isEmpty())
+            out << detail << '\n';
+    }
     out << batchSavedText(result) << ' ' << batchTotalsText(result) << '\n';
     return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
 }

@@ -80,6 +80,14 @@ QString batchFileLine(const BatchFileResult &file)
              batchSavingText(file));
 }
 
+QString batchDetailLines(const BatchFileResult &file)
+{
+    QStringList lines;
+    for (const QString &line : file.detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << QStringLiteral("    ") + line.trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString timeLeftText(qint64 milliseconds)
 {
     const int seconds = qMax(1, int((milliseconds + 999) / 1000));

@@ -22,6 +22,9 @@ QString batchSavingText(const BatchFileResult &file);
 // One line for a file: "a.jpg (4000 X 3000, 4.2 MB) -> out/a.jpg (600 X 450, 85 KB): 98% smaller",
 // or "b.png: not saved: could not be read: ...".
 QString batchFileLine(const BatchFileResult &file);
+// The image engine's own words about a file, indented to stand under its line; empty
+// when there are none.
+QString batchDetailLines(const BatchFileResult &file);
 
 // "About 40 seconds left", "About 3 minutes left".
 QString timeLeftText(qint64 milliseconds);

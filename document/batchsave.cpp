@@ -92,6 +92,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
     }
     result->outputSize = problem.size;
     if (bytes.isEmpty()) {
+        result->detail = problem.detail;
         switch (problem.outcome) {
         case SaveResult::Outcome::SourceUnreadable:
             result->outcome = BatchFileResult::Outcome::Unreadable;

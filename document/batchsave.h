@@ -75,6 +75,7 @@ struct BatchFileResult
     QSize outputSize;
     int quality = 0;
     QString reason; // why it was not saved, in plain words
+    QString detail; // the image engine's own words, when they tell more
 
     bool saved() const { return outcome == Outcome::Saved; }
 };

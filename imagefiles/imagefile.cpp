@@ -237,6 +237,8 @@ bool ImageFile::openThroughQt()
         return false;
     }
     qtFormat = reader.format();
+    // The engine's words were of a file it does not read; the reader's own tell more.
+    engineFailure.clear();
     upright = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         upright.transpose();
@@ -280,6 +282,8 @@ QImage ImageFile::readWholeThroughQt()
     const QImage image = reader.read();
     // The decoded size holds over the declared one.
     if (image.isNull() || !fitsInMemory(image.size())) {
+        if (image.isNull())
+            engineFailure = reader.errorString();
         fail(image.isNull() ? ReadProblem::Damaged : ReadProblem::TooLarge);
         return QImage();
     }

@@ -16,6 +16,7 @@ private slots:
     void wrongUsageWritesNothing();
     void everyFileSaved();
     void someNotSaved();
+    void engineWordsOnlyWhenVerbose();
     void optionsReachTheEngine();
     void unwritableFolder();
 
@@ -62,7 +63,7 @@ void BatchCommandTest::help()
     for (const char *option : {"--shorter <N>", "--longer <N>", "--width <N>", "--height <N>", "--percent <P>",
                                "--quality <Q>", "--under-kb <N>", "--never-enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
-                               "-o <DIR>"})
+                               "-o <DIR>", "--verbose"})
         QVERIFY2(text.contains(option), option);
 }
 
@@ -142,6 +143,30 @@ void BatchCommandTest::someNotSaved()
     const Run skipped = run({"--on-clash", "skip", "-o", out.path(), landscape});
     QCOMPARE(skipped.status, 1);
     QCOMPARE(skipped.out.first(), landscape + ": not saved: skipped: landscape.jpg is taken");
+}
+
+// A file cut short: the engine's own words stand under its line with --verbose, and
+// never reach the terminal raw.
+void BatchCommandTest::engineWordsOnlyWhenVerbose()
+{
+    QTemporaryDir out;
+    const QString cut = dir.filePath("cut.jpg");
+    const QByteArray whole = fixtures::fileBytes(landscape);
+    QVERIFY(fixtures::writeFile(cut, whole.left(whole.size() / 2)));
+
+    const Run quiet = run({"-o", out.path(), cut});
+    QCOMPARE(quiet.status, 1);
+    QCOMPARE(quiet.out.size(), 2);
+    QVERIFY2(quiet.out.first().startsWith(cut + ": not saved: could not be read: "), qPrintable(quiet.out.first()));
+    QVERIFY2(quiet.err.isEmpty(), qPrintable(quiet.err));
+
+    const Run verbose = run({"--verbose", "-o", out.path(), cut});
+    QCOMPARE(verbose.status, 1);
+    QCOMPARE(verbose.out.first(), quiet.out.first());
+    QVERIFY2(verbose.out.size() > 2, qPrintable(verbose.out.join('\n')));
+    for (const QString &detail : verbose.out.mid(1, verbose.out.size() - 2))
+        QVERIFY2(detail.startsWith("    ") && !detail.trimmed().isEmpty(), qPrintable(detail));
+    QVERIFY2(verbose.err.isEmpty(), qPrintable(verbose.err));
 }
 
 // Size, name, subfolders and metadata all reach the files written.
