@@ -464,6 +464,16 @@ QString noisyPngIn(const QTemporaryDir &dir, const QString &name, QSize size)
     return path;
 }
 
+void postClick(QWidget *widget)
+{
+    const QPoint centre = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(centre);
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
 } // namespace fixtures
 
 // Settings go to a folder of the test run's own, never to the user's.

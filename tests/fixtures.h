@@ -105,6 +105,10 @@ private:
     quint32 effective[2] = {0, 0};
 };
 
+// Posts a press and a release of the left button at widget's centre, as the window
+// system hands over a click: it arrives once the event loop turns.
+void postClick(QWidget *widget);
+
 // Whether bytes start as a file of format does.
 bool looksLike(const QByteArray &bytes, OutputFormat format);
 

@@ -61,12 +61,7 @@ void LongCommandsTest::inputDuringWorkIsDropped()
     QTimer::singleShot(0, &w.window(), [&] {
         givenDuringTheCommand = commandProgress(w) != nullptr;
         auto *fit = w.control<QPushButton>("tabpushButton1");
-        const QPoint centre = fit->rect().center();
-        const QPoint global = fit->mapToGlobal(centre);
-        QCoreApplication::postEvent(fit, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                         Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(fit, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                                                         Qt::NoButton, Qt::NoModifier));
+        fixtures::postClick(fit);
         QTest::mouseClick(fit, Qt::LeftButton);
         QTest::keyClick(&w.window(), Qt::Key_S, Qt::ControlModifier);
         QTest::keyClick(w.control<QSpinBox>("spinBoxWidth"), Qt::Key_Up);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "fixtures.h"
 #include "longwork.h"
 #include "workprogress.h"
 
@@ -131,12 +132,7 @@ void WorkProgressTest::inputDuringTheWorkIsDropped()
     WorkProgress shown(work, &window);
     QSignalSpy clicked(button, &QPushButton::clicked);
     work.run({}, [button](const LongWork::Progress &) {
-        const QPoint centre = button->rect().center();
-        const QPoint global = button->mapToGlobal(centre);
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
+        fixtures::postClick(button);
         sleepFor(100);
     });
     QCoreApplication::processEvents();
