@@ -123,10 +123,10 @@ WorkProgress::WorkProgress(LongWork &work, QWidget *window)
     cursorDelay.setSingleShot(true);
     cursorDelay.setInterval(cursorAfterMs);
     connect(&cursorDelay, &QTimer::timeout, this, &WorkProgress::showWaitCursor);
-    connect(&work, &LongWork::commandStarted, this, &WorkProgress::commandStarted);
-    connect(&work, &LongWork::commandSays, this, &WorkProgress::commandSays);
-    connect(&work, &LongWork::commandCounts, this, &WorkProgress::commandCounts);
-    connect(&work, &LongWork::commandEnded, this, &WorkProgress::commandEnded);
+    connect(&work, &LongWork::commandStarted, this, &WorkProgress::showCommand);
+    connect(&work, &LongWork::commandSays, this, &WorkProgress::showText);
+    connect(&work, &LongWork::commandCounts, this, &WorkProgress::showCount);
+    connect(&work, &LongWork::commandEnded, this, &WorkProgress::closeCommand);
 }
 
 WorkProgress::~WorkProgress()
@@ -135,7 +135,7 @@ WorkProgress::~WorkProgress()
         QGuiApplication::restoreOverrideCursor();
 }
 
-void WorkProgress::commandStarted(const LongWork::Command &command)
+void WorkProgress::showCommand(const LongWork::Command &command)
 {
     if (shown.empty()) {
         // Input is let in, to be dropped: excluded, the window system would keep it
@@ -146,13 +146,13 @@ void WorkProgress::commandStarted(const LongWork::Command &command)
     shown.push_back(std::make_unique<Shown>(command, work, window));
 }
 
-void WorkProgress::commandSays(const QString &text)
+void WorkProgress::showText(const QString &text)
 {
     if (!shown.empty() && !shown.back()->stopping)
         shown.back()->dialog.setLabelText(text);
 }
 
-void WorkProgress::commandCounts(int done, int total)
+void WorkProgress::showCount(int done, int total)
 {
     if (shown.empty() || shown.back()->stopping)
         return;
@@ -160,7 +160,7 @@ void WorkProgress::commandCounts(int done, int total)
     shown.back()->dialog.setValue(done);
 }
 
-void WorkProgress::commandEnded()
+void WorkProgress::closeCommand()
 {
     if (shown.empty())
         return;

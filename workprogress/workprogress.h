@@ -43,10 +43,10 @@ public:
     constexpr static int cursorAfterMs = 100;
 
 private slots:
-    void commandStarted(const LongWork::Command &command);
-    void commandSays(const QString &text);
-    void commandCounts(int done, int total);
-    void commandEnded();
+    void showCommand(const LongWork::Command &command);
+    void showText(const QString &text);
+    void showCount(int done, int total);
+    void closeCommand();
     void showWaitCursor();
 
 private:
