@@ -78,6 +78,7 @@ void SizeEstimator::startQueued()
     queued.reset();
     running = true;
     emit busyChanged(true);
+    // The count holds its stop flag for as long as it runs.
     work.start<SavePreview>([count, stop = stopRunning](const LongWork::Progress &) { return count(); },
                             [self = QPointer<SizeEstimator>(this), number, withPictures](const SavePreview &preview) {
                                 if (self)
