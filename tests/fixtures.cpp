@@ -452,15 +452,30 @@ bool looksLike(const QByteArray &bytes, OutputFormat format)
     return false;
 }
 
-QString noisyPngIn(const QTemporaryDir &dir, const QString &name, QSize size)
+QImage noise(QSize size)
 {
     QImage noisy(size, QImage::Format_RGB32);
     quint32 seed = 7;
-    for (int y = 0; y < size.height(); ++y)
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(noisy.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
-            noisy.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+            line[x] = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+    }
+    return noisy;
+}
+
+QString noisyPngIn(const QTemporaryDir &dir, const QString &name, QSize size)
+{
     const QString path = dir.filePath(name);
-    noisy.save(path, "PNG");
+    noise(size).save(path, "PNG");
+    return path;
+}
+
+QString noisyJpegIn(const QTemporaryDir &dir, const QString &name, QSize size)
+{
+    const QString path = dir.filePath(name);
+    if (!writeFile(path, jpegBytes(noise(size), 95)))
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 
@@ -543,6 +558,16 @@ QSize WindowUnderTest::pixmapSize() const
 int WindowUnderTest::widthBox() const
 {
     return control<QSpinBox>("spinBoxWidth")->value();
+}
+
+void WindowUnderTest::expectNothingReplayed(int width, const QString &status)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.saveQuestions.size(), 1);
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(widthBox(), width);
+    QCOMPARE(this->status(), status);
 }
 
 QSize WindowUnderTest::workArea() const

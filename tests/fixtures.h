@@ -27,9 +27,13 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 bool writeJpeg(const QString &path, QSize size, int quality = 90);
 // Writes a JPEG of size named name into dir and returns its path; stops the test run if it cannot.
 QString jpegIn(const QTemporaryDir &dir, const QString &name, QSize size);
-// A PNG of noise named name in dir: noise compresses badly, so its JPEG size
-// answers to quality and width.
+// Noise compresses badly: its encodings take long to make, and their size answers
+// to every step of quality and width.
+QImage noise(QSize size);
+// A PNG of noise named name in dir.
 QString noisyPngIn(const QTemporaryDir &dir, const QString &name, QSize size);
+// A JPEG of noise at quality 95 named name in dir; stops the test run if it cannot.
+QString noisyJpegIn(const QTemporaryDir &dir, const QString &name, QSize size);
 
 // The JPEG with an APP1 Exif block right after its start marker that says orientation.
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
@@ -146,6 +150,10 @@ public:
     QSize pixmapSize() const;
     int widthBox() const;
     QSize workArea() const;
+    // After a save whose dialog was answered once, with input given while it ran:
+    // hands over the events still queued, and checks none of them asked again,
+    // warned, stepped the width or changed the status.
+    void expectNothingReplayed(int width, const QString &status);
 
 private:
     nuvex *mainWindow;

@@ -64,11 +64,7 @@ void EncodingTest::encodesJpeg()
 
 void EncodingTest::qualityChangesSize()
 {
-    QImage noisy(300, 200, QImage::Format_RGB32);
-    quint32 seed = 1;
-    for (int y = 0; y < noisy.height(); ++y)
-        for (int x = 0; x < noisy.width(); ++x)
-            noisy.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    const QImage noisy = fixtures::noise(QSize(300, 200));
     const ScaledPicture picture = fixtures::pictureOf(noisy, noisy.size());
     const qsizetype lowest = encodeJpeg(picture, 0, keep).size();
     const qsizetype highest = encodeJpeg(picture, 100, keep).size();

@@ -25,15 +25,7 @@ static void xdotool(const QStringList &arguments)
 void InputUnderXvfbTest::windowSystemInputIsNotReplayed()
 {
     QVERIFY(!QStandardPaths::findExecutable("xdotool").isEmpty());
-    QImage noisy(3000, 2000, QImage::Format_RGB32);
-    quint32 seed = 5;
-    for (int y = 0; y < noisy.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(noisy.scanLine(y));
-        for (int x = 0; x < noisy.width(); ++x)
-            line[x] = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
-    }
-    const QString source = dir.filePath("noisy.jpg");
-    QVERIFY(fixtures::writeFile(source, fixtures::jpegBytes(noisy, 95)));
+    const QString source = fixtures::noisyJpegIn(dir, "noisy.jpg", QSize(3000, 2000));
 
     WindowUnderTest w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window()));
@@ -58,13 +50,8 @@ void InputUnderXvfbTest::windowSystemInputIsNotReplayed()
     QVERIFY(sentDuringTheCommand);
     const QString saved = w.status();
     QVERIFY2(saved.startsWith("Saved: " + out), qPrintable(saved));
-    // Whatever the window system still held would be handed over now.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(w.dialogs.saveQuestions.size(), 1);
-    QVERIFY(w.dialogs.messages.isEmpty());
-    QCOMPARE(w.widthBox(), width);
-    QCOMPARE(w.status(), saved);
+    // Whatever the window system still held is handed over here.
+    w.expectNothingReplayed(width, saved);
 }
 
 QTEST_MAIN(InputUnderXvfbTest)

@@ -17,27 +17,12 @@ private slots:
     void cancelInTheSearchWritesNothing();
 
 private:
-    QString noisyJpeg(const QString &name, QSize size);
     QTemporaryDir dir;
 };
 
 void LongCommandsTest::initTestCase()
 {
     QVERIFY(dir.isValid());
-}
-
-// Noise compresses badly: its JPEGs take long to make and answer to every step.
-QString LongCommandsTest::noisyJpeg(const QString &name, QSize size)
-{
-    QImage noisy(size, QImage::Format_RGB32);
-    quint32 seed = 11;
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(noisy.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
-    }
-    const QString path = dir.filePath(name);
-    return fixtures::writeFile(path, fixtures::jpegBytes(noisy, 95)) ? path : QString();
 }
 
 static QProgressDialog *commandProgress(WindowUnderTest &w)
@@ -49,7 +34,7 @@ static QProgressDialog *commandProgress(WindowUnderTest &w)
 // Under Size searches: none of them runs, then or after.
 void LongCommandsTest::inputDuringWorkIsDropped()
 {
-    const QString source = noisyJpeg("input.jpg", QSize(3000, 2000));
+    const QString source = fixtures::noisyJpegIn(dir, "input.jpg", QSize(3000, 2000));
     WindowUnderTest w;
     w.open(source);
     const int width = w.widthBox();
@@ -71,19 +56,14 @@ void LongCommandsTest::inputDuringWorkIsDropped()
     QVERIFY(QFile::exists(out));
     const QString saved = w.status();
     QVERIFY2(saved.startsWith("Saved: " + out), qPrintable(saved));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(w.dialogs.saveQuestions.size(), 1);
-    QVERIFY(w.dialogs.messages.isEmpty());
-    QCOMPARE(w.widthBox(), width);
-    QCOMPARE(w.status(), saved);
+    w.expectNothingReplayed(width, saved);
 }
 
 // A 24-megapixel search at 1 KB takes seconds: the dialog shows what it tries,
 // and Cancel leaves no file.
 void LongCommandsTest::cancelInTheSearchWritesNothing()
 {
-    const QString source = noisyJpeg("cancel.jpg", QSize(6000, 4000));
+    const QString source = fixtures::noisyJpegIn(dir, "cancel.jpg", QSize(6000, 4000));
     WindowUnderTest w;
     w.open(source);
     const QString status = w.status();
