@@ -6,8 +6,8 @@
 
 #include "imageengine.h"
 
-LongWork::Progress::Progress(LongWork *runner, int command)
-    : runner(runner), command(command), stop(std::make_shared<std::atomic<bool>>(false))
+LongWork::Progress::Progress(LongWork *runner)
+    : runner(runner), stop(std::make_shared<std::atomic<bool>>(false))
 {
 }
 
@@ -15,16 +15,16 @@ LongWork::Progress::Progress(LongWork *runner, int command)
 // no longer the news of what is shown.
 void LongWork::Progress::say(const QString &text) const
 {
-    runner->post([runner = runner, command = command, text] {
-        if (runner->isInnermostCommand(command))
+    runner->post([runner = runner, stop = stop, text] {
+        if (runner->isInnermostCommand(stop))
             emit runner->commandSays(text);
     });
 }
 
 void LongWork::Progress::count(int done, int total) const
 {
-    runner->post([runner = runner, command = command, done, total] {
-        if (runner->isInnermostCommand(command))
+    runner->post([runner = runner, stop = stop, done, total] {
+        if (runner->isInnermostCommand(stop))
             emit runner->commandCounts(done, total);
     });
 }
@@ -74,19 +74,24 @@ void LongWork::workerStarting(bool command)
         emit commandWorkStarting();
 }
 
-bool LongWork::isInnermostCommand(int command) const
+bool LongWork::isInnermostCommand(const std::shared_ptr<std::atomic<bool>> &stop) const
 {
-    return command != 0 && !commands.empty() && commands.back() == command;
+    return !commandStops.empty() && commandStops.back() == stop;
+}
+
+// The flags of work that has ended are let go as new work comes.
+void LongWork::keepOtherStop(const std::shared_ptr<std::atomic<bool>> &stop)
+{
+    otherStops.erase(std::remove_if(otherStops.begin(), otherStops.end(),
+                                    [](const std::weak_ptr<std::atomic<bool>> &kept) { return kept.expired(); }),
+                     otherStops.end());
+    otherStops.push_back(stop);
 }
 
 LongWork::Progress LongWork::beginCommand(const Command &command)
 {
-    const Progress progress(this, ++commandsBegun);
-    commands.push_back(progress.command);
+    const Progress progress(this);
     commandStops.push_back(progress.stop);
-    otherStops.erase(std::remove_if(otherStops.begin(), otherStops.end(),
-                                    [](const std::weak_ptr<std::atomic<bool>> &stop) { return stop.expired(); }),
-                     otherStops.end());
     emit commandStarted(command);
     return progress;
 }
@@ -94,7 +99,6 @@ LongWork::Progress LongWork::beginCommand(const Command &command)
 // What waited runs after the command's slot has returned, from the event loop.
 void LongWork::endCommand()
 {
-    commands.pop_back();
     commandStops.pop_back();
     emit commandEnded();
     if (commandRunning() || waitingScheduled)

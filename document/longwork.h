@@ -66,10 +66,9 @@ public:
 
     private:
         friend class LongWork;
-        Progress(LongWork *runner, int command);
+        explicit Progress(LongWork *runner);
         LongWork *runner;
-        // The command's number; 0 for other work.
-        int command;
+        // Also tells one piece of work from another.
         std::shared_ptr<std::atomic<bool>> stop;
     };
 
@@ -88,7 +87,7 @@ public:
     // The same from any thread, as results are handed over: for what work tells
     // before its result, while it runs.
     void handOver(std::function<void()> f);
-    bool commandRunning() const { return !commands.empty(); }
+    bool commandRunning() const { return !commandStops.empty(); }
 
 public slots:
     // Asks the innermost command to stop.
@@ -113,12 +112,11 @@ private:
     void workerStarting(bool command);
     void post(std::function<void()> f);
     void stopAll();
-    bool isInnermostCommand(int command) const;
+    void keepOtherStop(const std::shared_ptr<std::atomic<bool>> &stop);
+    bool isInnermostCommand(const std::shared_ptr<std::atomic<bool>> &stop) const;
 
     QThreadPool pool;
-    int commandsBegun = 0;
-    // The commands running, the innermost last: their numbers and stop flags.
-    std::vector<int> commands;
+    // The stop flags of the commands running, the innermost last.
     std::vector<std::shared_ptr<std::atomic<bool>>> commandStops;
     // Every stop flag of other work still running.
     std::vector<std::weak_ptr<std::atomic<bool>>> otherStops;
@@ -158,8 +156,8 @@ template <typename Result>
 void LongWork::start(std::function<Result(const Progress &)> work, std::function<void(const Result &)> done)
 {
     whenIdle([this, work = std::move(work), done = std::move(done)] {
-        const Progress progress(this, 0);
-        otherStops.push_back(progress.stop);
+        const Progress progress(this);
+        keepOtherStop(progress.stop);
         auto *watcher = new QFutureWatcher<Result>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {
             Result result = watcher->future().takeResult();
