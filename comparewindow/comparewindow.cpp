@@ -3,7 +3,14 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "readouts.h"
 
@@ -17,8 +24,50 @@ CompareWindow::CompareWindow(SizeEstimator &estimator, QWidget *owner)
     setAttribute(Qt::WA_QuitOnClose, false);
     owner->installEventFilter(this);
     addZoomControls();
+    addKeys();
     connect(ui.spinBoxQuality, &QSpinBox::valueChanged, this, &CompareWindow::qualityChanged);
     ui.comparisonView->setFocus();
+    placeOnScreen(owner);
+}
+
+static const char geometryKey[] = "compare/geometry";
+
+// Where it was last left, when that fits a screen there is now; otherwise the form's
+// size, shrunk to the owner's screen where that is smaller, in its middle. Its frame
+// is allowed for, so that the caption is never off the screen.
+void CompareWindow::placeOnScreen(QWidget *owner)
+{
+    const QMargins frame(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8, 8, 8);
+    const QRect remembered = QSettings().value(geometryKey).toRect();
+    if (remembered.isValid()) {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        if (std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
+                return screen->availableGeometry().contains(remembered + frame);
+            })) {
+            setGeometry(remembered);
+            return;
+        }
+    }
+    QScreen *screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry().marginsRemoved(frame);
+    resize(size().boundedTo(available.size()).expandedTo(minimumSizeHint().boundedTo(available.size())));
+    move(available.topLeft() + QPoint((available.width() - width()) / 2, (available.height() - height()) / 2));
+}
+
+// Esc closes the window. The space bar shows the original wherever the focus is:
+// the quality box and the zoom buttons give it up.
+void CompareWindow::addKeys()
+{
+    auto *close = new QAction(this);
+    close->setObjectName(QStringLiteral("action_CloseCompare"));
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (child != ui.comparisonView)
+            child->installEventFilter(this);
+    }
 }
 
 // The buttons, Ctrl+plus and minus, and Ctrl+0 for Fit. The shortcuts act only while
@@ -65,13 +114,13 @@ void CompareWindow::showPreview(const SavePreview &preview)
         return;
     }
     ui.comparisonView->setPictures(preview.original, preview.decoded);
-    const int smaller = percentSmaller(preview.fileBytes, preview.bytes.size());
-    const QString caption = smaller >= 0 ? tr("%1 %2 at quality %3; original file %4: %5% smaller")
-                                         : tr("%1 %2 at quality %3; original file %4: %5% larger");
-    ui.labelCaption->setText(caption.arg(outputFormatName(preview.format), compactSizeText(preview.bytes.size()))
+    ui.comparisonView->setCaptions(
+        tr("Original"), tr("%1, quality %2").arg(outputFormatName(preview.format)).arg(preview.quality));
+    ui.labelCaption->setText(tr("%1 %2 at quality %3; original file %4: %5")
+                                 .arg(outputFormatName(preview.format), byteSizeText(preview.bytes.size()))
                                  .arg(preview.quality)
-                                 .arg(compactSizeText(preview.fileBytes))
-                                 .arg(std::abs(smaller)));
+                                 .arg(byteSizeText(preview.fileBytes),
+                                      sizeChangeText(preview.fileBytes, preview.bytes.size())));
 }
 
 // The estimate makes the pictures only while they are shown.
@@ -84,6 +133,7 @@ void CompareWindow::showEvent(QShowEvent *event)
 void CompareWindow::hideEvent(QHideEvent *event)
 {
     estimator.setPicturesWanted(false);
+    QSettings().setValue(geometryKey, geometry());
     QWidget::hideEvent(event);
 }
 
@@ -98,5 +148,11 @@ bool CompareWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parent() && event->type() == QEvent::Close)
         close();
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != parent()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            ui.comparisonView->setShowingOriginal(event->type() == QEvent::KeyPress);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

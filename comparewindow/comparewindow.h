@@ -33,6 +33,8 @@ protected:
 
 private:
     void addZoomControls();
+    void addKeys();
+    void placeOnScreen(QWidget *owner);
 
     Ui_compareWindow ui;
     SizeEstimator &estimator;

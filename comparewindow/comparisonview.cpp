@@ -40,6 +40,26 @@ void ComparisonView::setPictures(const QImage &originalPicture, const QImage &co
     update();
 }
 
+void ComparisonView::setCaptions(const QString &originalText, const QString &compressedText)
+{
+    originalCaption = originalText;
+    compressedCaption = compressedText;
+    update();
+}
+
+QStringList ComparisonView::captions() const
+{
+    return {originalCaption, blinking ? originalCaption : compressedCaption};
+}
+
+void ComparisonView::setShowingOriginal(bool showing)
+{
+    if (showing == blinking)
+        return;
+    blinking = showing;
+    update();
+}
+
 void ComparisonView::setDividerPosition(qreal share)
 {
     divider = qBound<qreal>(0, share, 1);
@@ -154,6 +174,33 @@ void ComparisonView::paintEvent(QPaintEvent *)
              QRect(dividerX, 0, view.width() - dividerX, view.height()));
     painter.setPen(QPen(palette().color(QPalette::Highlight), std::max<qreal>(1, std::round(ratio))));
     painter.drawLine(QPointF(dividerX, 0), QPointF(dividerX, view.height()));
+    painter.resetTransform();
+    const int logicalDivider = qRound(divider * width());
+    drawCaption(painter, originalCaption, QRect(0, 0, logicalDivider, height()), Qt::AlignLeft);
+    drawCaption(painter, captions().last(),
+                QRect(logicalDivider, 0, width() - logicalDivider, height()), Qt::AlignRight);
+}
+
+// On a plate of the window's colour, so that it reads over any picture; left out
+// where its half is too narrow to hold it.
+void ComparisonView::drawCaption(QPainter &painter, const QString &caption, const QRect &half, Qt::Alignment side)
+{
+    if (caption.isEmpty())
+        return;
+    const int margin = fontMetrics().height() / 4;
+    QRect plate = fontMetrics().boundingRect(caption).adjusted(-2 * margin, -margin, 2 * margin, margin);
+    if (plate.width() + 2 * margin > half.width())
+        return;
+    plate.moveTop(half.top() + margin);
+    if (side == Qt::AlignLeft)
+        plate.moveLeft(half.left() + margin);
+    else
+        plate.moveRight(half.right() - margin);
+    QColor background = palette().color(QPalette::Window);
+    background.setAlpha(200);
+    painter.fillRect(plate, background);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(plate, Qt::AlignCenter, caption);
 }
 
 void ComparisonView::drawHalf(QPainter &painter, const QImage &picture, FittedCopy &fitted, const QRect &half)
@@ -241,16 +288,23 @@ void ComparisonView::wheelEvent(QWheelEvent *event)
         zoomOut();
 }
 
-// A blink comparison: while the space bar is held, the original shows on both sides.
+// A blink comparison: while the space bar is held, the original shows on both
+// sides. The arrows move the divider.
 void ComparisonView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Space) {
-        QWidget::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            setShowingOriginal(true);
         return;
-    }
-    if (!event->isAutoRepeat()) {
-        blinking = true;
-        update();
+    case Qt::Key_Left:
+        setDividerPosition(divider - dividerStep);
+        return;
+    case Qt::Key_Right:
+        setDividerPosition(divider + dividerStep);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 
@@ -260,8 +314,6 @@ void ComparisonView::keyReleaseEvent(QKeyEvent *event)
         QWidget::keyReleaseEvent(event);
         return;
     }
-    if (!event->isAutoRepeat()) {
-        blinking = false;
-        update();
-    }
+    if (!event->isAutoRepeat())
+        setShowingOriginal(false);
 }

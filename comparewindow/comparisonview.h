@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QWidget>
 
 class ComparisonView : public QWidget
@@ -25,9 +26,18 @@ public:
     QImage compressedPicture() const { return compressed; }
 
     int zoom() const { return zoomLevel; }
+    // What each half shows, written in its top corner: "Original", "AVIF, quality 62".
+    void setCaptions(const QString &originalCaption, const QString &compressedCaption);
+    // What the left and the right half say now.
+    QStringList captions() const;
     // Where the divider stands, as a share of the view's width.
     qreal dividerPosition() const { return divider; }
     void setDividerPosition(qreal share);
+    // While on, the original shows on both sides: the blink comparison of the held
+    // space bar, wherever in the window the focus is.
+    void setShowingOriginal(bool showing);
+    // The arrow keys' step, as a share of the view's width.
+    static constexpr qreal dividerStep = 0.02;
     // The picture's place in the view, in device pixels: at 100% its size is the
     // picture's own. Both halves are drawn from it.
     QRectF picturePlace() const;
@@ -67,6 +77,7 @@ private:
     void keepPictureInView();
     bool nearDivider(QPointF position) const;
     void drawHalf(QPainter &painter, const QImage &picture, FittedCopy &fitted, const QRect &half);
+    void drawCaption(QPainter &painter, const QString &caption, const QRect &half, Qt::Alignment side);
 
     QImage original;
     QImage compressed;
@@ -74,6 +85,8 @@ private:
     // The picture point at the view's centre, in picture pixels.
     QPointF centre;
     qreal divider = 0.5;
+    QString originalCaption;
+    QString compressedCaption;
     // Held space bar: the original on both sides.
     bool blinking = false;
     enum class Drag { None, Divider, Pan };

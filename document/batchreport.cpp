@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cmath>
 
 namespace {
 
@@ -20,11 +19,6 @@ struct ProgressText
     Q_DECLARE_TR_FUNCTIONS(BatchProgress)
 };
 
-int percentSmaller(qint64 before, qint64 after)
-{
-    return before > 0 ? int(std::lround(100.0 * double(before - after) / double(before))) : 0;
-}
-
 } // namespace
 
 QString batchSavedText(const BatchResult &result)
@@ -38,23 +32,7 @@ QString batchSavedText(const BatchResult &result)
 QString batchTotalsText(const BatchResult &result)
 {
     const qint64 before = result.bytesBefore(), after = result.bytesAfter();
-    return Text::tr("%1 before, %2 after: %3% smaller.")
-        .arg(byteSizeText(before), byteSizeText(after))
-        .arg(percentSmaller(before, after));
-}
-
-// Three significant figures: "4.21 MB", "42.1 MB", "421 MB".
-QString byteSizeText(qint64 bytes)
-{
-    const auto inUnit = [bytes](double unit) {
-        const double value = bytes / unit;
-        return QString::number(value, 'f', value < 10 ? 2 : value < 100 ? 1 : 0);
-    };
-    if (bytes < 1000000)
-        return Text::tr("%1 KB").arg(inUnit(1e3));
-    if (bytes < 1000000000)
-        return Text::tr("%1 MB").arg(inUnit(1e6));
-    return Text::tr("%1 GB").arg(inUnit(1e9));
+    return Text::tr("%1 before, %2 after: %3.").arg(byteSizeText(before), byteSizeText(after), sizeChangeText(before, after));
 }
 
 QString dimensionsText(QSize size)
@@ -66,7 +44,7 @@ QString batchSavingText(const BatchFileResult &file)
 {
     if (!file.saved())
         return file.reason;
-    return Text::tr("%1%").arg(percentSmaller(file.sourceBytes, file.outputBytes));
+    return sizeChangeText(file.sourceBytes, file.outputBytes);
 }
 
 QString batchFileLine(const BatchFileResult &file)
@@ -74,7 +52,7 @@ QString batchFileLine(const BatchFileResult &file)
     const QString source = QDir::toNativeSeparators(file.source);
     if (!file.saved())
         return Text::tr("%1: not saved: %2").arg(source, file.reason);
-    return Text::tr("%1 (%2, %3) -> %4 (%5, %6): %7 smaller")
+    return Text::tr("%1 (%2, %3) -> %4 (%5, %6): %7")
         .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
              QDir::toNativeSeparators(file.output), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),
              batchSavingText(file));

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 QString sizeReadoutText(QSize size)
 {
     return QCoreApplication::translate("readouts", "Size:  %1 X %2").arg(size.width()).arg(size.height());
@@ -35,9 +38,8 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
 {
     if (originalBytes <= 0 || estimatedBytes < 0)
         return QString();
-    const int change = qRound((estimatedBytes - originalBytes) * 100.0 / originalBytes);
-    const QString sign = change > 0 ? QStringLiteral("+") : QString();
-    return QCoreApplication::translate("readouts", "Original: %1K, %2%3%").arg(kilobytesText(originalBytes), sign).arg(change);
+    return QCoreApplication::translate("readouts", "Original: %1; this file: %2")
+        .arg(byteSizeText(originalBytes), sizeChangeText(originalBytes, estimatedBytes));
 }
 
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)
@@ -55,14 +57,18 @@ QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat fo
                                    .arg(outputFormatSuffixes(format).first()));
 }
 
-QString compactSizeText(qint64 bytes)
+QString sizeChangeText(qint64 originalBytes, qint64 newBytes, const QLocale &locale)
 {
-    if (bytes < 1000000)
-        return kilobytesText(bytes) + QStringLiteral("K");
-    return QString::number(bytes / 1000000.0, 'f', 2) + QStringLiteral("MB");
-}
-
-int percentSmaller(qint64 originalBytes, qint64 newBytes)
-{
-    return originalBytes > 0 ? qRound((originalBytes - newBytes) * 100.0 / originalBytes) : 0;
+    if (originalBytes <= 0)
+        return QString();
+    if (newBytes == originalBytes)
+        return QCoreApplication::translate("readouts", "the same size");
+    const qint64 difference = std::abs(originalBytes - newBytes);
+    // Rounded, but never to 0%, nor to 100% for a file that still has bytes.
+    qint64 percent = std::max<qint64>(1, std::llround(100.0 * double(difference) / double(originalBytes)));
+    if (newBytes < originalBytes && newBytes > 0)
+        percent = std::min<qint64>(percent, 99);
+    return newBytes < originalBytes
+               ? QCoreApplication::translate("readouts", "%1% smaller").arg(locale.toString(percent))
+               : QCoreApplication::translate("readouts", "%1% larger").arg(locale.toString(percent));
 }

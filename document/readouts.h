@@ -1,11 +1,14 @@
-// The texts that report sizes to the user: of the shown image and of its JPEG.
+// The texts that report sizes to the user: of the shown image, of its files, and
+// how much a save changes a file.
 #ifndef FENNICK_READOUTS_H
 #define FENNICK_READOUTS_H
 
+#include <QLocale>
 #include <QSize>
 #include <QString>
 
 #include "outputformat.h"
+#include "sizetexts.h"
 
 QString sizeReadoutText(QSize size);     // status bar
 QString captionReadoutText(QSize size);  // the Save Current Size button
@@ -19,18 +22,17 @@ QString fileSizeText(qint64 bytes);
 QString fileSizeCountingText();
 
 // The tooltip of the estimate, comparing it with the file's own size:
-// "Original: 4913.03K, -97%". Empty when either size is unknown.
+// "Original: 4.91 MB; this file: 97% smaller". Empty when either size is unknown.
 QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes);
 
 // Whether saving would give a file no smaller than the original.
 bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
 
-// A file's size as the Compare window's caption gives it: in K as the file size
-// figure ("123.46K"), or in MB from 1000K up ("12.35MB").
-QString compactSizeText(qint64 bytes);
-// How much smaller a file of newBytes is than one of originalBytes, in whole
-// percent; negative when it is larger.
-int percentSmaller(qint64 originalBytes, qint64 newBytes);
+// How a file of newBytes compares with one of originalBytes: "97% smaller", "6%
+// larger", "the same size". It says 100% or 0% only when that is exact: a cut of
+// 99.7% is "99% smaller", a growth of 0.2% "1% larger". Empty when originalBytes is
+// unknown.
+QString sizeChangeText(qint64 originalBytes, qint64 newBytes, const QLocale &locale = QLocale());
 
 // Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's
 // folder, or with the usual extension of another format.

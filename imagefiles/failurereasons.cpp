@@ -7,10 +7,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The translators' context of this file's texts.
+struct Text
 {
-    return QCoreApplication::translate("FailureReasons", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(FailureReasons)
+};
 
 // The system's own words, for errors without words of ours.
 QString systemText(int errorNumber)
@@ -43,24 +44,24 @@ QString readProblemText(ReadProblem problem, bool original, int errorNumber)
     case ReadProblem::None:
         return QString();
     case ReadProblem::Gone:
-        return original ? tr("the original is gone") : tr("the file is gone");
+        return original ? Text::tr("the original is gone") : Text::tr("the file is gone");
     case ReadProblem::NotPermitted:
-        return original ? tr("you may not read the original") : tr("you may not read this file");
+        return original ? Text::tr("you may not read the original") : Text::tr("you may not read this file");
     case ReadProblem::NotAFile:
-        return original ? tr("the original is no longer a file") : tr("it is not a file");
+        return original ? Text::tr("the original is no longer a file") : Text::tr("it is not a file");
     case ReadProblem::NotAnImage:
-        return original ? tr("the original is no longer an image this program can read")
-                        : tr("it is not an image this program can read");
+        return original ? Text::tr("the original is no longer an image this program can read")
+                        : Text::tr("it is not an image this program can read");
     case ReadProblem::Damaged:
-        return original ? tr("the original is damaged") : tr("the file is damaged");
+        return original ? Text::tr("the original is damaged") : Text::tr("the file is damaged");
     case ReadProblem::TooLarge:
-        return tr("the picture is too large to open");
+        return Text::tr("the picture is too large to open");
     case ReadProblem::EngineMissing:
-        return tr("the image engine did not start");
+        return Text::tr("the image engine did not start");
     case ReadProblem::Refused:
-        return tr("it is not a photo this program reads");
+        return Text::tr("it is not a photo this program reads");
     case ReadProblem::Cancelled:
-        return tr("it was stopped");
+        return Text::tr("it was stopped");
     case ReadProblem::Other:
         break;
     }
@@ -71,24 +72,24 @@ QString writeProblemText(int errorNumber)
 {
     switch (errorNumber) {
     case EROFS:
-        return tr("the folder is read-only");
+        return Text::tr("the folder is read-only");
     case EACCES:
     case EPERM:
-        return tr("you may not write in this folder");
+        return Text::tr("you may not write in this folder");
     case ENOSPC:
     case EDQUOT:
-        return tr("the disk is full");
+        return Text::tr("the disk is full");
     case EFBIG:
-        return tr("the file is too large for this disk");
+        return Text::tr("the file is too large for this disk");
     case ENOENT:
     case ENOTDIR:
-        return tr("the folder does not exist");
+        return Text::tr("the folder does not exist");
     case EISDIR:
-        return tr("a folder has that name");
+        return Text::tr("a folder has that name");
     case ENAMETOOLONG:
-        return tr("the name is too long");
+        return Text::tr("the name is too long");
     case 0:
-        return tr("it could not be written");
+        return Text::tr("it could not be written");
     default:
         return systemText(errorNumber);
     }
@@ -96,10 +97,10 @@ QString writeProblemText(int errorNumber)
 
 QString tooLargeForJpegText()
 {
-    return tr("the picture is too large to save as JPEG");
+    return Text::tr("the picture is too large to save as JPEG");
 }
 
 QString encodingProblemText()
 {
-    return tr("the image engine could not encode the picture");
+    return Text::tr("the image engine could not encode the picture");
 }

@@ -19,6 +19,7 @@
 #include "formatpolicy.h"
 #include "outputformat.h"
 #include "pixelconversion.h"
+#include "sizetexts.h"
 
 using vips::VImage;
 
@@ -90,11 +91,6 @@ void copyMetadata(const VImage &from, VImage &to)
     g_strfreev(fields);
 }
 
-QString fileSizeText(qint64 bytes)
-{
-    return QLocale().formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat);
-}
-
 } // namespace
 
 ImageFile::ImageFile(const QString &path, const std::atomic<bool> *cancel)
@@ -158,7 +154,7 @@ bool ImageFile::refusedAsBomb(QSize declared)
     if (declaresPlausibleSize(declared, fileBytes))
         return false;
     refuse(QCoreApplication::translate("ImageFile", "it declares far more pixels than its %1 can hold")
-               .arg(fileSizeText(fileBytes)));
+               .arg(byteSizeText(fileBytes)));
     return true;
 }
 
@@ -395,8 +391,12 @@ ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)
             // Grey stays grey, as a smaller JPEG, as readScaled keeps it.
             const VipsInterpretation kind = header.interpretation();
             const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
-            picture = grey ? picture.extract_band(0).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W))
-                           : picture.copy();
+            // The resolution the file gave goes with the picture, as readScaled's does.
+            const auto resolution = [&header] {
+                return VImage::option()->set("xres", header.xres())->set("yres", header.yres());
+            };
+            picture = grey ? picture.extract_band(0).copy(resolution()->set("interpretation", VIPS_INTERPRETATION_B_W))
+                           : picture.copy(resolution());
             copyMetadata(header, picture);
             // While header, and with it the loader, still lives.
             ownMetadataBlocks(picture);

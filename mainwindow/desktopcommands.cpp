@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +17,8 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
+
+#include <tuple>
 
 #include "formatpolicy.h"
 #include "recentfiles.h"
@@ -71,7 +75,7 @@ QString nuvex::openDialogFilter() const
     QStringList patterns;
     for (const QString &suffix : readableFileSuffixes())
         patterns << QStringLiteral("*.") + suffix;
-    return tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + tr("All Files (*)");
+    return tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + allFilesFilter();
 }
 
 // File, Open Recent follows Open.
@@ -178,32 +182,57 @@ void nuvex::restoreShowFileSize()
             [](bool checked) { QSettings().setValue(showFileSizeKey, checked); });
 }
 
-// An action's shortcut is shown in its menu, a control's in its tooltip. The panel's
-// get shortcuts of the window's own: a button's would be replaced by the mnemonic
-// of every caption it is given, as Save Current Size's is at each open.
+// An action's shortcut is shown in its menu, a control's in its tooltip too. The
+// panel's buttons act through menu actions of the window's own: a button's shortcut
+// would be replaced by the mnemonic of every caption it is given, as Save Current
+// Size's is at each open.
 void nuvex::addShortcuts()
 {
-    const auto addControlShortcut = [this](QWidget *control, const QKeySequence &keys) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setObjectName(QStringLiteral("shortcut_") + control->objectName());
+    const auto showShortcut = [this](QWidget *control, const QKeySequence &keys) {
         control->setToolTip(tr("Shortcut: %1").arg(keys.toString(QKeySequence::NativeText)));
-        return shortcut;
     };
     // Ctrl+W closes windows on many desktops; Ctrl+2 sits beside Fit (Ctrl+0) and
     // Back to Original (Ctrl+1), and neither the desktops nor Qt take it.
-    const QList<QPair<QAbstractButton *, QKeySequence>> buttons = {
-        {ui.tabpushButton1, QKeySequence(Qt::CTRL | Qt::Key_0)},
-        {ui.pushButtonRevert, QKeySequence(Qt::CTRL | Qt::Key_1)},
-        {ui.checkBox1, QKeySequence(Qt::CTRL | Qt::Key_2)},
-        {ui.tabpushButton2, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    const QList<std::tuple<QAbstractButton *, QAction *, QKeySequence>> buttons = {
+        {ui.tabpushButton1, fitAction, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {ui.pushButtonRevert, backToOriginalAction, QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {ui.checkBox1, workareaAction, QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {ui.tabpushButton2, saveCurrentAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
     };
-    // click() does nothing while its button is disabled.
-    for (const auto &[button, keys] : buttons)
-        connect(addControlShortcut(button, keys), &QShortcut::activated, button, &QAbstractButton::click);
-    connect(addControlShortcut(ui.spinBoxWidth, QKeySequence(Qt::CTRL | Qt::Key_L)), &QShortcut::activated, this,
-            &nuvex::focusWidthBox);
+    for (const auto &[button, action, keys] : buttons) {
+        showShortcut(button, keys);
+        action->setShortcut(keys);
+    }
+    auto *toWidthBox = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    toWidthBox->setObjectName(QStringLiteral("shortcut_spinBoxWidth"));
+    showShortcut(ui.spinBoxWidth, toWidthBox->key());
+    connect(toWidthBox, &QShortcut::activated, this, &nuvex::focusWidthBox);
     findChild<QAction *>(QStringLiteral("action_SaveMany"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     saveUnderSizeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    // The text fields would take Ctrl+U, Ctrl+K and the rest for their own editing.
+    for (QWidget *field : {static_cast<QWidget *>(ui.spinBoxWidth), static_cast<QWidget *>(ui.spinBox1)}) {
+        field->installEventFilter(this);
+        for (QLineEdit *edit : field->findChildren<QLineEdit *>())
+            edit->installEventFilter(this);
+    }
+}
+
+bool nuvex::shortcutWinsOverField(const QKeyEvent *key) const
+{
+    static const QKeySequence::StandardKey editingKeys[] = {
+        QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll,
+        QKeySequence::Undo, QKeySequence::Redo};
+    for (QKeySequence::StandardKey editing : editingKeys) {
+        if (key->matches(editing))
+            return false;
+    }
+    const QKeySequence pressed(key->keyCombination());
+    const QList<QAction *> actions = findChildren<QAction *>();
+    const QList<QShortcut *> shortcuts = findChildren<QShortcut *>();
+    return std::any_of(actions.cbegin(), actions.cend(),
+                       [&](const QAction *action) { return action->shortcuts().contains(pressed); })
+        || std::any_of(shortcuts.cbegin(), shortcuts.cend(),
+                       [&](const QShortcut *shortcut) { return shortcut->key() == pressed; });
 }
 
 void nuvex::focusWidthBox()
@@ -231,6 +260,11 @@ bool nuvex::eventFilter(QObject *watched, QEvent *event)
 {
     if (emptyViewHint && watched == scrollArea->viewport() && event->type() == QEvent::Resize)
         emptyViewHint->setGeometry(scrollArea->viewport()->geometry());
+    // Left unaccepted, the keys go on to the window's shortcut.
+    if (event->type() == QEvent::ShortcutOverride && shortcutWinsOverField(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -252,8 +286,9 @@ void nuvex::describeControls()
     ui.label->setAccessibleDescription(tr("The open picture at the size it is shown"));
     scrollArea->setAccessibleName(tr("Picture view"));
 
-    const QList<QWidget *> panelOrder = {ui.tabpushButton1, ui.pushButtonRevert, ui.tabpushButton2, ui.checkBox1,
-                                         ui.spinBoxWidth,   ui.spinBox1,         ui.checkBoxShowCompression};
+    const QList<QWidget *> panelOrder = {ui.tabpushButton1, ui.pushButtonRevert, ui.tabpushButton2,
+                                         ui.checkBox1,      ui.spinBoxWidth,     ui.spinBox1,
+                                         ui.comboBoxFormat, ui.checkBoxShowCompression};
     for (qsizetype i = 1; i < panelOrder.size(); ++i)
         setTabOrder(panelOrder.at(i - 1), panelOrder.at(i));
 }

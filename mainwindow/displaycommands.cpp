@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 
 #include "readouts.h"
@@ -101,6 +102,8 @@ void nuvex::refitToWorkArea()
 
 void nuvex::proportionWidth(int width)
 {
+    if (!settingWidthBox && ui.checkBox1->isChecked())
+        ui.checkBox1->setChecked(false);
     work.run({}, [&](const LongWork::Progress &) {
         document.showAtWidth(width);
     });
@@ -164,7 +167,18 @@ void nuvex::labelSizeStep(const QImage &image)
 // Changing the value runs proportionWidth() inside this call, before the caller goes on.
 void nuvex::widthStep(const QImage &image)
 {
-    ui.spinBoxWidth->setValue(image.width());
+    setWidthBox(image.width());
+}
+
+void nuvex::setWidthBox(int width)
+{
+    const QScopedValueRollback<bool> byTheProgram(settingWidthBox, true);
+    ui.spinBoxWidth->setValue(width);
+}
+
+void nuvex::commitTypedWidth()
+{
+    ui.spinBoxWidth->interpretText();
 }
 
 void nuvex::fileSizeStep()

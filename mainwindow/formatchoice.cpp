@@ -27,7 +27,21 @@ void nuvex::outputFormatChanged(int)
     fileSizeStep();
 }
 
-// The dialog lists the formats, the chosen one first, and proposes its extension.
+// "JPEG (*.jpg *.jpeg)", as the save dialogs offer a format.
+QString nuvex::formatFilter(OutputFormat format) const
+{
+    QStringList patterns;
+    for (const QString &suffix : outputFormatSuffixes(format))
+        patterns << QStringLiteral("*.") + suffix;
+    return QStringLiteral("%1 (%2)").arg(ui.comboBoxFormat->itemText(int(format)), patterns.join(u' '));
+}
+
+QString nuvex::allFilesFilter() const
+{
+    return tr("All Files (*)");
+}
+
+// The dialog lists the formats, the chosen one first, then All Files, and proposes its extension.
 // What comes back picks the format: a name's own extension when it is one of
 // theirs, else the type chosen in the dialog; the panel follows.
 QString nuvex::askSavePathAndFormat(const QString &proposed, OutputFormat *format)
@@ -36,19 +50,18 @@ QString nuvex::askSavePathAndFormat(const QString &proposed, OutputFormat *forma
     QList<OutputFormat> offered = outputFormats();
     offered.move(offered.indexOf(chosen), 0);
     QStringList filters;
-    for (OutputFormat each : std::as_const(offered)) {
-        QStringList patterns;
-        for (const QString &suffix : outputFormatSuffixes(each))
-            patterns << QStringLiteral("*.") + suffix;
-        filters << QStringLiteral("%1 (%2)").arg(ui.comboBoxFormat->itemText(int(each)), patterns.join(u' '));
-    }
+    for (OutputFormat each : std::as_const(offered))
+        filters << formatFilter(each);
+    filters << allFilesFilter();
     QString selectedFilter = filters.first();
     const QString path = dialogs->saveFileName(this, tr("Save the file as..."), proposed,
                                                filters.join(QStringLiteral(";;")), &selectedFilter);
     if (path.isEmpty())
         return path;
     const qsizetype filterIndex = filters.indexOf(selectedFilter);
-    *format = outputFormatForFileName(path).value_or(filterIndex >= 0 ? offered.at(filterIndex) : chosen);
+    *format = outputFormatForFileName(path).value_or(filterIndex >= 0 && filterIndex < offered.size()
+                                                         ? offered.at(filterIndex)
+                                                         : chosen);
     ui.comboBoxFormat->setCurrentIndex(int(*format));
     return confirmedSavePath(path, *format);
 }

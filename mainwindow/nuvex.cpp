@@ -145,7 +145,8 @@ void nuvex::setImageControlsEnabled(bool enabled)
 {
     ui.action_Save->setEnabled(enabled);
     saveUnderSizeAction->setEnabled(enabled);
-    compareAction->setEnabled(enabled);
+    for (QAction *action : {compareAction, fitAction, backToOriginalAction, workareaAction, saveCurrentAction})
+        action->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,
                                        ui.checkBoxShowCompression, ui.pushButtonRevert, ui.labelFormat,

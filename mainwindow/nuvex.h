@@ -13,6 +13,7 @@
 #include "userdialogs.h"
 #include "workprogress.h"
 
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class CompareWindow;
@@ -86,6 +87,11 @@ private:
     void restoreWindowPlaces();
     void restoreShowFileSize();
     void addShortcuts();
+    // Whether keys go to the window's shortcut rather than to the text field that has
+    // the focus: every shortcut of the window's but the standard editing keys.
+    bool shortcutWinsOverField(const QKeyEvent *key) const;
+    // A width typed but not yet entered applies before a command that uses the width.
+    void commitTypedWidth();
     void addEmptyViewHint();
     void describeControls();
     void titleStep();
@@ -99,6 +105,8 @@ private:
     void pixmapStep(const QImage &image);
     void labelSizeStep(const QImage &image);
     void widthStep(const QImage &image);
+    // The width box set by the program, not the user.
+    void setWidthBox(int width);
     void fileSizeStep();
     void sizeReadoutStep(QSize size);
     void captionReadoutStep(QSize size);
@@ -110,6 +118,8 @@ private:
     // Says why nothing can be saved at width, before any dialog asks where.
     bool refusedBeforeAsking(int width);
     QString askSavePathAndFormat(const QString &proposed, OutputFormat *format);
+    QString formatFilter(OutputFormat format) const;
+    QString allFilesFilter() const;
     QString confirmedSavePath(const QString &path, OutputFormat format);
     OutputFormat outputFormat() const;
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
@@ -133,10 +143,18 @@ private:
     // The form's title, which the open file's name comes before.
     QString formTitle;
     QAction *compareAction = nullptr;
+    // The panel's commands in the menus.
+    QAction *fitAction = nullptr;
+    QAction *backToOriginalAction = nullptr;
+    QAction *workareaAction = nullptr;
+    QAction *saveCurrentAction = nullptr;
     CompareWindow *compareWindow = nullptr;
     // In the status bar while the open file is damaged.
     QLabel *damageLabel = nullptr;
     bool refitPending = false;
+    // Set while the program sets the width box: a width the user types or steps
+    // turns Size to Workarea off, one the program shows does not.
+    bool settingWidthBox = false;
     // Set while the window is being resized: every estimate then follows its
     // command, and starts once the resizing has paused, so that the picture keeps
     // up with the window's edge.

@@ -39,6 +39,7 @@ void nuvex::save()
 // it writes.
 void nuvex::saveCurrent()
 {
+    commitTypedWidth();
     const int width = ui.label->width();
     if (refusedBeforeAsking(width))
         return;
@@ -75,6 +76,7 @@ void nuvex::saveManyFiles(const QStringList &files)
 // what it tries, and Cancel stops it before its next encode, writing nothing.
 void nuvex::saveUnderSize()
 {
+    commitTypedWidth();
     const int width = ui.label->width();
     if (refusedBeforeAsking(width))
         return;
@@ -99,6 +101,7 @@ void nuvex::saveUnderSize()
             return document.saveUnderSize(path, width, qint64(*limitKb) * 1000, format, progress.stopFlag(), trying);
         });
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
+        ui.statusbar->showMessage(tr("Not saved:") + QStringLiteral(" ") + path, 0);
         dialogs->information(this, tr("Fennick"),
                              tr("Cannot fit %1 under %2 KB.").arg(document.fileName()).arg(*limitKb));
         return;
@@ -108,16 +111,16 @@ void nuvex::saveUnderSize()
     ui.spinBox1->setValue(budget.quality);
     const QSize saved = budget.saved.size;
     if (saved.width() != width)
-        ui.spinBoxWidth->setValue(saved.width());
+        setWidthBox(saved.width());
     // The search goes no higher than 95: above it a JPEG grows much for little gain.
     const QString highest =
         budget.quality == UnderSizeSearch::highestQuality ? tr(", the highest tried") : QString();
-    ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" %1 (%2 X %3, quality %4%5, %6K)")
-                                                 .arg(path)
-                                                 .arg(saved.width())
-                                                 .arg(saved.height())
-                                                 .arg(budget.quality)
-                                                 .arg(highest, kilobytesText(budget.saved.bytes)),
+    ui.statusbar->showMessage(tr("Saved: %1 (%2 X %3, quality %4%5, %6)")
+                                  .arg(path)
+                                  .arg(saved.width())
+                                  .arg(saved.height())
+                                  .arg(budget.quality)
+                                  .arg(highest, byteSizeText(budget.saved.bytes)),
                               0);
 }
 
@@ -141,7 +144,8 @@ QString nuvex::confirmedSavePath(const QString &path, OutputFormat format)
 QString nuvex::askSavePath(QSize savedSize)
 {
     const QString path = dialogs->saveFileName(this, tr("Save the file as..."),
-                                               proposedSavePath(document.fileName(), savedSize));
+                                               proposedSavePath(document.fileName(), savedSize),
+                                               formatFilter(OutputFormat::Jpeg) + QStringLiteral(";;") + allFilesFilter());
     return confirmedSavePath(path, OutputFormat::Jpeg);
 }
 
@@ -173,6 +177,8 @@ bool nuvex::reportedSaveFailure(const SaveResult &result, const QString &path)
     case SaveResult::Outcome::DoesNotFit:
         break;
     }
+    // The status bar says so too, in place of an earlier save's "Saved:".
+    ui.statusbar->showMessage(tr("Not saved:") + QStringLiteral(" ") + path, 0);
     dialogs->information(this, tr("Fennick"),
                          result.failure.isEmpty() ? tr("Cannot save %1.").arg(path)
                                                   : tr("Cannot save %1: %2.").arg(path, result.failure));

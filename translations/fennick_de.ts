@@ -8,46 +8,44 @@
         <translation>Über dieses Programm</translation>
     </message>
     <message>
-        <source>This is a simple application to make a large image file smaller.
-It will only convert to and save as &apos;.jpg&apos; image files.
-
-&apos;File -&gt; Save (600 X 450)&apos; saves the image in these proportions at a default quality of 85.
-
-&apos;Fit to Window&apos; resizes the image to the current window size.
-
-&apos;Back to Original&apos; resizes the image back to its original size.
-
-&apos;Save Current Size...&apos; saves the image in its current state.
-
-&apos;Size to Workarea&apos; forces the iimage to stay the size of the window during resizing.
-
-&apos;Size by Proportion&apos; allows you to enter the width, forcing the image to the proportion in the spinbox.
-
-&apos;Quality&apos; allows you to set the Jpeg compression.
-
-&apos;Show File Size&apos; allows you to see the file size if saved in the current state and size.</source>
-        <translation>Dies ist ein einfaches Programm, das große Bilddateien verkleinert.
-Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
-
-&apos;Datei -&gt; Speichern (600 X 450)&apos; speichert das Bild in diesen Proportionen mit der Standardqualität 85.
-
-&apos;An Fenster anpassen&apos; passt das Bild an die aktuelle Fenstergröße an.
-
-&apos;Originalgröße&apos; bringt das Bild zurück auf seine ursprüngliche Größe.
-
-&apos;Aktuelle Größe speichern...&apos; speichert das Bild so, wie es gerade ist.
-
-&apos;Immer einpassen&apos; hält das Bild beim Ändern der Fenstergröße so groß wie das Fenster.
-
-&apos;Proportional skalieren&apos; lässt Sie die Breite eingeben; das Bild folgt in seinen Proportionen dem Wert im Zahlenfeld.
-
-&apos;Qualität&apos; stellt die JPEG-Kompression ein.
-
-&apos;Dateigröße zeigen&apos; zeigt, wie groß die Datei beim Speichern in der aktuellen Größe und Qualität wäre.</translation>
-    </message>
-    <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>This is a simple application to make a large image file smaller.
+It opens JPEG, PNG, GIF, HEIC, WebP, AVIF, TIFF, JPEG XL, BMP and more,
+and saves JPEG, WebP, AVIF or JPEG XL files.
+
+&apos;File -&gt; Save (600 X 450)&apos; saves the image with its shorter side 450 pixels, as a JPEG at quality 85.
+&apos;File -&gt; Save Many...&apos; saves many images at once, each at the size and quality you choose.
+&apos;File -&gt; Save Under Size...&apos; saves the image at the shown width under a file size you give.
+&apos;View -&gt; Compare with Original&apos; shows the file that would be saved beside the original.
+
+&apos;Fit to Window&apos; resizes the image to the current window size.
+&apos;Back to Original&apos; resizes the image back to its original size.
+&apos;Save Current Size...&apos; saves the image at the size it is shown, in the chosen format.
+&apos;Size to Workarea&apos; keeps the image the size of the window while it is resized.
+&apos;Size by Proportion&apos; allows you to enter the width; the height follows in proportion.
+&apos;Quality&apos; sets the quality of the saved file, on the chosen format&apos;s scale.
+&apos;Format&apos; chooses the saved file&apos;s format.
+&apos;Show File Size&apos; shows the size of the file that &apos;Save Current Size...&apos; would write now.</source>
+        <translation>Dies ist ein einfaches Programm, das große Bilddateien kleiner macht.
+Es öffnet JPEG, PNG, GIF, HEIC, WebP, AVIF, TIFF, JPEG XL, BMP und mehr,
+und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
+
+&apos;Datei -&gt; Speichern (600 X 450)&apos; speichert das Bild mit 450 Pixeln an der kürzeren Seite, als JPEG mit Qualität 85.
+&apos;Datei -&gt; Mehrere speichern...&apos; speichert viele Bilder auf einmal, jedes in der gewählten Größe und Qualität.
+&apos;Datei -&gt; Unter Dateigröße speichern...&apos; speichert das Bild in der gezeigten Breite unter einer angegebenen Dateigröße.
+&apos;Ansicht -&gt; Vergleich mit Original&apos; zeigt die Datei, die gespeichert würde, neben dem Original.
+
+&apos;An Fenster anpassen&apos; passt das Bild an die aktuelle Fenstergröße an.
+&apos;Originalgröße&apos; bringt das Bild auf seine ursprüngliche Größe zurück.
+&apos;Aktuelle Größe speichern...&apos; speichert das Bild in der gezeigten Größe im gewählten Dateiformat.
+&apos;Immer einpassen&apos; hält das Bild so groß wie das Fenster, während es seine Größe ändert.
+&apos;Proportional skalieren&apos; nimmt die Breite entgegen; die Höhe folgt im selben Verhältnis.
+&apos;Qualität&apos; bestimmt die Qualität der gespeicherten Datei, auf der Skala des gewählten Formats.
+&apos;Dateiformat&apos; wählt das Format der gespeicherten Datei.
+&apos;Dateigröße zeigen&apos; zeigt die Größe der Datei, die &apos;Aktuelle Größe speichern...&apos; jetzt schreiben würde.</translation>
     </message>
 </context>
 <context>
@@ -135,32 +133,16 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <translation>%1 von %2 Dateien in %3 gespeichert.</translation>
     </message>
     <message>
-        <source>%1 before, %2 after: %3% smaller.</source>
-        <translation>%1 vorher, %2 nachher: %3% kleiner.</translation>
-    </message>
-    <message>
-        <source>%1 KB</source>
-        <translation>%1 KB</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 MB</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 GB</translation>
-    </message>
-    <message>
-        <source>%1%</source>
-        <translation>%1%</translation>
-    </message>
-    <message>
         <source>%1: not saved: %2</source>
         <translation>%1: nicht gespeichert: %2</translation>
     </message>
     <message>
-        <source>%1 (%2, %3) -&gt; %4 (%5, %6): %7 smaller</source>
-        <translation>%1 (%2, %3) -&gt; %4 (%5, %6): %7 kleiner</translation>
+        <source>%1 before, %2 after: %3.</source>
+        <translation>%1 vorher, %2 nachher: %3.</translation>
+    </message>
+    <message>
+        <source>%1 (%2, %3) -&gt; %4 (%5, %6): %7</source>
+        <translation>%1 (%2, %3) -&gt; %4 (%5, %6): %7</translation>
     </message>
 </context>
 <context>
@@ -259,12 +241,115 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
 <context>
     <name>CompareWindow</name>
     <message>
-        <source>%1 %2 at quality %3; original file %4: %5% smaller</source>
-        <translation>%1 %2 bei Qualität %3; Originaldatei %4: %5% kleiner</translation>
+        <source>Original</source>
+        <translation>Original</translation>
     </message>
     <message>
-        <source>%1 %2 at quality %3; original file %4: %5% larger</source>
-        <translation>%1 %2 bei Qualität %3; Originaldatei %4: %5% größer</translation>
+        <source>%1, quality %2</source>
+        <translation>%1, Qualität %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 at quality %3; original file %4: %5</source>
+        <translation>%1 %2 bei Qualität %3; Originaldatei %4: %5</translation>
+    </message>
+</context>
+<context>
+    <name>FailureReasons</name>
+    <message>
+        <source>the original is gone</source>
+        <translation>das Original ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>the file is gone</source>
+        <translation>die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>you may not read the original</source>
+        <translation>Sie dürfen das Original nicht lesen</translation>
+    </message>
+    <message>
+        <source>you may not read this file</source>
+        <translation>Sie dürfen diese Datei nicht lesen</translation>
+    </message>
+    <message>
+        <source>the original is no longer a file</source>
+        <translation>das Original ist keine Datei mehr</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>es ist keine Datei</translation>
+    </message>
+    <message>
+        <source>the original is no longer an image this program can read</source>
+        <translation>das Original ist kein Bild mehr, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>it is not an image this program can read</source>
+        <translation>es ist kein Bild, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>the original is damaged</source>
+        <translation>das Original ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>die Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the picture is too large to open</source>
+        <translation>das Bild ist zu groß zum Öffnen</translation>
+    </message>
+    <message>
+        <source>the image engine did not start</source>
+        <translation>die Bildverarbeitung ist nicht gestartet</translation>
+    </message>
+    <message>
+        <source>it is not a photo this program reads</source>
+        <translation>es ist kein Foto, das dieses Programm liest</translation>
+    </message>
+    <message>
+        <source>it was stopped</source>
+        <translation>es wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>the folder is read-only</source>
+        <translation>der Ordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>you may not write in this folder</source>
+        <translation>Sie dürfen in diesen Ordner nicht schreiben</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>the file is too large for this disk</source>
+        <translation>die Datei ist zu groß für diesen Datenträger</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>der Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <source>a folder has that name</source>
+        <translation>ein Ordner hat diesen Namen</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>der Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>it could not be written</source>
+        <translation>sie konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the picture is too large to save as JPEG</source>
+        <translation>das Bild ist zu groß, um es als JPEG zu speichern</translation>
+    </message>
+    <message>
+        <source>the image engine could not encode the picture</source>
+        <translation>die Bildverarbeitung konnte das Bild nicht kodieren</translation>
     </message>
 </context>
 <context>
@@ -306,6 +391,25 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>[files...]</source>
         <translation>[Dateien...]</translation>
+    </message>
+</context>
+<context>
+    <name>SizeTexts</name>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
     </message>
 </context>
 <context>
@@ -675,6 +779,30 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>&amp;Compare with Original</source>
         <translation>Mit Original &amp;vergleichen</translation>
     </message>
+    <message>
+        <source>Not saved:</source>
+        <translation>Nicht gespeichert:</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>An &amp;Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Back to Original</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>&amp;Size to Workarea</source>
+        <translation>&amp;Immer einpassen</translation>
+    </message>
+    <message>
+        <source>Save &amp;Current Size...</source>
+        <translation>&amp;Aktuelle Größe speichern...</translation>
+    </message>
+    <message>
+        <source>Saved: %1 (%2 X %3, quality %4%5, %6)</source>
+        <translation>Gespeichert: %1 (%2 X %3, Qualität %4%5, %6)</translation>
+    </message>
 </context>
 <context>
     <name>nuvexClass</name>
@@ -788,8 +916,20 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <translation>Dateigröße:  ...</translation>
     </message>
     <message>
-        <source>Original: %1K, %2%3%</source>
-        <translation>Original: %1K, %2%3%</translation>
+        <source>Original: %1; this file: %2</source>
+        <translation>Original: %1; diese Datei: %2</translation>
+    </message>
+    <message>
+        <source>the same size</source>
+        <translation>gleich groß</translation>
+    </message>
+    <message>
+        <source>%1% smaller</source>
+        <translation>%1 % kleiner</translation>
+    </message>
+    <message>
+        <source>%1% larger</source>
+        <translation>%1 % größer</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 QString UserDialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -34,9 +35,20 @@ QString UserDialogs::existingDirectory(QWidget *parent, const QString &caption, 
 std::optional<int> UserDialogs::integer(QWidget *parent, const QString &title, const QString &label, int value,
                                         int minimum, int maximum)
 {
-    bool ok = false;
-    const int chosen = QInputDialog::getInt(parent, title, label, value, minimum, maximum, 1, &ok);
-    return ok ? std::optional<int>(chosen) : std::nullopt;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    // The window manager cuts a title wider than the dialog, in the middle of a word:
+    // room for it and for the title bar's buttons. The dialog takes its size from its
+    // layout, which the label is part of.
+    if (auto *labelWidget = dialog.findChild<QLabel *>())
+        labelWidget->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + titleBarButtonsWidth);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 int UserDialogs::question(QWidget *parent, const QString &title, const QString &text)

@@ -14,6 +14,8 @@ class QWidget;
 class UserDialogs
 {
 public:
+    // What a title bar's buttons and icon take beside its text, at most.
+    static constexpr int titleBarButtonsWidth = 160;
     virtual ~UserDialogs() = default;
     // filter as QFileDialog takes it: "Images (*.jpg *.png);;All Files (*)".
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -27,7 +29,8 @@ public:
     virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir);
     // Yes, No or Cancel, as QMessageBox::StandardButton.
     virtual int question(QWidget *parent, const QString &title, const QString &text);
-    // The number chosen, or nothing when the user cancelled.
+    // The number chosen, or nothing when the user cancelled. The dialog is wide enough
+    // for its whole title.
     virtual std::optional<int> integer(QWidget *parent, const QString &title, const QString &label, int value,
                                        int minimum, int maximum);
 };

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QWidget>
 #include <QWindow>
@@ -41,16 +43,20 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-// The top-level widget an event goes to, whether it is addressed to a widget or
-// to the window-system window under it.
+// The top-level widget an event goes to, whether it is addressed to a widget, to
+// the window-system window under it, or to a shortcut of either (a progress
+// dialog's Esc is one).
 QWidget *topLevelOf(QObject *receiver)
 {
-    if (auto *widget = qobject_cast<QWidget *>(receiver))
-        return widget->window();
-    if (auto *window = qobject_cast<QWindow *>(receiver)) {
-        for (QWidget *topLevel : QApplication::topLevelWidgets()) {
-            if (topLevel->windowHandle() == window)
-                return topLevel;
+    for (QObject *object = receiver; object; object = object->parent()) {
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            return widget->window();
+        if (auto *window = qobject_cast<QWindow *>(object)) {
+            for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+                if (topLevel->windowHandle() == window)
+                    return topLevel;
+            }
+            return nullptr;
         }
     }
     return nullptr;
@@ -64,7 +70,8 @@ struct Text
 
 } // namespace
 
-DroppedInput::DroppedInput()
+DroppedInput::DroppedInput(std::function<void()> escape)
+    : escape(std::move(escape)), heldAtStart(QGuiApplication::mouseButtons())
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -72,13 +79,32 @@ DroppedInput::DroppedInput()
 DroppedInput::~DroppedInput()
 {
     QCoreApplication::instance()->removeEventFilter(this);
+    for (auto &[receiver, release] : releasesToDeliver) {
+        if (receiver)
+            QCoreApplication::postEvent(receiver, release.release());
+    }
 }
 
 bool DroppedInput::eventFilter(QObject *receiver, QEvent *event)
 {
     if (!isUserInput(event->type()))
         return false;
-    return !qobject_cast<QProgressDialog *>(topLevelOf(receiver));
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            escape();
+        return true;
+    }
+    if (qobject_cast<QProgressDialog *>(topLevelOf(receiver)))
+        return false;
+    // Taken where the window system hands it over, before any widget sees it.
+    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QWindow *>(receiver)) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (heldAtStart.testFlag(button)) {
+            heldAtStart.setFlag(button, false);
+            releasesToDeliver.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+        }
+    }
+    return true;
 }
 
 // One command's dialog, shown by the dialog itself once the time has passed at its
@@ -87,7 +113,9 @@ struct WorkProgress::Shown
 {
     Shown(const LongWork::Command &command, LongWork &work, QWidget *window)
         : dialog(command.busyText.isEmpty() ? Text::tr("Working...") : command.busyText, Text::tr("Cancel"), 0, 0,
-                 window)
+                 window),
+          stoppable(command.stoppable),
+          stoppingText(command.stoppingText.isEmpty() ? Text::tr("Stopping...") : command.stoppingText)
     {
         dialog.setObjectName(QStringLiteral("commandProgress"));
         if (!command.title.isEmpty())
@@ -95,17 +123,8 @@ struct WorkProgress::Shown
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setAutoClose(false);
         dialog.setAutoReset(false);
-        if (command.stoppable) {
-            const QString stoppingText = command.stoppingText.isEmpty() ? Text::tr("Stopping...") : command.stoppingText;
-            QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [this, &work, stoppingText] {
-                work.stopCommand();
-                // The work stops at its next step; until then the dialog says so, and
-                // keeps the windows from taking input.
-                stopping = true;
-                dialog.setCancelButton(nullptr);
-                dialog.setLabelText(stoppingText);
-                dialog.show();
-            });
+        if (stoppable) {
+            QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [this, &work] { stop(work); });
         } else {
             dialog.setCancelButton(nullptr);
         }
@@ -113,7 +132,22 @@ struct WorkProgress::Shown
         dialog.setValue(0);
     }
 
+    // The work stops at its next step; until then the dialog says so, and keeps the
+    // windows from taking input.
+    void stop(LongWork &work)
+    {
+        if (stopping)
+            return;
+        work.stopCommand();
+        stopping = true;
+        dialog.setCancelButton(nullptr);
+        dialog.setLabelText(stoppingText);
+        dialog.show();
+    }
+
     QProgressDialog dialog;
+    bool stoppable;
+    QString stoppingText;
     bool stopping = false;
 };
 
@@ -140,7 +174,7 @@ void WorkProgress::showCommand(const LongWork::Command &command)
     if (shown.empty()) {
         // Input is let in, to be dropped: excluded, the window system would keep it
         // and hand it over once the work is done.
-        dropped = std::make_unique<DroppedInput>();
+        dropped = std::make_unique<DroppedInput>([this] { stopInnermost(); });
         cursorDelay.start();
     }
     shown.push_back(std::make_unique<Shown>(command, work, window));
@@ -171,6 +205,12 @@ void WorkProgress::closeCommand()
     cursorDelay.stop();
     if (std::exchange(cursorShown, false))
         QGuiApplication::restoreOverrideCursor();
+}
+
+void WorkProgress::stopInnermost()
+{
+    if (!shown.empty() && shown.back()->stoppable)
+        shown.back()->stop(work);
 }
 
 void WorkProgress::showWaitCursor()

@@ -4,8 +4,10 @@
 #define FENNICK_WORKPROGRESS_H
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,15 +18,24 @@ class QWidget;
 
 // While it lives, user input to every window but a progress dialog is dropped: a
 // click or a key given while a command runs must never run later, when the user
-// may no longer want it.
+// may no longer want it. Two kinds are kept:
+// - Esc, anywhere, asks the command to stop (escape), as the dialog's Cancel does;
+// - the release of a button already down when the command began: the click that
+//   began it (one that ends an edit, whose command runs first) still lands, once
+//   the command is done, where it was aimed.
 class DroppedInput : public QObject
 {
 public:
-    DroppedInput();
+    explicit DroppedInput(std::function<void()> escape);
     ~DroppedInput() override;
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override;
+
+private:
+    std::function<void()> escape;
+    Qt::MouseButtons heldAtStart;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> releasesToDeliver;
 };
 
 // Shows every command of work over window: once it has run for half a second, a
@@ -48,6 +59,8 @@ private slots:
     void showCount(int done, int total);
     void closeCommand();
     void showWaitCursor();
+    // Esc: the innermost command stops when it can, as with its Cancel.
+    void stopInnermost();
 
 private:
     struct Shown;

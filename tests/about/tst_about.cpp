@@ -15,15 +15,22 @@ private slots:
 
 static const char description[] =
     "This is a simple application to make a large image file smaller.\n"
-    "It will only convert to and save as '.jpg' image files.\n\n"
-    "'File -> Save (600 X 450)' saves the image in these proportions at a default quality of 85.\n\n"
-    "'Fit to Window' resizes the image to the current window size.\n\n"
-    "'Back to Original' resizes the image back to its original size.\n\n"
-    "'Save Current Size...' saves the image in its current state.\n\n"
-    "'Size to Workarea' forces the iimage to stay the size of the window during resizing.\n\n"
-    "'Size by Proportion' allows you to enter the width, forcing the image to the proportion in the spinbox.\n\n"
-    "'Quality' allows you to set the Jpeg compression.\n\n"
-    "'Show File Size' allows you to see the file size if saved in the current state and size.";
+    "It opens JPEG, PNG, GIF, HEIC, WebP, AVIF, TIFF, JPEG XL, BMP and more,\n"
+    "and saves JPEG, WebP, AVIF or JPEG XL files.\n"
+    "\n"
+    "'File -> Save (600 X 450)' saves the image with its shorter side 450 pixels, as a JPEG at quality 85.\n"
+    "'File -> Save Many...' saves many images at once, each at the size and quality you choose.\n"
+    "'File -> Save Under Size...' saves the image at the shown width under a file size you give.\n"
+    "'View -> Compare with Original' shows the file that would be saved beside the original.\n"
+    "\n"
+    "'Fit to Window' resizes the image to the current window size.\n"
+    "'Back to Original' resizes the image back to its original size.\n"
+    "'Save Current Size...' saves the image at the size it is shown, in the chosen format.\n"
+    "'Size to Workarea' keeps the image the size of the window while it is resized.\n"
+    "'Size by Proportion' allows you to enter the width; the height follows in proportion.\n"
+    "'Quality' sets the quality of the saved file, on the chosen format's scale.\n"
+    "'Format' chooses the saved file's format.\n"
+    "'Show File Size' shows the size of the file that 'Save Current Size...' would write now.";
 
 void AboutTest::textsAndModality()
 {

@@ -197,7 +197,7 @@ void BatchDialogTest::dropSavesWithTheChoicesMade()
     QCOMPARE(table->item(0, 2)->text(), QString("800 X 600"));
     QCOMPARE(table->item(0, 3)->text(), QString("first-400.jpg"));
     QCOMPARE(table->item(0, 5)->text(), QString("400 X 300"));
-    QVERIFY(table->item(0, 6)->text().endsWith("%"));
+    QVERIFY(table->item(0, 6)->text().endsWith("% smaller"));
 
     UrlRecorder desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "open");

@@ -24,6 +24,10 @@ private slots:
     void zoomAndPanKeepBothHalvesInRegister_data();
     void zoomAndPanKeepBothHalvesInRegister();
     void spaceBarShowsTheOriginalOnBothSides();
+    void keysWhereverTheFocusIs_data();
+    void keysWhereverTheFocusIs();
+    void halvesSayWhichIsWhich();
+    void fitsTheScreenAndIsRemembered();
     void closesWithTheMainWindow();
     void closingEitherWindowWhileCounting_data();
     void closingEitherWindowWhileCounting();
@@ -151,13 +155,11 @@ void CompareWindowTest::showsWhatSaveCurrentSizeWrites()
         QVERIFY2(fixtures::psnr(view->originalPicture(), scaled) > 35, "the left half is not the original");
         QVERIFY(fixtures::psnr(view->originalPicture(), written) < 60);
     }
-    const int smaller = percentSmaller(QFileInfo(source).size(), QFileInfo(saved).size());
-    QCOMPARE(caption, QStringLiteral("%1 %2 at quality %3; original file %4: %5% %6")
-                          .arg(outputFormatName(format), compactSizeText(QFileInfo(saved).size()))
+    const qint64 before = QFileInfo(source).size(), after = QFileInfo(saved).size();
+    QCOMPARE(caption, QStringLiteral("%1 %2 at quality %3; original file %4: %5")
+                          .arg(outputFormatName(format), byteSizeText(after))
                           .arg(quality)
-                          .arg(compactSizeText(QFileInfo(source).size()))
-                          .arg(std::abs(smaller))
-                          .arg(smaller >= 0 ? "smaller" : "larger"));
+                          .arg(byteSizeText(before), sizeChangeText(before, after)));
 }
 
 void CompareWindowTest::qualityBoxesAreOne()
@@ -276,6 +278,88 @@ void CompareWindowTest::spaceBarShowsTheOriginalOnBothSides()
     const QRect place = view->picturePlace().toRect();
     const QPoint inside = QRect(QPoint(4, 0), view->size() * view->devicePixelRatioF()).intersected(place).topLeft();
     QCOMPARE(blinked.pixel(0, 0), view->originalPicture().pixel(inside - place.topLeft()));
+}
+
+// The space bar shows the original from the quality box and the zoom buttons too,
+// without typing into the box or pressing the button; the arrows move the divider;
+// Esc closes the window.
+void CompareWindowTest::keysWhereverTheFocusIs_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("the view") << "comparisonView";
+    QTest::newRow("the quality box") << "spinBoxQuality";
+    QTest::newRow("a zoom button") << "button200";
+}
+
+void CompareWindowTest::keysWhereverTheFocusIs()
+{
+    QFETCH(QString, focused);
+    WindowUnderTest w;
+    w.open(photo("keys.jpg", QSize(600, 400)));
+    w.control<QSpinBox>("spinBox1")->setValue(40);
+    CompareWindow *compare = openCompare(w);
+    settledCaption(compare);
+    compare->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(compare));
+    auto view = compare->findChild<ComparisonView *>(QStringLiteral("comparisonView"));
+    auto target = compare->findChild<QWidget *>(focused);
+    target->setFocus(Qt::TabFocusReason);
+    QWidget *typedInto = QApplication::focusWidget();
+    QVERIFY(typedInto);
+    const QImage jpeg = view->grab().toImage();
+
+    QTest::keyPress(typedInto, Qt::Key_Space);
+    const QImage blinked = view->grab().toImage();
+    QTest::keyRelease(typedInto, Qt::Key_Space);
+    QVERIFY(blinked != jpeg);
+    QCOMPARE(view->grab().toImage(), jpeg);
+    QCOMPARE(compare->findChild<QSpinBox *>(QStringLiteral("spinBoxQuality"))->value(), 40);
+    QCOMPARE(compare->findChild<QSpinBox *>(QStringLiteral("spinBoxQuality"))->text(), QString("40"));
+    QCOMPARE(view->zoom(), ComparisonView::fit);
+
+    if (target == view) {
+        QTest::keyClick(view, Qt::Key_Left);
+        QCOMPARE(view->dividerPosition(), 0.5 - ComparisonView::dividerStep);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->dividerPosition(), 0.5 + ComparisonView::dividerStep);
+    }
+    QTest::keyClick(typedInto, Qt::Key_Escape);
+    QTRY_VERIFY(!compare->isVisible());
+}
+
+void CompareWindowTest::halvesSayWhichIsWhich()
+{
+    WindowUnderTest w;
+    w.open(photo("captions.jpg", QSize(800, 600)));
+    w.control<QSpinBox>("spinBox1")->setValue(62);
+    CompareWindow *compare = openCompare(w);
+    settledCaption(compare);
+    auto view = compare->findChild<ComparisonView *>(QStringLiteral("comparisonView"));
+    QCOMPARE(view->captions(), (QStringList{"Original", "JPEG, quality 62"}));
+    QTest::keyPress(view, Qt::Key_Space);
+    QCOMPARE(view->captions(), (QStringList{"Original", "Original"}));
+    QTest::keyRelease(view, Qt::Key_Space);
+}
+
+// A small screen's window keeps its caption on the screen; the place it is left in
+// is where it opens next time.
+void CompareWindowTest::fitsTheScreenAndIsRemembered()
+{
+    WindowUnderTest w;
+    w.open(photo("screen.jpg", QSize(320, 240)));
+    CompareWindow *compare = openCompare(w);
+    const QRect available = compare->screen()->availableGeometry();
+    QVERIFY2(available.contains(compare->frameGeometry()),
+             qPrintable(QString("%1 %2").arg(QVariant(available).toString(), QVariant(compare->frameGeometry()).toString())));
+    compare->setGeometry(QRect(available.topLeft() + QPoint(40, 60), QSize(400, 300)));
+    const QRect left = compare->geometry();
+    compare->close();
+    w.window().close();
+
+    WindowUnderTest next(WindowUnderTest::Settings::Kept);
+    next.open(photo("screen.jpg", QSize(320, 240)));
+    QCOMPARE(openCompare(next)->geometry(), left);
 }
 
 void CompareWindowTest::closesWithTheMainWindow()

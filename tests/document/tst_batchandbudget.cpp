@@ -4,6 +4,7 @@
 #include "budgetsearch.h"
 #include "fixtures.h"
 #include "imagedocument.h"
+#include "sizetexts.h"
 
 class BatchAndBudgetTest : public QObject
 {
@@ -166,10 +167,10 @@ void BatchAndBudgetTest::saveUnderSizeInTheWindow()
     QVERIFY(QFileInfo(out).size() <= 50000);
     QCOMPARE(w.dialogs.saveQuestions.last(), "Save the file as...|" + dir.filePath("window-budget-under-50KB.jpg"));
     QVERIFY(quality < UnderSizeSearch::highestQuality);
-    QCOMPARE(w.status(), QString("Saved: %1 (300 X 200, quality %2, %3K)")
+    QCOMPARE(w.status(), QString("Saved: %1 (300 X 200, quality %2, %3)")
                              .arg(out)
                              .arg(quality)
-                             .arg(QFileInfo(out).size() / 1000.0, 0, 'f', 2));
+                             .arg(byteSizeText(QFileInfo(out).size())));
 
     // A budget beyond what quality 95 needs saves at 95, never at 100, and says so.
     const QString generous = dir.filePath("window-generous.jpg");
@@ -177,9 +178,9 @@ void BatchAndBudgetTest::saveUnderSizeInTheWindow()
     w.dialogs.saveAnswers << generous;
     underSize->trigger();
     QCOMPARE(w.control<QSpinBox>("spinBox1")->value(), 95);
-    QCOMPARE(w.status(), QString("Saved: %1 (300 X 200, quality 95, the highest tried, %2K)")
+    QCOMPARE(w.status(), QString("Saved: %1 (300 X 200, quality 95, the highest tried, %2)")
                              .arg(generous)
-                             .arg(QFileInfo(generous).size() / 1000.0, 0, 'f', 2));
+                             .arg(byteSizeText(QFileInfo(generous).size())));
 
     // The limit is remembered; one nothing meets writes nothing.
     w.open(fixtures::noisyPngIn(dir, "window-column.png", QSize(50, 5000)));

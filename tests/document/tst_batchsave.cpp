@@ -36,8 +36,6 @@ private slots:
     void saveBesideABatchKeepsItsOwnSettings();
     void cancelStopsBeforeTheNextFile();
     void totalsAreTheBytesOnDisk();
-    void byteSizes_data();
-    void byteSizes();
     void optionsRefused_data();
     void optionsRefused();
     void readOnlyFolderRefusedBeforeAnyRead();
@@ -380,28 +378,9 @@ void BatchSaveTest::totalsAreTheBytesOnDisk()
         }
     }
     QCOMPARE(batchSavedText(result), "Saved 2 of 4 files to " + out.path() + ".");
-    const int smaller = int(std::lround(100.0 * (result.bytesBefore() - onDisk) / result.bytesBefore()));
-    QCOMPARE(batchTotalsText(result), QString("%1 before, %2 after: %3% smaller.")
-                                          .arg(byteSizeText(result.bytesBefore()), byteSizeText(onDisk))
-                                          .arg(smaller));
-}
-
-void BatchSaveTest::byteSizes_data()
-{
-    QTest::addColumn<qint64>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("nothing") << qint64(0) << "0.00 KB";
-    QTest::newRow("a few KB") << qint64(4210) << "4.21 KB";
-    QTest::newRow("hundreds of KB") << qint64(850400) << "850 KB";
-    QTest::newRow("MB") << qint64(12345678) << "12.3 MB";
-    QTest::newRow("GB") << qint64(4210000000) << "4.21 GB";
-}
-
-void BatchSaveTest::byteSizes()
-{
-    QFETCH(qint64, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(byteSizeText(bytes), text);
+    QCOMPARE(batchTotalsText(result), QString("%1 before, %2 after: %3.")
+                                          .arg(byteSizeText(result.bytesBefore()), byteSizeText(onDisk),
+                                               sizeChangeText(result.bytesBefore(), onDisk)));
 }
 
 void BatchSaveTest::optionsRefused_data()

@@ -4,6 +4,7 @@
 
 #include "fixtures.h"
 #include "imagedocument.h"
+#include "vipsapi.h"
 
 class ImageDocumentTest : public QObject
 {
@@ -24,6 +25,8 @@ private slots:
     void saveOutcomes();
     void fullSizeSaveFromTheHeldDecode_data();
     void fullSizeSaveFromTheHeldDecode();
+    void everySaveKeepsTheResolution_data();
+    void everySaveKeepsTheResolution();
 
 private:
     QTemporaryDir dir;
@@ -239,6 +242,61 @@ void ImageDocumentTest::fullSizeSaveFromTheHeldDecode()
                                 : document.sourceImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY2(fixtures::psnr(readImage(out), expected) > 35, "the saved picture is not the source's");
     QCOMPARE(fixtures::metadataFields(preview.bytes).contains("exif-ifd2-DateTimeOriginal"), camera);
+}
+
+enum class SaveKind { AtItsOwnWidth, AtHalfItsWidth, ShorterSide450 };
+Q_DECLARE_METATYPE(SaveKind)
+
+// The source's own resolution goes into every output, with and without its metadata.
+void ImageDocumentTest::everySaveKeepsTheResolution_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<SaveKind>("save");
+    QTest::addColumn<bool>("removeAll");
+    const QList<std::pair<const char *, SaveKind>> saves = {{"its own width", SaveKind::AtItsOwnWidth},
+                                                           {"half its width", SaveKind::AtHalfItsWidth},
+                                                           {"shorter side 450", SaveKind::ShorterSide450}};
+    for (const auto &[format, dpi] : {std::pair<const char *, int>{"JPEG", 300}, {"PNG", 150}}) {
+        for (const auto &[name, save] : saves) {
+            for (bool removeAll : {false, true})
+                QTest::addRow("%s, %d dpi, %s%s", format, dpi, name, removeAll ? ", no metadata" : "")
+                    << format << dpi << save << removeAll;
+        }
+    }
+}
+
+void ImageDocumentTest::everySaveKeepsTheResolution()
+{
+    QFETCH(QString, format);
+    QFETCH(int, dpi);
+    QFETCH(SaveKind, save);
+    QFETCH(bool, removeAll);
+    QImage picture = fixtures::noise(QSize(1200, 900));
+    picture.setDotsPerMeterX(qRound(dpi / 0.0254));
+    picture.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QString source = dir.filePath(QStringLiteral("resolution-%1.%2").arg(dpi).arg(format.toLower()));
+    QVERIFY(picture.save(source, qPrintable(format)));
+    ImageDocument document;
+    QVERIFY(document.open(source).failure.isEmpty());
+    document.setMetadataPolicy(removeAll ? MetadataPolicy::RemoveAll : MetadataPolicy::KeepDescriptive);
+    const QString out = dir.filePath("resolution-out.jpg");
+    SaveResult saved;
+    switch (save) {
+    case SaveKind::AtItsOwnWidth:
+        saved = document.saveAtWidth(out, 1200, 85, OutputFormat::Jpeg);
+        break;
+    case SaveKind::AtHalfItsWidth:
+        saved = document.saveAtWidth(out, 600, 85, OutputFormat::Jpeg);
+        break;
+    case SaveKind::ShorterSide450:
+        saved = document.saveShorterSide450(out);
+        break;
+    }
+    QCOMPARE(saved.outcome, SaveResult::Outcome::Saved);
+    const vips::VImage written = vips::VImage::new_from_file(qPrintable(out));
+    QCOMPARE(qRound(written.xres() * 25.4), dpi);
+    QCOMPARE(qRound(written.yres() * 25.4), dpi);
 }
 
 QTEST_MAIN(ImageDocumentTest)

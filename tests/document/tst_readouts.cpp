@@ -14,6 +14,10 @@ private slots:
     void fileSizeText();
     void comparisonText_data();
     void comparisonText();
+    void byteSizes_data();
+    void byteSizes();
+    void sizeChanges_data();
+    void sizeChanges();
 };
 
 void ReadoutsTest::readouts_data()
@@ -60,9 +64,11 @@ void ReadoutsTest::comparisonText_data()
     QTest::addColumn<qint64>("estimate");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("warn");
-    QTest::newRow("shrinks") << qint64(4913030) << qint64(147391) << "Original: 4913.03K, -97%" << false;
-    QTest::newRow("same size") << qint64(1000) << qint64(1000) << "Original: 1.00K, 0%" << true;
-    QTest::newRow("grows") << qint64(1000) << qint64(1500) << "Original: 1.00K, +50%" << true;
+    QTest::newRow("shrinks") << qint64(4913030) << qint64(147391) << "Original: 4.91 MB; this file: 97% smaller"
+                             << false;
+    QTest::newRow("same size") << qint64(1000) << qint64(1000) << "Original: 1.00 KB; this file: the same size"
+                               << true;
+    QTest::newRow("grows") << qint64(1000) << qint64(1500) << "Original: 1.00 KB; this file: 50% larger" << true;
     QTest::newRow("no estimate") << qint64(1000) << qint64(-1) << "" << false;
 }
 
@@ -74,6 +80,59 @@ void ReadoutsTest::comparisonText()
     QFETCH(bool, warn);
     QCOMPARE(fileSizeComparisonText(original, estimate), text);
     QCOMPARE(jpegWouldNotShrink(original, estimate), warn);
+}
+
+// Every window and the command line write sizes so: one unit system, the locale's digits.
+void ReadoutsTest::byteSizes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("nothing") << qint64(0) << english << "0 bytes";
+    QTest::newRow("bytes") << qint64(999) << english << "999 bytes";
+    QTest::newRow("a few KB") << qint64(4210) << english << "4.21 KB";
+    QTest::newRow("a few KB, German") << qint64(4210) << german << "4,21 KB";
+    QTest::newRow("tens of KB") << qint64(58600) << english << "58.6 KB";
+    QTest::newRow("hundreds of KB") << qint64(850400) << english << "850 KB";
+    QTest::newRow("hundreds of KB, German") << qint64(265450) << german << "265 KB";
+    QTest::newRow("MB") << qint64(12345678) << english << "12.3 MB";
+    QTest::newRow("MB, German") << qint64(2150000) << german << "2,15 MB";
+    QTest::newRow("hundreds of MB, no grouping") << qint64(999400000) << english << "999 MB";
+    QTest::newRow("GB") << qint64(4210000000) << english << "4.21 GB";
+}
+
+void ReadoutsTest::byteSizes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QCOMPARE(byteSizeText(bytes, locale), text);
+}
+
+void ReadoutsTest::sizeChanges_data()
+{
+    QTest::addColumn<qint64>("before");
+    QTest::addColumn<qint64>("after");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("smaller") << qint64(1000) << qint64(510) << "49% smaller";
+    QTest::newRow("larger") << qint64(1000) << qint64(1060) << "6% larger";
+    QTest::newRow("the same") << qint64(1000) << qint64(1000) << "the same size";
+    QTest::newRow("99.7% is not 100%") << qint64(100000) << qint64(300) << "99% smaller";
+    QTest::newRow("0.2% smaller is not 0%") << qint64(100000) << qint64(99800) << "1% smaller";
+    QTest::newRow("0.2% larger is not 0%") << qint64(100000) << qint64(100200) << "1% larger";
+    QTest::newRow("nothing left is 100%") << qint64(1000) << qint64(0) << "100% smaller";
+    QTest::newRow("twice as large") << qint64(1000) << qint64(2000) << "100% larger";
+    QTest::newRow("no original") << qint64(0) << qint64(2000) << "";
+}
+
+void ReadoutsTest::sizeChanges()
+{
+    QFETCH(qint64, before);
+    QFETCH(qint64, after);
+    QFETCH(QString, text);
+    QCOMPARE(sizeChangeText(before, after, QLocale(QLocale::English)), text);
 }
 
 QTEST_MAIN(ReadoutsTest)

@@ -29,6 +29,9 @@ private slots:
     void shortcutsTriggerTheirCommands_data();
     void shortcutsTriggerTheirCommands();
     void sizeToWorkareaFitsANewFile();
+    void aWidthTheUserGivesEndsSizeToWorkarea_data();
+    void aWidthTheUserGivesEndsSizeToWorkarea();
+    void aTypedWidthAppliesBeforeTheShortcut();
     void emptyViewHint();
     void accessibleNames_data();
     void accessibleNames();
@@ -172,21 +175,31 @@ void DesktopTest::titleFollowsOpen()
     QCOMPARE(w.window().windowTitle(), "second.png - " + formTitle);
 }
 
-enum class Effect { Fitted, Original, Workarea, SaveCurrent, SaveMany, SaveUnderSize, WidthFocused };
+enum class Effect { Fitted, Original, Workarea, SaveCurrent, SaveMany, SaveUnderSize, WidthFocused, Compare };
 Q_DECLARE_METATYPE(Effect)
 
+// Each from the window, and from the width box, where Ctrl+L and typing leave the
+// focus and whose text field has keys of its own.
 void DesktopTest::shortcutsTriggerTheirCommands_data()
 {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("shownBy");
     QTest::addColumn<Effect>("effect");
-    QTest::newRow("Fit to Window") << QKeySequence("Ctrl+0") << "tabpushButton1" << Effect::Fitted;
-    QTest::newRow("Back to Original") << QKeySequence("Ctrl+1") << "pushButtonRevert" << Effect::Original;
-    QTest::newRow("Size to Workarea") << QKeySequence("Ctrl+2") << "checkBox1" << Effect::Workarea;
-    QTest::newRow("Save Current Size") << QKeySequence("Ctrl+Shift+S") << "tabpushButton2" << Effect::SaveCurrent;
-    QTest::newRow("Save Many") << QKeySequence("Ctrl+M") << "action_SaveMany" << Effect::SaveMany;
-    QTest::newRow("Save Under Size") << QKeySequence("Ctrl+U") << "action_SaveUnderSize" << Effect::SaveUnderSize;
-    QTest::newRow("width box") << QKeySequence("Ctrl+L") << "spinBoxWidth" << Effect::WidthFocused;
+    QTest::addColumn<bool>("fromWidthBox");
+    const QList<std::tuple<const char *, QKeySequence, QString, Effect>> shortcuts = {
+        {"Fit to Window", QKeySequence("Ctrl+0"), "action_FitToWindow", Effect::Fitted},
+        {"Back to Original", QKeySequence("Ctrl+1"), "action_BackToOriginal", Effect::Original},
+        {"Size to Workarea", QKeySequence("Ctrl+2"), "action_SizeToWorkarea", Effect::Workarea},
+        {"Save Current Size", QKeySequence("Ctrl+Shift+S"), "action_SaveCurrentSize", Effect::SaveCurrent},
+        {"Save Many", QKeySequence("Ctrl+M"), "action_SaveMany", Effect::SaveMany},
+        {"Save Under Size", QKeySequence("Ctrl+U"), "action_SaveUnderSize", Effect::SaveUnderSize},
+        {"Compare", QKeySequence("Ctrl+K"), "action_Compare", Effect::Compare},
+        {"width box", QKeySequence("Ctrl+L"), "spinBoxWidth", Effect::WidthFocused},
+    };
+    for (const auto &[name, keys, shownBy, effect] : shortcuts) {
+        QTest::newRow(name) << keys << shownBy << effect << false;
+        QTest::addRow("%s, from the width box", name) << keys << shownBy << effect << true;
+    }
 }
 
 // Each shortcut is typed as a user types it, and is shown in its menu or tooltip.
@@ -195,6 +208,7 @@ void DesktopTest::shortcutsTriggerTheirCommands()
     QFETCH(QKeySequence, keys);
     QFETCH(QString, shownBy);
     QFETCH(Effect, effect);
+    QFETCH(bool, fromWidthBox);
     WindowUnderTest w;
     QObject *shown = w.window().findChild<QObject *>(shownBy);
     QVERIFY(shown);
@@ -220,7 +234,14 @@ void DesktopTest::shortcutsTriggerTheirCommands()
         }
     });
     closeBatchDialog.start(10);
-    QTest::keySequence(&w.window(), keys);
+    QWidget *typedInto = &w.window();
+    if (fromWidthBox) {
+        auto *widthBox = w.control<QSpinBox>("spinBoxWidth");
+        widthBox->setFocus(Qt::ShortcutFocusReason);
+        QTRY_VERIFY(widthBox->hasFocus());
+        typedInto = QApplication::focusWidget();
+    }
+    QTest::keySequence(typedInto, keys);
     switch (effect) {
     case Effect::Fitted:
         QTRY_VERIFY(w.labelSize().width() < 2000);
@@ -243,8 +264,13 @@ void DesktopTest::shortcutsTriggerTheirCommands()
         QTRY_COMPARE(w.dialogs.otherQuestions.size(), 1);
         QVERIFY(w.dialogs.otherQuestions.first().startsWith("Save Under Size|"));
         break;
+    case Effect::Compare:
+        QTRY_VERIFY(w.window().findChild<QWidget *>("compareWindow")
+                    && w.window().findChild<QWidget *>("compareWindow")->isVisible());
+        w.window().findChild<QWidget *>("compareWindow")->close();
+        break;
     case Effect::WidthFocused:
-        QTRY_COMPARE(QApplication::focusWidget(), w.control<QWidget>("spinBoxWidth"));
+        QTRY_VERIFY(w.control<QWidget>("spinBoxWidth")->hasFocus());
         QCOMPARE(w.control<QSpinBox>("spinBoxWidth")->findChild<QLineEdit *>()->selectedText(), QString("2000"));
         break;
     }
@@ -274,6 +300,59 @@ void DesktopTest::sizeToWorkareaFitsANewFile()
     w.open(sameWidth);
     QCOMPARE(w.labelSize(), opened);
     QCOMPARE(w.settledFileSize(), fileSizeText(fixtures::savedBytesAtWidth(sameWidth, opened.width(), 85)));
+}
+
+void DesktopTest::aWidthTheUserGivesEndsSizeToWorkarea_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("typed, then Enter") << true;
+    QTest::newRow("stepped with the arrow key") << false;
+}
+
+// The width stays what the user gave, also when the window is resized next.
+void DesktopTest::aWidthTheUserGivesEndsSizeToWorkarea()
+{
+    QFETCH(bool, typed);
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "workarea.jpg", QSize(2000, 1500)));
+    auto *workarea = w.control<QCheckBox>("checkBox1");
+    workarea->setChecked(true);
+    const int fitted = w.widthBox();
+    QVERIFY(fitted < 2000);
+    auto *widthBox = w.control<QSpinBox>("spinBoxWidth");
+    widthBox->setFocus(Qt::ShortcutFocusReason);
+    widthBox->selectAll();
+    QWidget *field = QApplication::focusWidget();
+    int expected = fitted + 1;
+    if (typed) {
+        QTest::keyClicks(field, "500");
+        QTest::keyClick(field, Qt::Key_Return);
+        expected = 500;
+    } else {
+        QTest::keyClick(field, Qt::Key_Up);
+    }
+    QCOMPARE(w.widthBox(), expected);
+    QCOMPARE(w.labelSize().width(), expected);
+    QVERIFY(!workarea->isChecked());
+    QVERIFY(!w.control<QAction>("action_SizeToWorkarea")->isChecked());
+    w.window().resize(w.window().size() + QSize(60, 40));
+    QApplication::processEvents();
+    QCOMPARE(w.widthBox(), expected);
+}
+
+// A width typed without Enter is the width the save asked for by its shortcut writes.
+void DesktopTest::aTypedWidthAppliesBeforeTheShortcut()
+{
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "typed.jpg", QSize(2000, 1500)));
+    auto *widthBox = w.control<QSpinBox>("spinBoxWidth");
+    widthBox->setFocus(Qt::ShortcutFocusReason);
+    widthBox->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "800");
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence("Ctrl+Shift+S"));
+    QTRY_COMPARE(w.dialogs.saveQuestions.size(), 1);
+    QVERIFY2(w.dialogs.saveQuestions.first().contains("typed-800x600"), qPrintable(w.dialogs.saveQuestions.first()));
+    QCOMPARE(w.labelSize(), QSize(800, 600));
 }
 
 void DesktopTest::emptyViewHint()
@@ -339,7 +418,7 @@ void DesktopTest::tabFollowsThePanel()
     QVERIFY(QTest::qWaitForWindowActive(&w.window()));
     w.control<QWidget>("tabpushButton1")->setFocus(Qt::TabFocusReason);
     QStringList order{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *focused = QApplication::focusWidget();
         // A spin box's editor takes the focus for its box.
@@ -348,7 +427,7 @@ void DesktopTest::tabFollowsThePanel()
         order << (focused ? focused->objectName() : QString());
     }
     QCOMPARE(order, (QStringList{"tabpushButton1", "pushButtonRevert", "tabpushButton2", "checkBox1", "spinBoxWidth",
-                                 "spinBox1", "checkBoxShowCompression"}));
+                                 "spinBox1", "comboBoxFormat", "checkBoxShowCompression"}));
 }
 
 void DesktopTest::windowIcon()
@@ -468,7 +547,7 @@ void DesktopTest::estimateTellsWhetherShrinkingPays()
     QCOMPARE(estimate >= original, grows);
     QCOMPARE(w.settledFileSize(), fileSizeText(estimate));
     QCOMPARE(fileSize->toolTip(), fileSizeComparisonText(original, estimate));
-    QVERIFY(fileSize->toolTip().contains(grows ? "+" : "-"));
+    QVERIFY(fileSize->toolTip().contains(grows ? "larger" : "smaller"));
     const QColor shown = fileSize->palette().color(QPalette::Active, QPalette::WindowText);
     QCOMPARE(shown != normal, grows);
     if (grows)

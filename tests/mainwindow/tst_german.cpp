@@ -9,8 +9,12 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include "about.h"
+#include "comparewindow.h"
 #include "fixtures.h"
+#include "readouts.h"
 #include "translation.h"
+#include "userdialogs.h"
 
 class GermanTest : public QObject
 {
@@ -20,6 +24,8 @@ private slots:
     void initTestCase();
     void everyMenuAndPanelTextTranslated();
     void captionsFit();
+    void reasonsAndOtherWindowsTranslated();
+    void promptShowsItsWholeTitle();
 
 private:
     QTemporaryDir dir;
@@ -123,6 +129,62 @@ void GermanTest::captionsFit()
     auto dock = w.control<QDockWidget>("dockWidget");
     QVERIFY(dock->width() >= dock->fontMetrics().horizontalAdvance(dock->windowTitle()));
     QVERIFY(w.window().screen()->availableGeometry().contains(w.window().geometry()));
+}
+
+// The reasons a file cannot be read, the Compare window, sizes and the About box.
+void GermanTest::reasonsAndOtherWindowsTranslated()
+{
+    installTranslations(*qApp);
+    WindowUnderTest w;
+    const QString text = dir.filePath("kein-bild.txt");
+    QVERIFY(fixtures::writeFile(text, "kein Bild"));
+    w.open(text);
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QVERIFY2(w.dialogs.messages.first().endsWith(": es ist kein Bild, das dieses Programm lesen kann."),
+             qPrintable(w.dialogs.messages.first()));
+
+    w.open(dir.filePath("bild.jpg"));
+    w.control<QAction>("action_Compare")->trigger();
+    auto *compare = w.window().findChild<CompareWindow *>("compareWindow");
+    QCOMPARE(compare->windowTitle(), QString("Vergleich mit Original"));
+    auto *caption = compare->findChild<QLabel *>("labelCaption");
+    QTRY_VERIFY(caption->text() != "...");
+    QVERIFY2(caption->text().contains(" bei Qualität 85; Originaldatei ") && caption->text().contains(" KB")
+                 && (caption->text().contains(" % kleiner") || caption->text().contains(" % größer")),
+             qPrintable(caption->text()));
+    QCOMPARE(compare->findChild<ComparisonView *>("comparisonView")->captions(),
+             (QStringList{"Original", "JPEG, Qualität 85"}));
+    compare->close();
+
+    QCOMPARE(byteSizeText(265450), QString("265 KB"));
+    QCOMPARE(byteSizeText(2150000), QString("2,15 MB"));
+    QCOMPARE(sizeChangeText(1000, 1060), QString("6 % größer"));
+    About about(nullptr);
+    QVERIFY(about.findChild<QLabel *>("label")->text().startsWith("Dies ist ein einfaches Programm"));
+}
+
+// The window manager would cut the prompt's title in the middle of a word.
+void GermanTest::promptShowsItsWholeTitle()
+{
+    installTranslations(*qApp);
+    QWidget parent;
+    parent.show();
+    UserDialogs dialogs;
+    const QString title = QCoreApplication::translate("nuvex", "Save Under Size");
+    QCOMPARE(title, QString("Unter Dateigröße speichern"));
+    int width = 0, titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *prompt = QApplication::activeModalWidget();
+        QVERIFY(prompt);
+        width = prompt->width();
+        titleWidth = prompt->fontMetrics().horizontalAdvance(prompt->windowTitle());
+        qobject_cast<QDialog *>(prompt)->reject();
+    });
+    QCOMPARE(dialogs.integer(&parent, title, QCoreApplication::translate("nuvex", "Largest file size (KB):"), 500, 1,
+                             100000),
+             std::optional<int>());
+    QVERIFY2(width >= titleWidth + UserDialogs::titleBarButtonsWidth,
+             qPrintable(QString("%1 < %2").arg(width).arg(titleWidth)));
 }
 
 QTEST_MAIN(GermanTest)

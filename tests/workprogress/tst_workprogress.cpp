@@ -25,8 +25,11 @@ private slots:
     void waitCursorOnlyForLongWork();
     void dialogOnlyPastHalfASecond_data();
     void dialogOnlyPastHalfASecond();
+    void cancelStopsTheWorkAndSaysSo_data();
     void cancelStopsTheWorkAndSaysSo();
+    void escLeavesWorkThatCannotStop();
     void inputDuringTheWorkIsDropped();
+    void theClickThatBeganACommandLandsAfterIt();
 
 private:
     static void sleepFor(int milliseconds)
@@ -92,8 +95,20 @@ void WorkProgressTest::dialogOnlyPastHalfASecond()
     QVERIFY(!window.findChild<QProgressDialog *>(QStringLiteral("commandProgress")));
 }
 
+enum class CancelBy { Button, EscOnTheDialog, EscOnTheWindow };
+Q_DECLARE_METATYPE(CancelBy)
+
+void WorkProgressTest::cancelStopsTheWorkAndSaysSo_data()
+{
+    QTest::addColumn<CancelBy>("cancelBy");
+    QTest::newRow("Cancel") << CancelBy::Button;
+    QTest::newRow("Esc, the dialog focused") << CancelBy::EscOnTheDialog;
+    QTest::newRow("Esc, the window focused") << CancelBy::EscOnTheWindow;
+}
+
 void WorkProgressTest::cancelStopsTheWorkAndSaysSo()
 {
+    QFETCH(CancelBy, cancelBy);
     QWidget window;
     window.show();
     LongWork work;
@@ -105,8 +120,19 @@ void WorkProgressTest::cancelStopsTheWorkAndSaysSo()
         if (!dialog || !dialog->isVisible())
             return;
         cancel.stop();
-        dialog->findChild<QPushButton *>()->click();
+        switch (cancelBy) {
+        case CancelBy::Button:
+            dialog->findChild<QPushButton *>()->click();
+            break;
+        case CancelBy::EscOnTheDialog:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case CancelBy::EscOnTheWindow:
+            QTest::keyClick(&window, Qt::Key_Escape);
+            break;
+        }
         stopping = dialog->labelText();
+        QVERIFY(dialog->isVisible());
     });
     cancel.start(20);
     LongWork::Command command("Searching...", LongWork::Command::CanStop);
@@ -118,6 +144,32 @@ void WorkProgressTest::cancelStopsTheWorkAndSaysSo()
     });
     QVERIFY(stopped);
     QCOMPARE(stopping, QString("Stopping soon..."));
+}
+
+// Esc neither stops work that cannot stop nor hides what it shows.
+void WorkProgressTest::escLeavesWorkThatCannotStop()
+{
+    QWidget window;
+    window.show();
+    LongWork work;
+    WorkProgress shown(work, &window);
+    bool shownAfterEsc = false;
+    QTimer esc;
+    connect(&esc, &QTimer::timeout, [&] {
+        auto *dialog = window.findChild<QProgressDialog *>(QStringLiteral("commandProgress"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        esc.stop();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        shownAfterEsc = dialog->isVisible();
+    });
+    esc.start(20);
+    const bool stopped = work.run({"Writing..."}, [](const LongWork::Progress &progress) {
+        sleepFor(800);
+        return progress.stopRequested();
+    });
+    QVERIFY(!stopped);
+    QVERIFY(shownAfterEsc);
 }
 
 // A click posted while the work runs, as the window system delivers one: the button
@@ -139,6 +191,30 @@ void WorkProgressTest::inputDuringTheWorkIsDropped()
     QCOMPARE(clicked.size(), 0);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicked.size(), 1);
+}
+
+// The press that ends an edit begins the edit's command; its release arrives while
+// the command runs. The click still lands, once the command is done.
+void WorkProgressTest::theClickThatBeganACommandLandsAfterIt()
+{
+    QWidget window;
+    auto *button = new QPushButton("Save", &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LongWork work;
+    WorkProgress shown(work, &window);
+    bool commandDone = false;
+    bool clickedAfterTheCommand = false;
+    connect(button, &QPushButton::pressed, [&] {
+        QTimer::singleShot(20, [&] { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center()); });
+        work.run({}, [](const LongWork::Progress &) { sleepFor(200); });
+        commandDone = true;
+    });
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    connect(button, &QPushButton::clicked, [&] { clickedAfterTheCommand = commandDone; });
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    QTRY_COMPARE(clicked.size(), 1);
+    QVERIFY(clickedAfterTheCommand);
 }
 
 QTEST_MAIN(WorkProgressTest)
