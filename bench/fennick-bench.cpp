@@ -17,7 +17,10 @@
 //                                                    hold, which a decode to /dev/null never touches
 //   fennick-bench formats DIR                         each format's bytes and SSIM at qualities 50 to 90 against
 //                                                    JPEG at 85, on the JPEG photos in DIR at the size of Save
-//                                                    (600 X 450), and the time of a quality step's file size
+//                                                    (600 X 450); the bytes it needs for JPEG 85's SSIM (mean,
+//                                                    median, on how many photos fewer than JPEG's; a photo it
+//                                                    never reaches that on counts at quality 100); and the time
+//                                                    of a quality step's file size
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -532,6 +535,7 @@ double bytesAtSsim(const QList<Encoded> &curve, double targetSsim)
 int formats(const QString &folder)
 {
     constexpr int jpegReferenceQuality = 85;
+    constexpr int highestQuality = 100;
     QList<int> qualities;
     for (int quality = 50; quality <= 90; quality += 5)
         qualities << quality;
@@ -568,13 +572,17 @@ int formats(const QString &folder)
                     ratioSums[format][i] += double(curve.last().bytes) / jpeg85.bytes;
                     ssimSums[format][i] += curve.last().ssim;
                 }
-                const double bytes = bytesAtSsim(curve, jpeg85.ssim);
-                if (bytes < 0)
+                double bytes = bytesAtSsim(curve, jpeg85.ssim);
+                const bool reached = bytes >= 0;
+                if (!reached) {
+                    // Counted at what the format costs at its highest quality, not left
+                    // out: leaving out the photos a format does worst on flatters it.
                     ++notReached[format];
-                else
-                    ratiosAtEqualSsim[format] << bytes / jpeg85.bytes;
-                out << "; " << outputFormatKey(format) << " "
-                    << (bytes < 0 ? QStringLiteral("not reached") : QString::number(100 * bytes / jpeg85.bytes, 'f', 1) + "%");
+                    bytes = encodedAndCompared(picture, format, highestQuality, reference).bytes;
+                }
+                ratiosAtEqualSsim[format] << bytes / jpeg85.bytes;
+                out << "; " << outputFormatKey(format) << " " << QString::number(100 * bytes / jpeg85.bytes, 'f', 1)
+                    << "%" << (reached ? "" : " (not reached; at quality 100)");
             }
             out << "\n";
             out.flush();
@@ -615,14 +623,15 @@ int formats(const QString &folder)
     }
     for (OutputFormat format : all) {
         const QList<double> &ratios = ratiosAtEqualSsim[format];
-        out << outputFormatKey(format) << ": bytes at equal SSIM vs JPEG 85: "
-            << (ratios.isEmpty() ? QStringLiteral("-") : QString::number(100 * mean(ratios), 'f', 1) + "%")
-            << " (mean of " << ratios.size() << " photos";
-        if (!ratios.isEmpty())
-            out << ", from " << QString::number(100 * *std::min_element(ratios.begin(), ratios.end()), 'f', 1)
-                << "% to " << QString::number(100 * *std::max_element(ratios.begin(), ratios.end()), 'f', 1) << "%";
+        const auto smaller = std::count_if(ratios.begin(), ratios.end(), [](double ratio) { return ratio < 1; });
+        out << outputFormatKey(format) << ": bytes at equal SSIM vs JPEG 85: mean "
+            << QString::number(100 * mean(ratios), 'f', 1) << "%, median "
+            << QString::number(100 * median(ratios), 'f', 1) << "%, smaller than JPEG on " << smaller << " of "
+            << ratios.size() << " photos (from "
+            << QString::number(100 * *std::min_element(ratios.begin(), ratios.end()), 'f', 1) << "% to "
+            << QString::number(100 * *std::max_element(ratios.begin(), ratios.end()), 'f', 1) << "%";
         if (notReached[format])
-            out << "; " << notReached[format] << " did not reach it by quality 90";
+            out << "; " << notReached[format] << " never reached it by quality 90, counted at quality 100";
         out << ")\n";
     }
     for (OutputFormat format : all)

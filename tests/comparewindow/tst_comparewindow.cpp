@@ -239,8 +239,10 @@ void CompareWindowTest::zoomAndPanKeepBothHalvesInRegister()
     QCOMPARE(place.size(), QSizeF(view->originalPicture().size()) * zoom);
     QCOMPARE(place.topLeft(), place.topLeft().toPoint());
     const int divider = qRound(view->dividerPosition() * grabbed.width());
+    // The halves' captions sit in the top corners, over the pictures.
+    const int belowCaptions = qCeil(2 * view->fontMetrics().height() * ratio);
     int compared = 0;
-    for (int y = 0; y < grabbed.height(); y += 7) {
+    for (int y = belowCaptions; y < grabbed.height(); y += 7) {
         for (int x = 0; x < grabbed.width(); x += 5) {
             if (std::abs(x - divider) <= 2 * ratio || !place.contains(QPointF(x, y)))
                 continue;

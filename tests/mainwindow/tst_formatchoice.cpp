@@ -125,7 +125,8 @@ void FormatChoiceTest::dialogPicksFormat()
         QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath(proposed + suffix)});
         QCOMPARE(w.dialogs.saveFilters.size(), 1);
         const QStringList filters = w.dialogs.saveFilters.first().split(";;");
-        QCOMPARE(filters.size(), 4);
+        QCOMPARE(filters.size(), 5);
+        QCOMPARE(filters.last(), QString("All Files (*)"));
         QVERIFY2(filters.first().startsWith(formatBox(w)->itemText(int(before)) + " (*." + suffix),
                  qPrintable(filters.first()));
         QVERIFY(filters.contains("WebP (*.webp)") && filters.contains("JPEG XL (*.jxl)"));

@@ -212,7 +212,6 @@ void OutputCommandsTest::failingDestinationReported()
     QFETCH(QByteArray, action);
     WindowUnderTest w;
     w.open(jpeg("failing.jpg", QSize(1600, 1200)));
-    const QString status = w.status();
 
     const QString missingFolder = savePath("no/such/folder/out.jpg");
     saveAs(w, action.constData(), missingFolder);
@@ -228,7 +227,7 @@ void OutputCommandsTest::failingDestinationReported()
     QCOMPARE(w.dialogs.messages.size(), 2);
     QCOMPARE(w.dialogs.messages.last(), "Fennick|Cannot save " + existing + ": the file is too large for this disk.");
     QCOMPARE(fixtures::fileBytes(existing), original);
-    QCOMPARE(w.status(), status);
+    QCOMPARE(w.status(), "Not saved: " + existing);
     QCOMPARE(w.labelSize(), QSize(1600, 1200));
 }
 
