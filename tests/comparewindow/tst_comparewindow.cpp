@@ -354,8 +354,10 @@ void CompareWindowTest::fitsTheScreenAndIsRemembered()
     const QRect available = compare->screen()->availableGeometry();
     QVERIFY2(available.contains(compare->frameGeometry()),
              qPrintable(QString("%1 %2").arg(QVariant(available).toString(), QVariant(compare->frameGeometry()).toString())));
-    compare->setGeometry(QRect(available.topLeft() + QPoint(40, 60), QSize(400, 300)));
-    const QRect left = compare->geometry();
+    const QRect left(available.topLeft() + QPoint(40, 60), compare->minimumSizeHint().expandedTo(QSize(400, 300)));
+    if (!available.contains(left.adjusted(-8, -60, 8, 8)))
+        QSKIP("the screen is too small to leave the window elsewhere on it");
+    compare->setGeometry(left);
     compare->close();
     w.window().close();
 
