@@ -55,6 +55,7 @@ private slots:
     void plausibleSizes();
     void heifExifSurvivesTheSave_data();
     void heifExifSurvivesTheSave();
+    void jpegXlSourceKeepsItsExif();
     void ownWidthNeedsNoHeadroom();
     void largeBmpOpens();
     void longNamesAreWritten_data();
@@ -455,8 +456,11 @@ void HostileContentTest::plausibleSizes()
 void HostileContentTest::heifExifSurvivesTheSave_data()
 {
     QTest::addColumn<QByteArray>("format");
-    QTest::newRow("HEIC") << QByteArray(".heic");
-    QTest::newRow("AVIF") << QByteArray(".avif[compression=av1]");
+    // A description that takes the block past the 64 KB the engine's EXIF library reads.
+    QTest::addColumn<int>("descriptionBytes");
+    QTest::newRow("HEIC") << QByteArray(".heic") << 0;
+    QTest::newRow("AVIF") << QByteArray(".avif[compression=av1]") << 0;
+    QTest::newRow("HEIC, 70 KB of EXIF") << QByteArray(".heic") << 70000;
 }
 
 // The HEIF loader's EXIF block was freed while the saved picture still pointed at
@@ -465,15 +469,24 @@ void HostileContentTest::heifExifSurvivesTheSave_data()
 void HostileContentTest::heifExifSurvivesTheSave()
 {
     QFETCH(QByteArray, format);
+    QFETCH(int, descriptionBytes);
     vips::VImage camera = smallEngineImage().copy();
     camera.set("exif-ifd0-Make", "X");
     camera.set("exif-ifd0-Copyright", "(c) Ann");
     camera.set("exif-ifd2-DateTimeOriginal", "2024:07:14 10:30:00");
+    vips::VImage described = camera.copy();
+    if (descriptionBytes > 0)
+        described.set("exif-ifd0-ImageDescription", QByteArray(descriptionBytes, 'd').constData());
     loadModulesFor(QByteArray("\0\0\0\0ftyp", 8));
-    const QByteArray heif = savedBy(camera, format.constData());
+    const QByteArray heif = savedBy(described, format.constData());
     const QString path = dir.filePath("camera" + QString::fromLatin1(format.left(5)));
     QVERIFY(fixtures::writeFile(path, heif));
-    const QMap<QString, QString> source = exifFields(heif);
+    const vips::VImage written = vips::VImage::new_from_buffer(heif.constData(), size_t(heif.size()), "");
+    size_t blockBytes = 0;
+    written.get_blob(VIPS_META_EXIF_NAME, &blockBytes);
+    QVERIFY(qint64(blockBytes) > descriptionBytes);
+    // The fields as the engine reads them where it can: from a block under 64 KB.
+    const QMap<QString, QString> source = exifFields(descriptionBytes > 0 ? savedBy(camera, format.constData()) : heif);
     QVERIFY2(source.value("exif-ifd0-Copyright").startsWith("(c) Ann"), qPrintable(source.value("exif-ifd0-Copyright")));
 
     ImageDocument document;
@@ -492,6 +505,34 @@ void HostileContentTest::heifExifSurvivesTheSave()
 
 // 14000 x 10000 at its own width: the decode once asked for twice the size, which
 // is beyond the memory limit, and the save failed as "Cannot load".
+// The engine's JPEG XL loader reads no EXIF: a JPEG XL with an Exif box (as this
+// program writes them) keeps its copyright and camera in what is saved from it.
+void HostileContentTest::jpegXlSourceKeepsItsExif()
+{
+    vips::VImage camera = smallEngineImage().copy();
+    camera.set("exif-ifd0-Make", "X");
+    camera.set("exif-ifd0-Copyright", "(c) Ann");
+    camera.set("exif-ifd2-DateTimeOriginal", "2024:07:14 10:30:00");
+    const QString jpeg = dir.filePath("camera-for-jxl.jpg");
+    QVERIFY(fixtures::writeFile(jpeg, savedBy(camera, ".jpg")));
+    const QString jxl = dir.filePath("camera.jxl");
+    QCOMPARE(saveFileShorterSide450(jpeg, jxl, MetadataPolicy::KeepDescriptive, OutputFormat::JpegXl).outcome,
+             SaveResult::Outcome::Saved);
+    QVERIFY(fixtures::fileBytes(jxl).contains("Exif"));
+
+    const QString small = dir.filePath("jxl-450.jpg"), current = dir.filePath("jxl-current.jpg");
+    QCOMPARE(saveFileShorterSide450(jxl, small, MetadataPolicy::KeepDescriptive).outcome, SaveResult::Outcome::Saved);
+    ImageDocument document;
+    QVERIFY(!document.open(jxl).image.isNull());
+    QCOMPARE(document.saveAtWidth(current, 32, 85).outcome, SaveResult::Outcome::Saved);
+    for (const QString &out : {small, current}) {
+        const QMap<QString, QString> saved = exifFields(fixtures::fileBytes(out));
+        QVERIFY2(saved.value("exif-ifd0-Copyright").startsWith("(c) Ann"), qPrintable(out));
+        QVERIFY2(saved.value("exif-ifd0-Make").startsWith("X"), qPrintable(out));
+        QVERIFY2(saved.value("exif-ifd2-DateTimeOriginal").startsWith("2024:07:14 10:30:00"), qPrintable(out));
+    }
+}
+
 void HostileContentTest::ownWidthNeedsNoHeadroom()
 {
     const QString path = dir.filePath("140mp.jpg");
