@@ -284,6 +284,10 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>it is a drawing, not a photo</source>
         <translation>die Datei ist eine Zeichnung, kein Foto</translation>
     </message>
+    <message>
+        <source>it holds %1 scans of its picture, far more than a photo needs</source>
+        <translation>die Datei enthält %1 Durchläufe ihres Bildes, weit mehr, als ein Foto braucht</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
