@@ -48,6 +48,14 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
         result->failure = QCoreApplication::translate("ImageDocument", "the picture is too large for this format");
         return QByteArray();
     }
+    if (!encodeFitsInMemory(format, picture.size())) {
+        result->outcome = SaveResult::Outcome::WriteFailed;
+        result->failure = tooLargeToEncodeText(outputFormatName(format), encodeMemoryBytes(format, picture.size()));
+        return QByteArray();
+    }
+    // Side by side in a batch, big encodes take turns; once cancelled, the encode
+    // below stops at once.
+    const EncodeMemoryHold memory(encodeMemoryBytes(format, picture.size()), cancel);
     const QByteArray encoded = encodePicture(picture, format, quality, metadata, cancel, use, &result->detail);
     if (encoded.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;

@@ -2,8 +2,11 @@
 
 #include <QSet>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 #include "vipsapi.h"
 
@@ -166,18 +169,29 @@ QByteArray littleEndian32(quint32 value)
 }
 
 // This libvips' WebP saver writes an EXIF chunk (resolution, orientation) even when
-// told to strip; the chunk is taken out again, and the extended header's flag for it.
-QByteArray withoutWebpExif(const QByteArray &webp)
+// told to strip, and starts the chunk with JPEG's "Exif\0\0" header, which WebP's
+// has not (readers call it improper). Stripped, the chunk is taken out, and the
+// extended header's flag for it; kept, it loses that header.
+QByteArray withWebpExifMended(const QByteArray &webp, bool strip)
 {
     constexpr char exifFlag = 0x08;
+    static const QByteArray jpegExifHeader("Exif\0\0", 6);
     QByteArray out = webp.left(12);
     for (qsizetype at = 12; at + 8 <= webp.size();) {
         const qsizetype chunk = 8 + littleEndian32At(webp, at + 4);
         const qsizetype padded = chunk + (chunk & 1);
         const QByteArray type = webp.mid(at, 4);
-        if (type != "EXIF")
+        if (type == "EXIF" && !strip) {
+            QByteArray data = webp.mid(at + 8, chunk - 8);
+            if (data.startsWith(jpegExifHeader))
+                data.remove(0, jpegExifHeader.size());
+            out += type + littleEndian32(quint32(data.size())) + data;
+            if (data.size() & 1)
+                out += '\0';
+        } else if (type != "EXIF") {
             out += webp.mid(at, padded);
-        if (type == "VP8X")
+        }
+        if (type == "VP8X" && strip)
             out[out.size() - padded + 8] = char(out.at(out.size() - padded + 8) & ~exifFlag);
         at += padded;
     }
@@ -191,7 +205,7 @@ QByteArray webpBytes(const VImage &out, int quality, bool strip)
                                                             ->set("Q", qBound(0, quality, 100))
                                                             ->set("effort", webpEffort)
                                                             ->set("strip", strip)));
-    return strip ? withoutWebpExif(webp) : webp;
+    return withWebpExifMended(webp, strip);
 }
 
 QByteArray avifBytes(const VImage &out, int quality, bool strip)
@@ -246,6 +260,60 @@ void keepEncoderError(const vips::VError &error, OutputFormat format, QString *e
 
 } // namespace
 
+qint64 encodeMemoryBytes(OutputFormat format, QSize size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return pixels * (pixels <= largestOptimisedPixels ? 3 : 1);
+    case OutputFormat::WebP:
+        return pixels * 6;
+    case OutputFormat::Avif:
+        return pixels * 28;
+    case OutputFormat::JpegXl:
+        return pixels * 48;
+    }
+    return pixels * 48;
+}
+
+bool encodeFitsInMemory(OutputFormat format, QSize size)
+{
+    return encodeMemoryBytes(format, size) <= largestEncodeBytes;
+}
+
+namespace {
+
+std::mutex encodeMemoryLock;
+std::condition_variable encodeMemoryFreed;
+qint64 encodeMemoryHeld = 0;
+
+} // namespace
+
+EncodeMemoryHold::EncodeMemoryHold(qint64 bytes, const std::atomic<bool> *cancel)
+{
+    bytes = qBound<qint64>(1, bytes, largestEncodeBytes);
+    std::unique_lock<std::mutex> lock(encodeMemoryLock);
+    // The wait wakes now and then to see the cancel flag, which no one signals.
+    while (encodeMemoryHeld + bytes > largestEncodeBytes) {
+        if (cancel && cancel->load())
+            return;
+        encodeMemoryFreed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    encodeMemoryHeld += bytes;
+    held = bytes;
+}
+
+EncodeMemoryHold::~EncodeMemoryHold()
+{
+    if (held == 0)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(encodeMemoryLock);
+        encodeMemoryHeld -= held;
+    }
+    encodeMemoryFreed.notify_all();
+}
+
 QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy metadata,
                       const std::atomic<bool> *cancel, const EngineUse &use, QString *engineText)
 {
@@ -278,10 +346,15 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
 QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
                          const std::atomic<bool> *cancel, const EngineUse &use, QString *engineText)
 {
-    if (format == OutputFormat::Jpeg)
-        return encodeJpeg(picture, quality, metadata, cancel, use, engineText);
     if (picture.isNull())
         return QByteArray();
+    if (!encodeFitsInMemory(format, picture.size())) {
+        if (engineText)
+            *engineText = QStringLiteral("refused: %1 bytes of memory to encode").arg(encodeMemoryBytes(format, picture.size()));
+        return QByteArray();
+    }
+    if (format == OutputFormat::Jpeg)
+        return encodeJpeg(picture, quality, metadata, cancel, use, engineText);
     loadModulesToWrite(format);
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;

@@ -11,6 +11,36 @@
 #include "outputformat.h"
 
 class ScaledPicture;
+class QSize;
+
+// The most memory one encode may take, and all encodes at once: as much as a read.
+constexpr qint64 largestEncodeBytes = qint64(2560) * 1024 * 1024;
+
+// The memory an encode in format of a picture of size takes at its peak, beside the
+// picture itself, measured: JPEG with tables made for the picture keeps its
+// coefficients, 2.4 bytes a pixel, and streams without them; WebP 4.7; AVIF (libaom)
+// 23; JPEG XL (libjxl) 41 (7 megapixels, peak resident sizes, with headroom).
+qint64 encodeMemoryBytes(OutputFormat format, QSize size);
+// Whether that stays within largestEncodeBytes: an encode beyond it is refused.
+bool encodeFitsInMemory(OutputFormat format, QSize size);
+
+// Memory held for one encode while it runs, out of largestEncodeBytes for all at
+// once: work that runs encodes side by side holds one around each, so that only as
+// many big encodes run together as memory allows while small ones never wait.
+class EncodeMemoryHold
+{
+public:
+    // Waits until bytes (at most largestEncodeBytes) are free, or until cancel is
+    // set, when it holds nothing.
+    explicit EncodeMemoryHold(qint64 bytes, const std::atomic<bool> *cancel = nullptr);
+    ~EncodeMemoryHold();
+    EncodeMemoryHold(const EncodeMemoryHold &) = delete;
+    EncodeMemoryHold &operator=(const EncodeMemoryHold &) = delete;
+    bool isHeld() const { return held > 0; }
+
+private:
+    qint64 held = 0;
+};
 
 // What of a photo's metadata leaves with it.
 enum class MetadataPolicy {
@@ -33,8 +63,8 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
 // The bytes of picture in format at quality 0 to 100 on that encoder's own scale,
 // with the metadata the policy allows, upright and in sRGB: JPEG as encodeJpeg makes
 // it, WebP and AVIF (AV1) lossy, JPEG XL with the distance its quality gives. Empty
-// for a null picture or when the encoder fails, with the engine's words in
-// engineText when given, and soon after cancel is set.
+// for a null picture, for one beyond encodeFitsInMemory, when the encoder fails,
+// with the engine's words in engineText when given, and soon after cancel is set.
 QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
                          const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {},
                          QString *engineText = nullptr);

@@ -1,5 +1,9 @@
 #include "enginemessages.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 #include "vipsapi.h"
 
 Q_LOGGING_CATEGORY(lcImageFiles, "fennick.imagefiles", QtWarningMsg)
@@ -10,6 +14,27 @@ QString loggedEngineError(const vips::VError &error, const QString &subject)
     const QString text = QString::fromUtf8(error.what()).trimmed();
     qCInfo(lcImageFiles).noquote() << subject + QStringLiteral(":") << text;
     return text;
+}
+
+bool warnsOnlyOfHarmlessData(const QString &engineText)
+{
+    // libjpeg's words, as its loader passes them on.
+    static const QStringList harmless = {QStringLiteral("extraneous bytes before marker"),
+                                         QStringLiteral("JPEG: Warning: "),
+                                         QStringLiteral("Invalid SOS parameters for sequential JPEG")};
+    const auto isHarmless = [](const QString &line) {
+        return std::any_of(harmless.begin(), harmless.end(), [&](const QString &words) { return line.contains(words); });
+    };
+    int warnings = 0;
+    for (const QString &line : engineText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        // The source's own note that the stopped read cannot go back, beside the warning.
+        if (line.startsWith(QLatin1String("source: bad seek")))
+            continue;
+        if (!isHarmless(line))
+            return false;
+        ++warnings;
+    }
+    return warnings > 0;
 }
 
 namespace {

@@ -18,6 +18,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcImageFiles)
 // which is emptied here rather than left to grow.
 QString loggedEngineError(const vips::VError &error, const QString &subject);
 
+// Whether every line of a decoder's failure is a warning of data that costs no
+// pixels (bytes between segments, a note of a format revision), so that the
+// picture is whole.
+bool warnsOnlyOfHarmlessData(const QString &engineText);
+
 // Sends the engine's own GLib warnings and messages (domain "VIPS", such as "error
 // in tile") to lcImageFiles instead of the terminal.
 void logEngineWarnings();

@@ -1,8 +1,12 @@
 #include "exifblock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+
+#include <QIODevice>
+#include <QtEndian>
 
 #include <libexif/exif-data.h>
 
@@ -172,4 +176,182 @@ QByteArray rebuiltExifBlock(const VImage &picture)
     setNumber(data.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION, vips_image_get_orientation(picture.get_image()));
     dropThumbnail(data.get());
     return savedBlock(data.get());
+}
+
+QByteArray jpegXlExifBlock(QIODevice &file)
+{
+    qint64 at = 0;
+    while (file.seek(at)) {
+        const QByteArray header = file.read(16);
+        if (header.size() < 8)
+            break;
+        qint64 size = qFromBigEndian<quint32>(header.constData());
+        qint64 headerSize = 8;
+        if (size == 1 && header.size() == 16) {
+            size = qint64(qFromBigEndian<quint64>(header.constData() + 8));
+            headerSize = 16;
+        } else if (size == 0) {
+            size = file.size() - at;
+        }
+        if (size < headerSize)
+            break;
+        if (header.mid(4, 4) == "Exif" && file.seek(at + headerSize)) {
+            // Larger than any EXIF block the engine itself would take.
+            const QByteArray payload = file.read(qMin<qint64>(size - headerSize, 1 << 23));
+            if (payload.size() < 4)
+                break;
+            return payload.mid(4 + qFromBigEndian<quint32>(payload.constData()));
+        }
+        at += size;
+    }
+    return QByteArray();
+}
+
+namespace {
+
+// The entries of one IFD of a TIFF structure, each with its value's own bytes.
+struct IfdEntry
+{
+    quint16 tag;
+    quint16 type;
+    quint32 count;
+    QByteArray value;
+};
+
+constexpr quint16 exifIfdPointer = 0x8769;
+// Values beyond this are descriptions and notes, not the dates, camera and
+// copyright that leave with a picture.
+constexpr qsizetype largestKeptValue = 4096;
+
+class TiffData
+{
+public:
+    explicit TiffData(const QByteArray &tiff) : bytes(tiff), little(tiff.startsWith("II")) {}
+    bool isValid() const { return bytes.size() >= 8 && (bytes.startsWith("II*\0") || bytes.startsWith("MM\0*")); }
+    bool isLittleEndian() const { return little; }
+    quint32 firstIfd() const { return u32(4); }
+
+    QList<IfdEntry> entries(quint32 ifd) const
+    {
+        static const int typeBytes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+        QList<IfdEntry> found;
+        if (qint64(ifd) + 2 > bytes.size())
+            return found;
+        const int count = u16(ifd);
+        for (int i = 0; i < count; ++i) {
+            const qint64 at = qint64(ifd) + 2 + 12 * i;
+            if (at + 12 > bytes.size())
+                break;
+            IfdEntry entry{u16(at), u16(at + 2), u32(at + 4), QByteArray()};
+            if (entry.type == 0 || entry.type > 12)
+                continue;
+            const qint64 length = qint64(typeBytes[entry.type]) * entry.count;
+            const qint64 from = length <= 4 ? at + 8 : qint64(u32(at + 8));
+            if (length > largestKeptValue || from + length > bytes.size())
+                continue;
+            entry.value = bytes.mid(from, length);
+            found << entry;
+        }
+        return found;
+    }
+
+private:
+    quint16 u16(qint64 at) const
+    {
+        return little ? qFromLittleEndian<quint16>(bytes.constData() + at) : qFromBigEndian<quint16>(bytes.constData() + at);
+    }
+    quint32 u32(qint64 at) const
+    {
+        return little ? qFromLittleEndian<quint32>(bytes.constData() + at) : qFromBigEndian<quint32>(bytes.constData() + at);
+    }
+
+    QByteArray bytes;
+    bool little;
+};
+
+class TiffWriter
+{
+public:
+    explicit TiffWriter(bool little) : little(little) {}
+    QByteArray u16(quint16 value) const
+    {
+        QByteArray out(2, '\0');
+        little ? qToLittleEndian(value, out.data()) : qToBigEndian(value, out.data());
+        return out;
+    }
+    QByteArray u32(quint32 value) const
+    {
+        QByteArray out(4, '\0');
+        little ? qToLittleEndian(value, out.data()) : qToBigEndian(value, out.data());
+        return out;
+    }
+    // An IFD written at offset, its larger values after it; no next IFD.
+    QByteArray ifd(const QList<IfdEntry> &entries, quint32 offset) const
+    {
+        QByteArray table = u16(quint16(entries.size()));
+        QByteArray values;
+        const quint32 valuesAt = offset + 2 + 12 * quint32(entries.size()) + 4;
+        for (const IfdEntry &entry : entries) {
+            table += u16(entry.tag) + u16(entry.type) + u32(entry.count);
+            if (entry.value.size() <= 4) {
+                table += entry.value + QByteArray(4 - entry.value.size(), '\0');
+            } else {
+                table += u32(valuesAt + quint32(values.size()));
+                values += entry.value;
+                if (values.size() & 1)
+                    values += '\0';
+            }
+        }
+        return table + u32(0) + values;
+    }
+
+private:
+    bool little;
+};
+
+} // namespace
+
+QByteArray compactExifBlock(const QByteArray &block)
+{
+    const TiffData tiff(block.startsWith("Exif") ? block.mid(6) : block);
+    if (!tiff.isValid())
+        return QByteArray();
+    // Pointers to what never leaves (GPS, interoperability) and the maker's notes
+    // stay behind.
+    const auto kept = [](const IfdEntry &entry) {
+        return entry.tag != 0x8825 && entry.tag != 0xa005 && entry.tag != 0x927c;
+    };
+    QList<IfdEntry> main;
+    QList<IfdEntry> photo;
+    for (const IfdEntry &entry : tiff.entries(tiff.firstIfd())) {
+        if (entry.tag == exifIfdPointer && entry.value.size() == 4) {
+            const quint32 at = tiff.isLittleEndian() ? qFromLittleEndian<quint32>(entry.value.constData())
+                                                     : qFromBigEndian<quint32>(entry.value.constData());
+            for (const IfdEntry &photoEntry : tiff.entries(at)) {
+                if (kept(photoEntry))
+                    photo << photoEntry;
+            }
+        } else if (kept(entry)) {
+            main << entry;
+        }
+    }
+    if (main.isEmpty() && photo.isEmpty())
+        return QByteArray();
+    const TiffWriter writer(tiff.isLittleEndian());
+    if (!photo.isEmpty())
+        main << IfdEntry{exifIfdPointer, 4, 1, QByteArray(4, '\0')};
+    std::sort(main.begin(), main.end(), [](const IfdEntry &a, const IfdEntry &b) { return a.tag < b.tag; });
+    QByteArray mainIfd = writer.ifd(main, 8);
+    QByteArray out = QByteArray(tiff.isLittleEndian() ? "II*\0" : "MM\0*", 4) + writer.u32(8);
+    if (!photo.isEmpty()) {
+        const quint32 photoAt = quint32(out.size() + mainIfd.size());
+        for (qsizetype i = 0; i < main.size(); ++i) {
+            if (main.at(i).tag == exifIfdPointer)
+                mainIfd.replace(2 + 12 * i + 8, 4, writer.u32(photoAt));
+        }
+        out += mainIfd + writer.ifd(photo, photoAt);
+    } else {
+        out += mainIfd;
+    }
+    return QByteArray("Exif\0\0", 6) + out;
 }

@@ -1,6 +1,7 @@
 #include "failurereasons.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
@@ -98,6 +99,12 @@ QString writeProblemText(int errorNumber)
 QString tooLargeForJpegText()
 {
     return Text::tr("the picture is too large to save as JPEG");
+}
+
+QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes)
+{
+    return tr("the picture is too large to save as %1: it would need %2 of memory")
+        .arg(formatName, QLocale().formattedDataSize(memoryBytes, 1, QLocale::DataSizeTraditionalFormat));
 }
 
 QString encodingProblemText()

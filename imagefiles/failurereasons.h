@@ -38,6 +38,9 @@ QString writeProblemText(int errorNumber);
 
 // A picture beyond what a JPEG file can hold.
 QString tooLargeForJpegText();
+// An encode in the format named formatName would need memoryBytes, beyond the
+// program's limit.
+QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
 

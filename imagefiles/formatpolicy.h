@@ -21,6 +21,10 @@ constexpr int bytesPerPixel = 4;
 // megapixels is a decompression bomb.
 constexpr qint64 pixelsAlwaysAllowed = 16 * 1000 * 1000;
 constexpr qint64 largestPixelsPerByte = 1000;
+// The most decoding a progressive JPEG may ask: its scans times its pixels. Each
+// scan is a pass over the whole picture; photos have about ten, and 4000 x 4000
+// pixels in 250 scans decode in about half a second.
+constexpr qint64 largestJpegScanPixels = qint64(4000) * 1000 * 1000;
 // The most a read may cost, the decoded picture and the decoder's own buffers together.
 constexpr qint64 largestReadBytes = qint64(2560) * 1024 * 1024;
 

@@ -16,6 +16,8 @@
 #include "vipsapi.h"
 
 #include "enginemessages.h"
+#include "exifblock.h"
+#include "filestructure.h"
 #include "formatpolicy.h"
 #include "outputformat.h"
 #include "pixelconversion.h"
@@ -71,6 +73,15 @@ void ownMetadataBlocks(VImage &image)
     g_strfreev(fields);
 }
 
+QByteArray bytesOfBlob(VipsBlob *blob)
+{
+    size_t length = 0;
+    const void *data = vips_blob_get(blob, &length);
+    QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
+    vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
+
 // The fields of from's header that the encoder may pass on, set on to. The colour
 // profile stays behind: the pixels are already sRGB.
 void copyMetadata(const VImage &from, VImage &to)
@@ -85,6 +96,28 @@ void copyMetadata(const VImage &from, VImage &to)
         GValue value = G_VALUE_INIT;
         if (vips_image_get(from.get_image(), *field, &value) == 0) {
             vips_image_set(to.get_image(), *field, &value);
+            g_value_unset(&value);
+        }
+    }
+    g_strfreev(fields);
+}
+
+// The fields the engine makes of an EXIF block, by loading a tiny JPEG that carries
+// it: the engine's own names and texts for every entry, set on picture with the
+// block itself.
+void setExifFieldsFrom(const QByteArray &block, VImage &picture)
+{
+    QByteArray carrier = bytesOfBlob(VImage::black(8, 8).jpegsave_buffer(VImage::option()->set("strip", true)));
+    const quint16 length = quint16(block.size() + 2);
+    carrier.insert(2, QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + block);
+    const VImage parsed = VImage::new_from_buffer(carrier.constData(), size_t(carrier.size()), "");
+    char **fields = vips_image_get_fields(parsed.get_image());
+    for (char **field = fields; *field; ++field) {
+        if (!QByteArray(*field).startsWith("exif-"))
+            continue;
+        GValue value = G_VALUE_INIT;
+        if (vips_image_get(parsed.get_image(), *field, &value) == 0) {
+            vips_image_set(picture.get_image(), *field, &value);
             g_value_unset(&value);
         }
     }
@@ -113,6 +146,8 @@ ImageFile::ImageFile(const QString &path, const std::atomic<bool> *cancel)
     }
     if (refusedAsBomb(upright))
         return;
+    if (progressiveJpeg)
+        refuseForScans(upright);
     if (!fitsInMemory(upright))
         fail(ReadProblem::TooLarge);
 }
@@ -158,6 +193,46 @@ bool ImageFile::refusedAsBomb(QSize declared)
     return true;
 }
 
+// A progressive JPEG of a few hundred kilobytes can ask for thousands of passes
+// over a large picture: seconds of decoding for nothing a photo needs.
+void ImageFile::refuseForScans(QSize size)
+{
+    QByteArray bytes(qsizetype(fileBytes), '\0');
+    bytes.resize(qMax<qsizetype>(0, ::pread(descriptor, bytes.data(), size_t(bytes.size()), 0)));
+    const int scans = jpegScanCount(bytes);
+    if (qint64(scans) * size.width() * size.height() > largestJpegScanPixels)
+        refuse(QCoreApplication::translate("ImageFile", "it holds %1 scans of its picture, far more than a photo needs")
+                   .arg(scans));
+}
+
+// The engine's EXIF library reads no more than 64 KB of a block (a long description
+// hides the copyright behind it), and its JPEG XL loader reads none: the fields
+// are made again from a block of the small entries, read from the file's own.
+void ImageFile::readExifItself(VImage &picture)
+{
+    QByteArray block;
+    if (jpegXlSource) {
+        QFile file;
+        if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            block = jpegXlExifBlock(file);
+    } else if (picture.get_typeof(VIPS_META_EXIF_NAME)) {
+        size_t length = 0;
+        const void *data = picture.get_blob(VIPS_META_EXIF_NAME, &length);
+        if (length >= 65000)
+            block = QByteArray(static_cast<const char *>(data), qsizetype(length));
+    }
+    const QByteArray compact = block.isEmpty() ? QByteArray() : compactExifBlock(block);
+    if (compact.isEmpty() || compact.size() >= 65000)
+        return;
+    // The picture is whole without its metadata: a block that cannot be read is
+    // only logged.
+    try {
+        setExifFieldsFrom(compact, picture);
+    } catch (const vips::VError &error) {
+        loggedEngineError(error, path);
+    }
+}
+
 // Whether reading costs at most largestReadBytes: the decoder's own share, and
 // for a whole read the picture handed to the view.
 bool ImageFile::readFitsInMemory(bool whole) const
@@ -174,6 +249,22 @@ bool ImageFile::wasCancelled() const
 void ImageFile::stopWhenCancelled(const VImage &evaluated) const
 {
     stopEngineWorkWhenCancelled(evaluated, cancel);
+}
+
+// Other loaders warn of what costs no pixels (libpng of a known sRGB profile,
+// libtiff of tags it does not know), and fail on corrupt data by themselves.
+const char *ImageFile::failOnDamageLevel() const
+{
+    return warningsAreDamage ? "fail_on=warning" : "fail_on=error";
+}
+
+bool ImageFile::forgaveHarmlessWarnings(const vips::VError &error)
+{
+    keepEngineError(error);
+    if (!warningsAreDamage || wasCancelled() || !warnsOnlyOfHarmlessData(engineFailure))
+        return false;
+    warningsAreDamage = false;
+    return true;
 }
 
 // The engine reads the formats whose loaders it trusts with users' files; the
@@ -197,6 +288,9 @@ bool ImageFile::openThroughEngine()
         hasImageSignature = true;
         const VImage header = VImage::new_from_source(source, "");
         decoderBytes = decoderBytesPerPixel(loader, header);
+        warningsAreDamage = qstrcmp(loader, "VipsForeignLoadJpegSource") == 0;
+        jpegXlSource = qstrcmp(loader, "VipsForeignLoadJxlSource") == 0;
+        progressiveJpeg = warningsAreDamage && header.get_typeof("interlaced") != 0 && header.get_int("interlaced") != 0;
         upright = QSize(header.width(), header.height());
         if (vips_image_get_orientation_swap(header.get_image()))
             upright.transpose();
@@ -238,6 +332,18 @@ bool ImageFile::openThroughQt()
     upright = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         upright.transpose();
+    // An icon's directory may say anything of the PNG it holds, which is decoded
+    // at its own size.
+    if (qtFormat == "ico" || qtFormat == "cur") {
+        const QSize inner = iconPngSize(file);
+        if (inner.isValid())
+            upright = inner;
+    }
+    // Qt's reader fills the rows a cut-short bitmap lacks in black, and says nothing.
+    if (qtFormat == "bmp" && bitmapIsCutShort(file)) {
+        fail(ReadProblem::Damaged);
+        return false;
+    }
     // A header that declares no size is checked on the decoded image instead.
     if (!upright.isValid())
         upright = QSize(1, 1);
@@ -248,10 +354,8 @@ bool ImageFile::openThroughQt()
 // Asked to, it stops at the first truncated or corrupt part.
 QImage ImageFile::readWholeThroughEngine(bool failOnDamage)
 {
-    VImage image = VImage::new_from_source(sourceFromStart(descriptor), "",
-                                           VImage::option()
-                                               ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                               ->set("fail_on", failOnDamage ? VIPS_FAIL_ON_ERROR : VIPS_FAIL_ON_NONE));
+    VImage image = VImage::new_from_source(sourceFromStart(descriptor), failOnDamage ? failOnDamageLevel() : "fail_on=none",
+                                           VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     // A whole read is paced by the decoder, which hands out its rows in order:
     // a second worker only waits for the first, and slows it (a 24-megapixel
     // JPEG opens in 155 ms instead of 180).
@@ -296,10 +400,12 @@ QImage ImageFile::readWhole()
         return QImage();
     }
     if (throughEngine) {
-        try {
-            return readWholeThroughEngine(true);
-        } catch (const vips::VError &error) {
-            keepEngineError(error);
+        for (bool again = true; again;) {
+            try {
+                return readWholeThroughEngine(true);
+            } catch (const vips::VError &error) {
+                again = forgaveHarmlessWarnings(error);
+            }
         }
         if (wasCancelled()) {
             fail(ReadProblem::Cancelled);
@@ -330,37 +436,48 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
         fail(ReadProblem::TooLarge);
         return result;
     }
-    try {
-        VImage scaled;
-        if (throughEngine) {
-            auto options = VImage::option()
-                               ->set("height", target.height())
-                               ->set("size", VIPS_SIZE_FORCE)
-                               // Its own fail_on does not reach a loader from a source.
-                               ->set("option_string", "fail_on=error");
-            if (hasColourProfile)
-                options->set("export_profile", "srgb");
-            scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);
-        } else {
-            const QImage whole = readWhole();
-            if (whole.isNull())
-                return result;
-            scaled = resizedExactly(fromQImage(whole), target);
+    for (bool again = true; again;) {
+        try {
+            result.picture = readScaledPicture(target, use);
+            return result;
+        } catch (const vips::VError &error) {
+            again = forgaveHarmlessWarnings(error);
         }
-        scaled = flattenedOntoWhite(inSrgb(scaled, true));
-        if (scaled.width() != target.width() || scaled.height() != target.height())
-            scaled = resizedExactly(scaled, target);
-        stopWhenCancelled(scaled);
-        limitEngineThreads(scaled, use.threads);
-        VImage kept = scaled.copy_memory();
-        // While scaled, and with it the loader, still lives.
-        ownMetadataBlocks(kept);
-        result.picture = std::make_shared<const VImage>(kept);
-    } catch (const vips::VError &error) {
-        keepEngineError(error);
-        fail(wasCancelled() ? ReadProblem::Cancelled : ReadProblem::Damaged);
     }
+    fail(wasCancelled() ? ReadProblem::Cancelled : ReadProblem::Damaged);
     return result;
+}
+
+// Throws the engine's error; null when the Qt reader failed, which says why itself.
+std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const EngineUse &use)
+{
+    VImage scaled;
+    if (throughEngine) {
+        auto options = VImage::option()
+                           ->set("height", target.height())
+                           ->set("size", VIPS_SIZE_FORCE)
+                           // Its own fail_on does not reach a loader from a source.
+                           ->set("option_string", failOnDamageLevel());
+        if (hasColourProfile)
+            options->set("export_profile", "srgb");
+        scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);
+    } else {
+        const QImage whole = readWhole();
+        if (whole.isNull())
+            return nullptr;
+        scaled = resizedExactly(fromQImage(whole), target);
+    }
+    scaled = flattenedOntoWhite(inSrgb(scaled, true));
+    if (scaled.width() != target.width() || scaled.height() != target.height())
+        scaled = resizedExactly(scaled, target);
+    stopWhenCancelled(scaled);
+    limitEngineThreads(scaled, use.threads);
+    VImage kept = scaled.copy_memory();
+    if (throughEngine)
+        readExifItself(kept);
+    // While scaled, and with it the loader, still lives.
+    ownMetadataBlocks(kept);
+    return std::make_shared<const VImage>(kept);
 }
 
 ScaledPicture ImageFile::readReduced(QSize atLeast, const EngineUse &use)
@@ -398,6 +515,7 @@ ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)
             picture = grey ? picture.extract_band(0).copy(resolution()->set("interpretation", VIPS_INTERPRETATION_B_W))
                            : picture.copy(resolution());
             copyMetadata(header, picture);
+            readExifItself(picture);
             // While header, and with it the loader, still lives.
             ownMetadataBlocks(picture);
         }

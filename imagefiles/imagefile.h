@@ -3,6 +3,7 @@
 #define FENNICK_IMAGEFILE_H
 
 #include <atomic>
+#include <memory>
 
 #include <QByteArray>
 #include <QImage>
@@ -69,12 +70,19 @@ private:
     bool openThroughQt();
     QImage readWholeThroughEngine(bool failOnDamage);
     QImage readWholeThroughQt();
+    std::shared_ptr<const vips::VImage> readScaledPicture(QSize target, const EngineUse &use);
     void fail(ReadProblem problem, int error = 0);
     // Refuses the file for what it holds (a drawing, a decompression bomb), for reason.
     void refuse(const QString &reason);
     bool refusedAsBomb(QSize declared);
+    void refuseForScans(QSize size);
+    void readExifItself(vips::VImage &picture);
     void keepEngineError(const vips::VError &error);
     void stopWhenCancelled(const vips::VImage &evaluated) const;
+    // Whether error, a decode's failure, was only the decoder's warnings of data that
+    // costs no pixels; if so, such warnings are allowed from now on.
+    bool forgaveHarmlessWarnings(const vips::VError &error);
+    const char *failOnDamageLevel() const;
     bool readFitsInMemory(bool whole) const;
     QString problemText(bool original) const;
 
@@ -93,6 +101,11 @@ private:
     // The engine knows the format by its first bytes, even if it could not read on.
     bool hasImageSignature = false;
     bool hasColourProfile = false;
+    // Whether the decoder's warnings count as damage: libjpeg only warns of corrupt
+    // data, and fills what it lost in grey.
+    bool warningsAreDamage = false;
+    bool jpegXlSource = false;
+    bool progressiveJpeg = false;
     QSize upright;
     ReadProblem why = ReadProblem::None;
     int systemError = 0;

@@ -369,6 +369,10 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <source>it is a drawing, not a photo</source>
         <translation>die Datei ist eine Zeichnung, kein Foto</translation>
     </message>
+    <message>
+        <source>it holds %1 scans of its picture, far more than a photo needs</source>
+        <translation>die Datei enthält %1 Durchläufe ihres Bildes, weit mehr, als ein Foto braucht</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1,8 +1,11 @@
-// Damaged files in every format the engine reads: Open shows what could be read and
-// says so, every save refuses, and Save Many lists the file among its failures.
+// Damaged files, cut short or corrupt, in every format the engine reads: Open shows
+// what could be read and says so, every save refuses, and Save Many lists the file
+// among its failures. Whole photos, and files with harmless oddities, are not damaged.
 #include <QtTest>
 
+#include <QBuffer>
 #include <QLabel>
+#include <QtEndian>
 
 #include "batchsave.h"
 #include "filesaves.h"
@@ -20,9 +23,13 @@ private slots:
     void openSavesAndBatch_data() { damagedFiles_data(); }
     void windowTellsAndRefuses();
     void windowTellsAndRefuses_data() { damagedFiles_data(); }
+    void qtFormatsCutShort_data();
+    void qtFormatsCutShort();
+    void wholePhotosAreNotDamaged_data();
+    void wholePhotosAreNotDamaged();
 
 private:
-    QString damagedFile(const QByteArray &suffix);
+    QString damagedFile();
     QTemporaryDir dir;
 };
 
@@ -33,34 +40,55 @@ void DamagedFilesTest::initTestCase()
     QVERIFY(dir.isValid());
 }
 
-// Cut in half: a copy that stopped halfway, the commonest damage there is.
-QString DamagedFilesTest::damagedFile(const QByteArray &suffix)
+// Cut in half, a copy that stopped halfway and the commonest damage there is; or
+// corrupt: 400 bytes overwritten, in the middle or just after a marker where the
+// decoder must notice (the length of the first HEVC unit, the WebP frame's size).
+QString DamagedFilesTest::damagedFile()
 {
-    const QByteArray whole = fixtures::encodedBy(fixtures::quarteredImage(QSize(640, 480)), suffix.constData());
-    const QString path = dir.filePath(QStringLiteral("half") + QString::fromLatin1(suffix));
-    if (!fixtures::writeFile(path, whole.left(whole.size() / 2)))
+    QFETCH(QByteArray, suffix);
+    QFETCH(bool, corrupt);
+    QFETCH(QByteArray, corruptAfter);
+    QByteArray bytes = fixtures::encodedBy(fixtures::quarteredImage(QSize(640, 480)), suffix.constData());
+    if (bytes.isEmpty())
         return QString();
-    return path;
+    if (corrupt) {
+        const qsizetype at = corruptAfter.isEmpty() ? bytes.size() / 2 : bytes.indexOf(corruptAfter) + corruptAfter.size();
+        if (at < corruptAfter.size() || at + 400 > bytes.size())
+            return QString();
+        bytes.replace(at, 400, QByteArray(400, '\x55'));
+    } else {
+        bytes.truncate(bytes.size() / 2);
+    }
+    const QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')
+                                      + QString::fromLatin1(suffix.left(suffix.indexOf('['))));
+    return fixtures::writeFile(path, bytes) ? path : QString();
 }
 
 void DamagedFilesTest::damagedFiles_data()
 {
     QTest::addColumn<QByteArray>("suffix");
+    QTest::addColumn<bool>("corrupt");
+    QTest::addColumn<QByteArray>("corruptAfter");
     // Whether the part that could be read is shown: the decoders of JPEG and PNG
-    // give up at the cut, the others before any pixel.
+    // go on past the damage, the others stop before any pixel.
     QTest::addColumn<bool>("shownInPart");
-    QTest::newRow("JPEG") << QByteArray(".jpg") << true;
-    QTest::newRow("PNG") << QByteArray(".png") << true;
-    QTest::newRow("WebP") << QByteArray(".webp") << false;
-    QTest::newRow("HEIC") << QByteArray(".heic") << false;
-    QTest::newRow("TIFF") << QByteArray(".tif") << false;
+    QTest::newRow("JPEG cut short") << QByteArray(".jpg") << false << QByteArray() << true;
+    QTest::newRow("JPEG corrupt") << QByteArray(".jpg") << true << QByteArray() << true;
+    QTest::newRow("PNG cut short") << QByteArray(".png") << false << QByteArray() << true;
+    QTest::newRow("PNG corrupt") << QByteArray(".png") << true << QByteArray() << true;
+    QTest::newRow("WebP cut short") << QByteArray(".webp") << false << QByteArray() << false;
+    QTest::newRow("WebP corrupt") << QByteArray(".webp") << true << QByteArray("VP8 ") << false;
+    QTest::newRow("HEIC cut short") << QByteArray(".heic") << false << QByteArray() << false;
+    QTest::newRow("HEIC corrupt") << QByteArray(".heic") << true << QByteArray("mdat") << false;
+    QTest::newRow("TIFF cut short") << QByteArray(".tif") << false << QByteArray() << false;
+    // Compressed: the pixels of a plain TIFF are only numbers, and any are right.
+    QTest::newRow("TIFF corrupt") << QByteArray(".tif[compression=deflate]") << true << QByteArray() << false;
 }
 
 void DamagedFilesTest::openSavesAndBatch()
 {
-    QFETCH(QByteArray, suffix);
     QFETCH(bool, shownInPart);
-    const QString path = damagedFile(suffix);
+    const QString path = damagedFile();
     QVERIFY(!path.isEmpty());
     QTemporaryDir out;
 
@@ -92,9 +120,9 @@ void DamagedFilesTest::openSavesAndBatch()
 
 void DamagedFilesTest::windowTellsAndRefuses()
 {
-    QFETCH(QByteArray, suffix);
     QFETCH(bool, shownInPart);
-    const QString path = damagedFile(suffix);
+    const QString path = damagedFile();
+    QVERIFY(!path.isEmpty());
     WindowUnderTest w;
     w.open(path);
     if (!shownInPart) {
@@ -123,6 +151,135 @@ void DamagedFilesTest::windowTellsAndRefuses()
 
     w.open(fixtures::jpegIn(dir, "whole.jpg", QSize(300, 200)));
     QVERIFY(!damage->isVisible());
+}
+
+// A 64 x 48 bitmap of 8 bits a pixel, its rows run-length coded: a run of 64 of
+// the row's own colour each, then the end of the row; the end of the picture last.
+static QByteArray runLengthBitmap()
+{
+    const int width = 64, height = 48;
+    QByteArray codes;
+    for (int y = 0; y < height; ++y)
+        codes += QByteArray::fromRawData("\x40", 1) + char(y) + QByteArray("\0\0", 2);
+    codes += QByteArray("\0\x01", 2);
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette += QByteArray(1, char(i)) + char(255 - i) + char(i / 2) + char(0);
+    QByteArray info(40, '\0');
+    qToLittleEndian<quint32>(40, info.data());
+    qToLittleEndian<qint32>(width, info.data() + 4);
+    qToLittleEndian<qint32>(height, info.data() + 8);
+    qToLittleEndian<quint16>(1, info.data() + 12);
+    qToLittleEndian<quint16>(8, info.data() + 14);
+    qToLittleEndian<quint32>(1, info.data() + 16); // run-length coded, 8 bits
+    qToLittleEndian<quint32>(quint32(codes.size()), info.data() + 20);
+    qToLittleEndian<quint32>(256, info.data() + 32);
+    QByteArray file("BM");
+    file += QByteArray(12, '\0');
+    const quint32 pixelsAt = quint32(14 + info.size() + palette.size());
+    qToLittleEndian<quint32>(pixelsAt + quint32(codes.size()), file.data() + 2);
+    qToLittleEndian<quint32>(pixelsAt, file.data() + 10);
+    return file + info + palette + codes;
+}
+
+static QByteArray savedByQt(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void DamagedFilesTest::qtFormatsCutShort_data()
+{
+    QTest::addColumn<QByteArray>("whole");
+    QTest::addColumn<QSize>("size");
+    const QImage picture = fixtures::quarteredImage(QSize(64, 48));
+    QTest::newRow("BMP") << savedByQt(picture, "BMP") << QSize(64, 48);
+    QTest::newRow("BMP, 32 bits") << savedByQt(picture.convertToFormat(QImage::Format_ARGB32), "BMP") << QSize(64, 48);
+    QTest::newRow("BMP, run-length coded") << runLengthBitmap() << QSize(64, 48);
+    QTest::newRow("PPM") << savedByQt(picture, "PPM") << QSize(64, 48);
+    QTest::newRow("ICO") << savedByQt(picture, "ICO") << QSize(64, 48);
+}
+
+// Qt's readers fill what a cut-short bitmap lacks in black and say nothing: it
+// would be saved as whole. Cut short, each of the formats Qt reads is damaged.
+void DamagedFilesTest::qtFormatsCutShort()
+{
+    QFETCH(QByteArray, whole);
+    QFETCH(QSize, size);
+    const QString wholePath = dir.filePath(QStringLiteral("whole-%1").arg(QTest::currentDataTag()));
+    QVERIFY(fixtures::writeFile(wholePath, whole));
+    QCOMPARE(readImage(wholePath).size(), size);
+
+    const QString path = dir.filePath(QStringLiteral("half-%1").arg(QTest::currentDataTag()));
+    QVERIFY(fixtures::writeFile(path, whole.left(whole.size() / 2)));
+    ImageDocument document;
+    const ImageDocument::OpenResult opened = document.open(path);
+    QVERIFY(opened.image.isNull());
+    QCOMPARE(opened.failure, QString("the file is damaged"));
+    QTemporaryDir out;
+    const SaveResult saved = saveFileShorterSide450(path, out.filePath("a.jpg"), MetadataPolicy::KeepDescriptive);
+    QCOMPARE(saved.outcome, SaveResult::Outcome::SourceUnreadable);
+    QCOMPARE(saved.failure, damagedText);
+    BatchOptions options;
+    options.outputFolder = out.path();
+    const std::atomic<bool> cancel{false};
+    const BatchResult batch = saveMany(batchSources({path}), options, cancel);
+    QCOMPARE(batch.savedCount(), 0);
+    QCOMPARE(batch.files.first().reason, "could not be read: " + damagedText);
+    QVERIFY(QDir(out.path()).isEmpty());
+}
+
+// Where the JPEG's first scan starts: its segments before it have lengths.
+static qsizetype firstScan(const QByteArray &jpeg)
+{
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg.at(at)) == 0xff && uchar(jpeg.at(at + 1)) != 0xda)
+        at += 2 + (uchar(jpeg.at(at + 2)) << 8 | uchar(jpeg.at(at + 3)));
+    return at;
+}
+
+void DamagedFilesTest::wholePhotosAreNotDamaged_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString backgrounds = QStringLiteral("/usr/share/backgrounds/mate");
+    QDirIterator photos(backgrounds, {"*.jpg", "*.png"}, QDir::Files, QDirIterator::Subdirectories);
+    while (photos.hasNext()) {
+        const QString path = photos.next();
+        QTest::newRow(qPrintable(path.mid(backgrounds.size() + 1))) << path;
+    }
+    const auto add = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QVERIFY(fixtures::writeFile(path, bytes));
+        QTest::newRow(name) << path;
+    };
+    const QByteArray jpeg = fixtures::jpegBytes(fixtures::noise(QSize(640, 480)));
+    add("phone.jpg", fixtures::withCameraExif(jpeg, 6));
+    const QByteArray heic = fixtures::encodedBy(fixtures::quarteredImage(QSize(640, 480)), ".heic");
+    add("phone.heic", fixtures::withHeifRotation(heic, 1));
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QByteArray turned = fixtures::withExifOrientation(jpeg, orientation);
+        add(qPrintable(QString("orientation%1.jpg").arg(orientation)), turned);
+    }
+    // Oddities that cost no pixel: libjpeg skips bytes between segments, with a
+    // warning, and segments it does not know.
+    QByteArray padded = jpeg;
+    add("bytes-before-scan.jpg", padded.insert(firstScan(jpeg), QByteArray("\0\x11\x22", 3)));
+    QByteArray unknownSegment = jpeg;
+    add("app9.jpg", unknownSegment.insert(2, QByteArray("\xff\xe9\0\x0d" "Fennick-odd", 15)));
+}
+
+void DamagedFilesTest::wholePhotosAreNotDamaged()
+{
+    QFETCH(QString, path);
+    ImageFile whole(path);
+    QVERIFY2(!whole.readWhole().isNull(), qPrintable(whole.failure()));
+    QVERIFY2(!whole.isDamaged(), qPrintable(whole.engineText()));
+    ImageFile scaled(path);
+    QVERIFY2(!scaled.readScaled(QSize(60, 45)).isNull(), qPrintable(scaled.failure()));
+    QVERIFY2(!scaled.isDamaged(), qPrintable(scaled.engineText()));
 }
 
 QTEST_MAIN(DamagedFilesTest)

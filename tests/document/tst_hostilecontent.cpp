@@ -13,6 +13,9 @@
 #include <thread>
 #include <zlib.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include "atomicwrite.h"
 #include "batchsave.h"
 #include "filesaves.h"
@@ -46,10 +49,13 @@ private slots:
     void textIsNotAPicture();
     void bombsAreRefusedAtOnce_data();
     void bombsAreRefusedAtOnce();
+    void hostileContainers_data();
+    void hostileContainers();
     void plausibleSizes_data();
     void plausibleSizes();
     void heifExifSurvivesTheSave_data();
     void heifExifSurvivesTheSave();
+    void jpegXlSourceKeepsItsExif();
     void ownWidthNeedsNoHeadroom();
     void largeBmpOpens();
     void longNamesAreWritten_data();
@@ -157,6 +163,72 @@ QByteArray heifDeclaring(const char *suffix, int side)
         qToBigEndian<quint32>(quint32(side), heif.data() + extents + 12);
     }
     return heif;
+}
+
+// An icon file whose one directory entry says width x height (0 for 256) and
+// holds picture, a PNG.
+QByteArray iconHolding(const QByteArray &picture, int width, int height)
+{
+    QByteArray icon = QByteArray::fromHex("000001000100");
+    QByteArray entry(16, '\0');
+    entry[0] = char(width);
+    entry[1] = char(height);
+    qToLittleEndian<quint16>(1, entry.data() + 4);
+    qToLittleEndian<quint16>(32, entry.data() + 6);
+    qToLittleEndian<quint32>(quint32(picture.size()), entry.data() + 8);
+    qToLittleEndian<quint32>(6 + 16, entry.data() + 12);
+    return icon + entry + picture;
+}
+
+// A grey progressive JPEG of size whose every coefficient of each colour comes in a
+// scan of its own, then in refinements more: (1 + refinements) x 190 scans, all
+// valid, each a pass over the whole picture for the decoder.
+QByteArray jpegWithManyScans(QSize size, int refinements)
+{
+    jpeg_compress_struct encoder{};
+    jpeg_error_mgr errors{};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char *buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&encoder, &buffer, &length);
+    encoder.image_width = JDIMENSION(size.width());
+    encoder.image_height = JDIMENSION(size.height());
+    encoder.input_components = 3;
+    encoder.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&encoder);
+    std::vector<jpeg_scan_info> scans;
+    const auto scan = [&](std::vector<int> components, int first, int last, int high, int low) {
+        jpeg_scan_info info{};
+        info.comps_in_scan = int(components.size());
+        for (size_t i = 0; i < components.size(); ++i)
+            info.component_index[i] = components[i];
+        info.Ss = first;
+        info.Se = last;
+        info.Ah = high;
+        info.Al = low;
+        scans.push_back(info);
+    };
+    for (int bit = refinements; bit >= 0; --bit) {
+        const int high = bit == refinements ? 0 : bit + 1;
+        scan({0, 1, 2}, 0, 0, high, bit);
+        for (int component = 0; component < 3; ++component) {
+            for (int coefficient = 1; coefficient < 64; ++coefficient)
+                scan({component}, coefficient, coefficient, high, bit);
+        }
+    }
+    encoder.scan_info = scans.data();
+    encoder.num_scans = int(scans.size());
+    jpeg_start_compress(&encoder, TRUE);
+    std::vector<JSAMPLE> row(size_t(size.width()) * 3, 128);
+    JSAMPROW rows[1] = {row.data()};
+    while (encoder.next_scanline < encoder.image_height)
+        jpeg_write_scanlines(&encoder, rows, 1);
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(length));
+    free(buffer);
+    return bytes;
 }
 
 // A GIF whose screen and only frame are side x side, with one pixel of data.
@@ -298,6 +370,66 @@ void HostileContentTest::bombsAreRefusedAtOnce()
     QVERIFY2(peakResidentKb() - before < 300 * 1024, qPrintable(QString::number(peakResidentKb() - before)));
 }
 
+void HostileContentTest::hostileContainers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // Empty when the file opens, at realSize.
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QSize>("realSize");
+    const QByteArray bigPng = fixtures::pngDeclaringSize(23000, 23000);
+    const QByteArray iconBomb = iconHolding(bigPng, 0, 0);
+    const QString iconBombRefusal =
+        QStringLiteral("it declares far more pixels than its %1 bytes can hold").arg(iconBomb.size());
+    QTest::newRow("ICO holding a 23000 x 23000 PNG") << "bomb.ico" << iconBomb << iconBombRefusal << QSize();
+    QTest::newRow("the same, named as a photo") << "holiday.jpg" << iconBomb << iconBombRefusal << QSize();
+    const QByteArray wide = fixtures::encodedBy(fixtures::quarteredImage(QSize(800, 200)), ".png");
+    QTest::newRow("ICO directory saying 16 x 16 of an 800 x 200 PNG")
+        << "wide.ico" << iconHolding(wide, 16, 16) << QString() << QSize(800, 200);
+    const QByteArray scans = jpegWithManyScans(QSize(4000, 4000), 1);
+    QTest::newRow("progressive JPEG, 4000 x 4000 in 380 scans")
+        << "scans.jpg" << scans << QString("it holds 380 scans of its picture, far more than a photo needs") << QSize();
+    QTest::newRow("progressive JPEG, 2000 x 1500 in 380 scans")
+        << "fewer-pixels.jpg" << jpegWithManyScans(QSize(2000, 1500), 1) << QString() << QSize(2000, 1500);
+}
+
+// Containers that hold something other than what they declare, and JPEGs that ask
+// for thousands of passes over their picture: refused at once for what is really
+// inside, or read and saved at the size of what is inside.
+void HostileContentTest::hostileContainers()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    QFETCH(QSize, realSize);
+    const QString path = dir.filePath(name);
+    QVERIFY(fixtures::writeFile(path, bytes));
+    const long before = peakResidentKb();
+    QElapsedTimer timer;
+    timer.start();
+    ImageDocument document;
+    const ImageDocument::OpenResult opened = document.open(path);
+    SaveResult saved;
+    const QByteArray jpeg = shorterSide450Bytes(path, MetadataPolicy::KeepDescriptive, &saved);
+    const BatchResult batch = saveManyAtDefaults({path}, dir.filePath("containers"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(opened.image.size(), realSize);
+        QCOMPARE(ImageFile(path).uprightSize(), realSize);
+        const QSize out = QImage::fromData(jpeg).size();
+        QCOMPARE(out.width() * realSize.height(), out.height() * realSize.width());
+        QCOMPARE(batch.savedCount(), 1);
+    } else {
+        QVERIFY(opened.image.isNull());
+        QCOMPARE(opened.failure, refusal);
+        QVERIFY(jpeg.isEmpty());
+        QCOMPARE(saved.failure, refusal);
+        QCOMPARE(batch.files.first().reason, "could not be read: " + refusal);
+        // A guard only: the refusal comes from the header, in milliseconds.
+        QVERIFY2(timer.elapsed() < refusalMilliseconds, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(peakResidentKb() - before < 300 * 1024, qPrintable(QString::number(peakResidentKb() - before)));
+    }
+}
+
 void HostileContentTest::plausibleSizes_data()
 {
     QTest::addColumn<QSize>("size");
@@ -324,8 +456,11 @@ void HostileContentTest::plausibleSizes()
 void HostileContentTest::heifExifSurvivesTheSave_data()
 {
     QTest::addColumn<QByteArray>("format");
-    QTest::newRow("HEIC") << QByteArray(".heic");
-    QTest::newRow("AVIF") << QByteArray(".avif[compression=av1]");
+    // A description that takes the block past the 64 KB the engine's EXIF library reads.
+    QTest::addColumn<int>("descriptionBytes");
+    QTest::newRow("HEIC") << QByteArray(".heic") << 0;
+    QTest::newRow("AVIF") << QByteArray(".avif[compression=av1]") << 0;
+    QTest::newRow("HEIC, 70 KB of EXIF") << QByteArray(".heic") << 70000;
 }
 
 // The HEIF loader's EXIF block was freed while the saved picture still pointed at
@@ -334,15 +469,24 @@ void HostileContentTest::heifExifSurvivesTheSave_data()
 void HostileContentTest::heifExifSurvivesTheSave()
 {
     QFETCH(QByteArray, format);
+    QFETCH(int, descriptionBytes);
     vips::VImage camera = smallEngineImage().copy();
     camera.set("exif-ifd0-Make", "X");
     camera.set("exif-ifd0-Copyright", "(c) Ann");
     camera.set("exif-ifd2-DateTimeOriginal", "2024:07:14 10:30:00");
+    vips::VImage described = camera.copy();
+    if (descriptionBytes > 0)
+        described.set("exif-ifd0-ImageDescription", QByteArray(descriptionBytes, 'd').constData());
     loadModulesFor(QByteArray("\0\0\0\0ftyp", 8));
-    const QByteArray heif = savedBy(camera, format.constData());
+    const QByteArray heif = savedBy(described, format.constData());
     const QString path = dir.filePath("camera" + QString::fromLatin1(format.left(5)));
     QVERIFY(fixtures::writeFile(path, heif));
-    const QMap<QString, QString> source = exifFields(heif);
+    const vips::VImage written = vips::VImage::new_from_buffer(heif.constData(), size_t(heif.size()), "");
+    size_t blockBytes = 0;
+    written.get_blob(VIPS_META_EXIF_NAME, &blockBytes);
+    QVERIFY(qint64(blockBytes) > descriptionBytes);
+    // The fields as the engine reads them where it can: from a block under 64 KB.
+    const QMap<QString, QString> source = exifFields(descriptionBytes > 0 ? savedBy(camera, format.constData()) : heif);
     QVERIFY2(source.value("exif-ifd0-Copyright").startsWith("(c) Ann"), qPrintable(source.value("exif-ifd0-Copyright")));
 
     ImageDocument document;
@@ -361,6 +505,34 @@ void HostileContentTest::heifExifSurvivesTheSave()
 
 // 14000 x 10000 at its own width: the decode once asked for twice the size, which
 // is beyond the memory limit, and the save failed as "Cannot load".
+// The engine's JPEG XL loader reads no EXIF: a JPEG XL with an Exif box (as this
+// program writes them) keeps its copyright and camera in what is saved from it.
+void HostileContentTest::jpegXlSourceKeepsItsExif()
+{
+    vips::VImage camera = smallEngineImage().copy();
+    camera.set("exif-ifd0-Make", "X");
+    camera.set("exif-ifd0-Copyright", "(c) Ann");
+    camera.set("exif-ifd2-DateTimeOriginal", "2024:07:14 10:30:00");
+    const QString jpeg = dir.filePath("camera-for-jxl.jpg");
+    QVERIFY(fixtures::writeFile(jpeg, savedBy(camera, ".jpg")));
+    const QString jxl = dir.filePath("camera.jxl");
+    QCOMPARE(saveFileShorterSide450(jpeg, jxl, MetadataPolicy::KeepDescriptive, OutputFormat::JpegXl).outcome,
+             SaveResult::Outcome::Saved);
+    QVERIFY(fixtures::fileBytes(jxl).contains("Exif"));
+
+    const QString small = dir.filePath("jxl-450.jpg"), current = dir.filePath("jxl-current.jpg");
+    QCOMPARE(saveFileShorterSide450(jxl, small, MetadataPolicy::KeepDescriptive).outcome, SaveResult::Outcome::Saved);
+    ImageDocument document;
+    QVERIFY(!document.open(jxl).image.isNull());
+    QCOMPARE(document.saveAtWidth(current, 32, 85).outcome, SaveResult::Outcome::Saved);
+    for (const QString &out : {small, current}) {
+        const QMap<QString, QString> saved = exifFields(fixtures::fileBytes(out));
+        QVERIFY2(saved.value("exif-ifd0-Copyright").startsWith("(c) Ann"), qPrintable(out));
+        QVERIFY2(saved.value("exif-ifd0-Make").startsWith("X"), qPrintable(out));
+        QVERIFY2(saved.value("exif-ifd2-DateTimeOriginal").startsWith("2024:07:14 10:30:00"), qPrintable(out));
+    }
+}
+
 void HostileContentTest::ownWidthNeedsNoHeadroom()
 {
     const QString path = dir.filePath("140mp.jpg");

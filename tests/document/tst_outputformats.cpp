@@ -2,6 +2,7 @@
 // metadata that leaves, and the format a file name asks for.
 #include <QtTest>
 
+#include "filesaves.h"
 #include "fixtures.h"
 #include "imagedocument.h"
 #include "imageengine.h"
@@ -27,6 +28,8 @@ private slots:
     void savedFileReadsBackUpright();
     void metadataPerFormat_data();
     void metadataPerFormat();
+    void encodesWithinMemory();
+    void bigEncodesTakeTurns();
     void underSizeInFormat_data();
     void underSizeInFormat();
 
@@ -160,6 +163,57 @@ void OutputFormatsTest::metadataPerFormat()
     QVERIFY(fields.contains("exif-ifd0-Make"));
     const vips::VImage read = vips::VImage::new_from_buffer(carrier.constData(), size_t(carrier.size()), "");
     QVERIFY(!read.get_typeof(VIPS_META_ORIENTATION) || read.get_int(VIPS_META_ORIENTATION) == 1);
+    // WebP's EXIF chunk holds the TIFF data itself, without JPEG's "Exif" header.
+    if (format == OutputFormat::WebP) {
+        const qsizetype chunk = bytes.indexOf("EXIF");
+        QVERIFY(chunk > 0);
+        const QByteArray start = bytes.mid(chunk + 8, 4);
+        QVERIFY2(start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4), start.toHex().constData());
+    }
+}
+
+// JPEG XL and AVIF encoders take tens of bytes a pixel: the memory a save needs is
+// known before it starts, and a save beyond the limit is refused with the reason.
+void OutputFormatsTest::encodesWithinMemory()
+{
+    const QSize photo(6000, 4000);
+    QVERIFY(encodeMemoryBytes(OutputFormat::WebP, photo) > encodeMemoryBytes(OutputFormat::Jpeg, photo));
+    for (OutputFormat format : {OutputFormat::Avif, OutputFormat::JpegXl})
+        QVERIFY(encodeMemoryBytes(format, photo) > 4 * encodeMemoryBytes(OutputFormat::Jpeg, photo));
+    QVERIFY(encodeFitsInMemory(OutputFormat::JpegXl, photo));
+    QVERIFY(!encodeFitsInMemory(OutputFormat::JpegXl, QSize(12000, 9000)));
+    QVERIFY(encodeFitsInMemory(OutputFormat::Jpeg, QSize(12000, 9000)));
+
+    const QString path = dir.filePath("flat.png");
+    QImage flat(16, 12, QImage::Format_RGB32);
+    flat.fill(Qt::darkGreen);
+    QVERIFY(flat.save(path));
+    const QSize large(8700, 6525);
+    QVERIFY(!encodeFitsInMemory(OutputFormat::JpegXl, large));
+    SaveResult problem;
+    const QByteArray bytes = scaledBytes(path, [&](QSize) { return large; }, 80, MetadataPolicy::KeepDescriptive,
+                                         &problem, OutputFormat::JpegXl);
+    QVERIFY(bytes.isEmpty());
+    QCOMPARE(problem.outcome, SaveResult::Outcome::WriteFailed);
+    QCOMPARE(problem.failure, QString("the picture is too large to save as JPEG XL: it would need 2.5 GB of memory"));
+}
+
+// Encodes side by side hold their memory: one that would pass the limit waits until
+// another ends, and gives up when its work is cancelled.
+void OutputFormatsTest::bigEncodesTakeTurns()
+{
+    const qint64 big = largestEncodeBytes * 2 / 3;
+    const std::atomic<bool> cancelled{true};
+    {
+        const EncodeMemoryHold first(big);
+        QVERIFY(first.isHeld());
+        const EncodeMemoryHold small(1000000, &cancelled);
+        QVERIFY(small.isHeld());
+        const EncodeMemoryHold second(big, &cancelled);
+        QVERIFY(!second.isHeld());
+    }
+    const EncodeMemoryHold after(big, &cancelled);
+    QVERIFY(after.isHeld());
 }
 
 void OutputFormatsTest::underSizeInFormat_data()
