@@ -1,7 +1,8 @@
 #include "failurereasons.h"
 
+#include "sizetexts.h"
+
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
@@ -103,8 +104,8 @@ QString tooLargeForJpegText()
 
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes)
 {
-    return tr("the picture is too large to save as %1: it would need %2 of memory")
-        .arg(formatName, QLocale().formattedDataSize(memoryBytes, 1, QLocale::DataSizeTraditionalFormat));
+    return Text::tr("the picture is too large to save as %1: it would need %2 of memory")
+        .arg(formatName, byteSizeText(memoryBytes));
 }
 
 QString encodingProblemText()

@@ -351,6 +351,10 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <source>the image engine could not encode the picture</source>
         <translation>die Bildverarbeitung konnte das Bild nicht kodieren</translation>
     </message>
+    <message>
+        <source>the picture is too large to save as %1: it would need %2 of memory</source>
+        <translation>das Bild ist zu groß, um es als %1 zu speichern: es bräuchte %2 Arbeitsspeicher</translation>
+    </message>
 </context>
 <context>
     <name>ImageDocument</name>
