@@ -26,7 +26,6 @@ private slots:
     void spaceBarShowsTheOriginalOnBothSides();
     void keysWhereverTheFocusIs_data();
     void keysWhereverTheFocusIs();
-    void halvesSayWhichIsWhich();
     void fitsTheScreenAndIsRemembered();
     void closesWithTheMainWindow();
     void closingEitherWindowWhileCounting_data();
@@ -257,6 +256,7 @@ void CompareWindowTest::zoomAndPanKeepBothHalvesInRegister()
     QVERIFY(compared > 1000);
 }
 
+// Each half says what it shows, and the held space bar shows the original on both.
 void CompareWindowTest::spaceBarShowsTheOriginalOnBothSides()
 {
     WindowUnderTest w;
@@ -272,9 +272,12 @@ void CompareWindowTest::spaceBarShowsTheOriginalOnBothSides()
         return view->grab().toImage().copy(place.intersected(QRect(QPoint(4, 0), view->size() * view->devicePixelRatioF())));
     };
     const QImage jpeg = rightSide();
+    QCOMPARE(view->captions(), (QStringList{"Original", "JPEG, quality 5"}));
     QTest::keyPress(view, Qt::Key_Space);
     const QImage blinked = rightSide();
+    QCOMPARE(view->captions(), (QStringList{"Original", "Original"}));
     QTest::keyRelease(view, Qt::Key_Space);
+    QCOMPARE(view->captions(), (QStringList{"Original", "JPEG, quality 5"}));
     QVERIFY(blinked != jpeg);
     QCOMPARE(rightSide(), jpeg);
     const QRect place = view->picturePlace().toRect();
@@ -328,20 +331,6 @@ void CompareWindowTest::keysWhereverTheFocusIs()
     }
     QTest::keyClick(typedInto, Qt::Key_Escape);
     QTRY_VERIFY(!compare->isVisible());
-}
-
-void CompareWindowTest::halvesSayWhichIsWhich()
-{
-    WindowUnderTest w;
-    w.open(photo("captions.jpg", QSize(800, 600)));
-    w.control<QSpinBox>("spinBox1")->setValue(62);
-    CompareWindow *compare = openCompare(w);
-    settledCaption(compare);
-    auto view = compare->findChild<ComparisonView *>(QStringLiteral("comparisonView"));
-    QCOMPARE(view->captions(), (QStringList{"Original", "JPEG, quality 62"}));
-    QTest::keyPress(view, Qt::Key_Space);
-    QCOMPARE(view->captions(), (QStringList{"Original", "Original"}));
-    QTest::keyRelease(view, Qt::Key_Space);
 }
 
 // A small screen's window keeps its caption on the screen; the place it is left in
