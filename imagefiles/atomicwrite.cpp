@@ -199,7 +199,12 @@ bool WaitingFile::nameReplacing(const QString &path)
 {
     if (!written)
         return false;
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    const QByteArray name = QFile::encodeName(path);
+    // A file replaced keeps its permissions.
+    struct stat existing;
+    if (::lstat(name.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::chmod(temporary.constData(), existing.st_mode & 07777);
+    if (::rename(temporary.constData(), name.constData()) != 0) {
         failure = errno;
         return false;
     }

@@ -219,12 +219,14 @@ void BatchSaveTest::clashes()
 }
 
 // Replace puts a new file in the name's place once it is whole: a link to the old
-// file still holds the old bytes, so they were never overwritten in place.
+// file still holds the old bytes, so they were never overwritten in place; the
+// new file has the old one's permissions.
 void BatchSaveTest::replacedFileIsNewNotRewritten()
 {
     QTemporaryDir out;
     const QString taken = out.filePath("photo.jpg");
     QVERIFY(fixtures::writeFile(taken, "old bytes"));
+    QVERIFY(::chmod(QFile::encodeName(taken).constData(), 0640) == 0);
     QVERIFY(::link(QFile::encodeName(taken).constData(), QFile::encodeName(out.filePath("old link")).constData()) == 0);
     BatchOptions options = into(out.path());
     options.onClash = OnClash::Replace;
@@ -233,6 +235,9 @@ void BatchSaveTest::replacedFileIsNewNotRewritten()
     QCOMPARE(fixtures::fileBytes(out.filePath("old link")), QByteArray("old bytes"));
     QCOMPARE(fixtures::imageSizeOf(taken), QSize(600, 450));
     QCOMPARE(filesIn(out.path()), (QStringList{"old link", "photo.jpg"}));
+    struct stat replaced;
+    QVERIFY(::stat(QFile::encodeName(taken).constData(), &replaced) == 0);
+    QCOMPARE(replaced.st_mode & 07777, 0640u); // the file replaced keeps its permissions
 }
 
 void BatchSaveTest::twoSourcesOfOneName_data()
