@@ -81,7 +81,7 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("o"), Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
-    parser.addPositionalArgument(QStringLiteral("files"), Text::tr("Image files, and folders of them."),
+    parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
                                  Text::tr("FILE|FOLDER..."));
 }
 

@@ -322,7 +322,8 @@ void BatchCommandTest::germanHelp()
     QCOMPARE(deutsch.status, 0);
     QCOMPARE(plain.status, 0);
     const QString text = deutsch.out.join('\n');
-    QVERIFY2(!text.contains("Usage:") && !text.contains("Options:") && !text.contains("Arguments:"), qPrintable(text));
+    for (const char *heading : {"Usage:", "Options:", "Arguments:", "FILE|FOLDER", " files ", "<PATTERN>", "<DIR>"})
+        QVERIFY2(!text.contains(heading), heading);
     static const QRegularExpression column("^\\s*-.*?\\s{2,}(.*)$");
     int descriptions = 0;
     for (const QString &line : plain.out) {
