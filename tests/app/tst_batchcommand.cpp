@@ -182,6 +182,15 @@ void BatchCommandTest::engineWordsOnlyWhenVerbose()
     for (const QString &detail : verbose.out.mid(1, verbose.out.size() - 2))
         QVERIFY2(detail.startsWith("    ") && !detail.trimmed().isEmpty(), qPrintable(detail));
     QVERIFY2(verbose.err.isEmpty(), qPrintable(verbose.err));
+
+    // Data overwritten inside the picture makes the engine warn as it decodes
+    // ("error in tile"): never on the terminal.
+    const QString corrupt = dir.filePath("corrupt.jpg");
+    QByteArray damaged = fixtures::fileBytes(fixtures::noisyJpegIn(dir, "to corrupt.jpg", QSize(1600, 1200)));
+    damaged.replace(damaged.size() / 2, 400, QByteArray(400, '\0'));
+    QVERIFY(fixtures::writeFile(corrupt, damaged));
+    const Run warned = run({"-o", out.path(), corrupt});
+    QVERIFY2(warned.err.isEmpty(), qPrintable(warned.err));
 }
 
 // Size, name, subfolders and metadata all reach the files written.
