@@ -85,11 +85,14 @@ bool makeFolder(const QString &folder, QString *reason)
     for (const QString &part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path += QLatin1Char('/') + part;
         const QByteArray name = QFile::encodeName(path);
-        if (::mkdir(name.constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(path).isDir()))
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        if (error == EEXIST && QFileInfo(path).isDir())
             continue;
         *reason = Text::tr("the folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder),
-                                                                   errno == EEXIST ? Text::tr("a file or link has its name")
-                                                                                   : writeProblemText(errno));
+                                                                   error == EEXIST ? Text::tr("a file or link has its name")
+                                                                                   : writeProblemText(error));
         return false;
     }
     return true;
@@ -105,13 +108,15 @@ bool makeFolderBelow(const QString &top, const QString &below, QString *reason)
     for (const QString &part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path = QDir(path).filePath(part);
         const QByteArray name = QFile::encodeName(path);
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
         struct stat status;
-        if (::mkdir(name.constData(), 0777) == 0
-            || (errno == EEXIST && ::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode)))
+        if (error == EEXIST && ::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode))
             continue;
         *reason = Text::tr("the folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(path),
-                                                                   errno == EEXIST ? Text::tr("a file or link has its name")
-                                                                                   : writeProblemText(errno));
+                                                                   error == EEXIST ? Text::tr("a file or link has its name")
+                                                                                   : writeProblemText(error));
         return false;
     }
     return true;
