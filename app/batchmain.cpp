@@ -14,6 +14,7 @@
 #include "batchreport.h"
 #include "batchsave.h"
 #include "imageengine.h"
+#include "translation.h"
 
 namespace {
 
@@ -46,23 +47,30 @@ const SizeOption sizeOptions[] = {
 void describeOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        Text::tr("Saves image files as smaller JPEGs, as Fennick's Save Many does. Prints one line per file, then the "
-           "totals. Exit status: 0 when every file was saved, 1 when some were not, 2 for wrong usage."));
+        Text::tr("Saves image files smaller, as JPEG, WebP, AVIF or JPEG XL files, as Fennick's Save Many does. "
+                 "Prints one line per file, then the totals. Exit status: 0 when every file was saved, 1 when some "
+                 "were not, 2 for wrong usage."));
     parser.addHelpOption();
     for (const SizeOption &size : sizeOptions)
         parser.addOption({QString::fromLatin1(size.name), Text::tr(size.description),
                           size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
-    parser.addOption({QStringLiteral("quality"), Text::tr("JPEG quality Q, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
+    parser.addOption({QStringLiteral("quality"), Text::tr("Quality Q of the format chosen, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
     parser.addOption({QStringLiteral("under-kb"),
                       Text::tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
                       QStringLiteral("N")});
     parser.addOption({QStringLiteral("format"), Text::tr("The file format: jpeg (the default), webp, avif or jxl."),
                       QStringLiteral("jpeg|webp|avif|jxl")});
-    parser.addOption({QStringLiteral("never-enlarge"), Text::tr("Write a picture smaller than the size asked at its own size.")});
+    parser.addOption({QStringLiteral("enlarge"), Text::tr("Enlarge a picture smaller than the size asked; without it, "
+                                                          "such a picture is written at its own size.")});
+    // Once needed to keep a picture's size, now the default; still taken, so that
+    // scripts written for it go on working.
+    QCommandLineOption neverEnlarge(QStringLiteral("never-enlarge"));
+    neverEnlarge.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(neverEnlarge);
     parser.addOption({QStringLiteral("name"),
-                      Text::tr("Output name, less \".jpg\": {name} is the source's name less its extension, {width} and "
-                         "{height} the size written (the default, {name})."),
-                      QStringLiteral("PATTERN")});
+                      Text::tr("Output name, less the format's extension: {name} is the source's name less its "
+                               "extension, {width} and {height} the size written (the default, {name})."),
+                      Text::tr("PATTERN")});
     parser.addOption({QStringLiteral("keep-subfolders"),
                       Text::tr("Files found in a folder keep their path below it under the output folder.")});
     parser.addOption({QStringLiteral("on-clash"),
@@ -70,11 +78,11 @@ void describeOptions(QCommandLineParser &parser)
                          "never replaced."),
                       QStringLiteral("number|skip|replace")});
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
-    parser.addOption({QStringLiteral("o"), Text::tr("The output folder (made when missing)."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("o"), Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
-    parser.addPositionalArgument(QStringLiteral("files"), Text::tr("Image files, and folders of them."),
-                                 QStringLiteral("FILE|FOLDER..."));
+    parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
+                                 Text::tr("FILE|FOLDER..."));
 }
 
 std::optional<int> wholeNumber(const QString &text)
@@ -129,7 +137,11 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         }
         options.format = *format;
     }
-    options.neverEnlarge = parser.isSet(QStringLiteral("never-enlarge"));
+    if (parser.isSet(QStringLiteral("enlarge")) && parser.isSet(QStringLiteral("never-enlarge"))) {
+        *problem = Text::tr("give --enlarge or --never-enlarge, not both");
+        return std::nullopt;
+    }
+    options.neverEnlarge = !parser.isSet(QStringLiteral("enlarge"));
     if (parser.isSet(QStringLiteral("name")))
         options.namePattern = parser.value(QStringLiteral("name"));
     options.keepSubfolders = parser.isSet(QStringLiteral("keep-subfolders"));
@@ -185,7 +197,7 @@ private:
         const QMutexLocker locker(&lock);
         done += finished;
         if (!source.isEmpty())
-            writing = QFileInfo(source).fileName();
+            writing = printable(QFileInfo(source).fileName());
         err << "\r\033[K" << Text::tr("%1 of %2: %3").arg(done).arg(total).arg(writing) << Qt::flush;
     }
 
@@ -203,6 +215,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fennick-batch"));
+    installTranslations(app);
     QTextStream out(stdout), err(stderr);
     QCommandLineParser parser;
     describeOptions(parser);
@@ -229,15 +242,19 @@ int main(int argc, char *argv[])
         err << Text::tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
         return someNotSaved;
     }
-    const QString folderProblem = outputFolderProblem(options->outputFolder);
+    const QString folderProblem = outputPlaceProblem(*options);
     if (!folderProblem.isEmpty()) {
         err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
         return someNotSaved;
     }
-    const QList<BatchSource> sources = batchSources(parser.positionalArguments());
+    const QList<BatchSource> listed = batchSources(parser.positionalArguments());
+    const QString inside = outputInsideInputText(listed, *options);
+    if (!inside.isEmpty())
+        err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
+    const QList<BatchSource> sources = sourcesForBatch(listed, *options);
     if (sources.isEmpty()) {
         err << Text::tr("fennick-batch: no image files found in %1.")
-                   .arg(parser.positionalArguments().join(QStringLiteral(", ")))
+                   .arg(printable(parser.positionalArguments().join(QStringLiteral(", "))))
             << '\n';
         return someNotSaved;
     }
@@ -254,6 +271,9 @@ int main(int argc, char *argv[])
         if (verbose && !detail.isEmpty())
             out << detail << '\n';
     }
-    out << batchSavedText(result) << ' ' << batchTotalsText(result) << '\n';
+    out << batchSavedText(result);
+    if (result.savedCount() > 0)
+        out << ' ' << batchTotalsText(result);
+    out << '\n';
     return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
 }

@@ -22,8 +22,10 @@ namespace {
 const SizeRule listedRules[] = {SizeRule::ShorterSide, SizeRule::LongerSide, SizeRule::Width,
                                 SizeRule::Height,      SizeRule::Percent,    SizeRule::KeepSize};
 const OnClash listedClashes[] = {OnClash::AddNumber, OnClash::Skip, OnClash::Replace};
+const OutputPlace listedPlaces[] = {OutputPlace::OneFolder, OutputPlace::BesideEachOriginal};
 
 constexpr int subfolderRole = Qt::UserRole + 1;
+constexpr int addedFolderRole = Qt::UserRole + 2;
 
 const QString settingsGroup = QStringLiteral("saveMany");
 
@@ -59,6 +61,8 @@ void BatchDialog::connectControls()
     connect(ui.removeButton, &QPushButton::clicked, this, &BatchDialog::removeSelected);
     connect(ui.chooseFolderButton, &QPushButton::clicked, this, &BatchDialog::chooseOutputFolder);
     connect(ui.sizeRule, &QComboBox::currentIndexChanged, this, &BatchDialog::sizeRuleChosen);
+    connect(ui.outputPlace, &QComboBox::currentIndexChanged, this, &BatchDialog::outputPlaceChosen);
+    connect(ui.outputFolder, &QLineEdit::textChanged, this, &BatchDialog::showOutputInsideInput);
     connect(ui.qualityChoice, &QRadioButton::toggled, ui.qualityBox, &QSpinBox::setEnabled);
     connect(ui.underKbChoice, &QRadioButton::toggled, ui.underKbBox, &QSpinBox::setEnabled);
     connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &BatchDialog::accept);
@@ -88,6 +92,9 @@ void BatchDialog::restoreChoices()
     ui.keepSubfolders->setChecked(settings.value(QStringLiteral("keepSubfolders"), defaults.keepSubfolders).toBool());
     ui.onClash->setCurrentIndex(settings.value(QStringLiteral("onClash"), 0).toInt());
     ui.outputFolder->setText(settings.value(QStringLiteral("outputFolder")).toString());
+    ui.outputPlace->setCurrentIndex(settings.value(QStringLiteral("outputPlace"), 0).toInt());
+    outputPlaceChosen(ui.outputPlace->currentIndex());
+    ui.besideFolder->setText(settings.value(QStringLiteral("besideFolder")).toString());
 }
 
 void BatchDialog::rememberChoices() const
@@ -106,6 +113,8 @@ void BatchDialog::rememberChoices() const
     settings.setValue(QStringLiteral("keepSubfolders"), ui.keepSubfolders->isChecked());
     settings.setValue(QStringLiteral("onClash"), ui.onClash->currentIndex());
     settings.setValue(QStringLiteral("outputFolder"), ui.outputFolder->text());
+    settings.setValue(QStringLiteral("outputPlace"), ui.outputPlace->currentIndex());
+    settings.setValue(QStringLiteral("besideFolder"), ui.besideFolder->text());
 }
 
 void BatchDialog::showMetadataPolicy()
@@ -130,12 +139,31 @@ void BatchDialog::sizeRuleChosen(int rule)
     ui.neverEnlarge->setEnabled(chosen != SizeRule::Percent && chosen != SizeRule::KeepSize);
 }
 
+// The output folder's row serves one folder, the folder beside each the other choice.
+void BatchDialog::outputPlaceChosen(int place)
+{
+    const bool oneFolder = listedPlaces[qBound(0, place, int(std::size(listedPlaces)) - 1)] == OutputPlace::OneFolder;
+    ui.outputFolder->setEnabled(oneFolder);
+    ui.chooseFolderButton->setEnabled(oneFolder);
+    ui.besideFolder->setEnabled(!oneFolder);
+    ui.keepSubfolders->setEnabled(oneFolder);
+    showOutputInsideInput();
+}
+
+void BatchDialog::showOutputInsideInput()
+{
+    const QString note = outputInsideInputText(sources(), options());
+    ui.outputInsideNote->setText(note);
+    ui.outputInsideNote->setVisible(!note.isEmpty());
+}
+
 QList<BatchSource> BatchDialog::sources() const
 {
     QList<BatchSource> listed;
     for (int row = 0; row < ui.fileList->count(); ++row) {
         const QListWidgetItem *item = ui.fileList->item(row);
-        listed.append({item->data(Qt::UserRole).toString(), item->data(subfolderRole).toString()});
+        listed.append({item->data(Qt::UserRole).toString(), item->data(subfolderRole).toString(),
+                       item->data(addedFolderRole).toString()});
     }
     return listed;
 }
@@ -159,7 +187,9 @@ BatchOptions BatchDialog::options() const
     chosen.keepSubfolders = ui.keepSubfolders->isChecked();
     chosen.onClash = listedClashes[ui.onClash->currentIndex()];
     chosen.metadata = metadata;
+    chosen.place = listedPlaces[qBound(0, ui.outputPlace->currentIndex(), int(std::size(listedPlaces)) - 1)];
     chosen.outputFolder = ui.outputFolder->text();
+    chosen.besideFolder = ui.besideFolder->text().trimmed();
     return chosen;
 }
 
@@ -170,14 +200,14 @@ void BatchDialog::accept()
     const BatchOptions chosen = options();
     QString problem = batchOptionsProblem(chosen);
     if (problem.isEmpty())
-        problem = outputFolderProblem(chosen.outputFolder);
+        problem = outputPlaceProblem(chosen);
     if (!problem.isEmpty()) {
         dialogs.information(this, tr("Fennick"), tr("Cannot save the files: %1.").arg(problem));
         return;
     }
     rememberChoices();
     hide();
-    const QList<BatchSource> listed = sources();
+    const QList<BatchSource> listed = sourcesForBatch(sources(), chosen);
     LongWork::Command command(batchProgressText(0, int(listed.size()), QString(), 0), LongWork::Command::CanStop);
     command.title = tr("Save Many");
     // Cancel stops before the next file; the files being written still finish.
@@ -217,9 +247,13 @@ void BatchDialog::addFiles()
 
 void BatchDialog::addFolder()
 {
-    const QString folder = dialogs.existingDirectory(this, tr("Add Folder"), QDir::currentPath());
-    if (!folder.isEmpty())
-        addSources(batchSources({folder}));
+    QSettings settings;
+    const QString lastFolder = settings.value(settingsGroup + QStringLiteral("/lastAddedFolder"), QDir::currentPath()).toString();
+    const QString folder = dialogs.existingDirectory(this, tr("Add Folder"), lastFolder);
+    if (folder.isEmpty())
+        return;
+    settings.setValue(settingsGroup + QStringLiteral("/lastAddedFolder"), folder);
+    addSources(batchSources({folder}));
 }
 
 void BatchDialog::removeSelected()
@@ -248,6 +282,7 @@ void BatchDialog::addSources(const QList<BatchSource> &added)
         auto *item = new QListWidgetItem(QDir::toNativeSeparators(source.path), ui.fileList);
         item->setData(Qt::UserRole, source.path);
         item->setData(subfolderRole, source.subfolder);
+        item->setData(addedFolderRole, source.addedFolder);
     }
     showFileTotals();
 }
@@ -260,4 +295,5 @@ void BatchDialog::showFileTotals()
     const int count = ui.fileList->count();
     ui.fileTotals->setText((count == 1 ? tr("1 file, %1") : tr("%1 files, %2").arg(count)).arg(byteSizeText(bytes)));
     ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(count > 0);
+    showOutputInsideInput();
 }

@@ -40,6 +40,9 @@ private slots:
     void removeSelected();
     void chooseOutputFolder();
     void sizeRuleChosen(int rule);
+    void outputPlaceChosen(int place);
+    // Says when the output folder lies inside a folder added.
+    void showOutputInsideInput();
 
 private:
     void connectControls();

@@ -1,6 +1,7 @@
 #include "batchresults.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QUrl>
@@ -15,10 +16,29 @@ BatchResults::BatchResults(const BatchResult &result, QWidget *parent)
     ui.savedLabel->setText(batchSavedText(result));
     ui.totalsLabel->setText(batchTotalsText(result));
     fillTable(result);
-    QPushButton *open = ui.buttonBox->addButton(tr("Open Folder"), QDialogButtonBox::ActionRole);
-    open->setObjectName(QStringLiteral("openFolderButton"));
-    connect(open, &QPushButton::clicked, this, &BatchResults::openFolder);
+    ui.openFolderNote->hide();
+    // Outputs beside each original have no one folder to open.
+    if (!folder.isEmpty()) {
+        QPushButton *open = ui.buttonBox->addButton(tr("Open Folder"), QDialogButtonBox::ActionRole);
+        open->setObjectName(QStringLiteral("openFolderButton"));
+        connect(open, &QPushButton::clicked, this, &BatchResults::openFolder);
+    }
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &BatchResults::close);
+}
+
+// A source by its path below the folder added, so that two files of one name in
+// different subfolders tell apart; an output by its path below the output folder,
+// or beside its original.
+static QString shownSource(const BatchFileResult &file)
+{
+    const QString name = QFileInfo(file.source).fileName();
+    return QDir::toNativeSeparators(file.subfolder.isEmpty() ? name : file.subfolder + QLatin1Char('/') + name);
+}
+
+static QString shownOutput(const BatchFileResult &file, const QString &folder)
+{
+    const QDir from(folder.isEmpty() ? QFileInfo(file.source).absolutePath() : folder);
+    return QDir::toNativeSeparators(from.relativeFilePath(QFileInfo(file.output).absoluteFilePath()));
 }
 
 // Sizes and savings line up on the right; a file not saved says why in the last column.
@@ -28,10 +48,10 @@ void BatchResults::fillTable(const BatchResult &result)
     for (int row = 0; row < result.files.size(); ++row) {
         const BatchFileResult &file = result.files.at(row);
         const QStringList cells = {
-            QFileInfo(file.source).fileName(),
+            shownSource(file),
             byteSizeText(file.sourceBytes),
             dimensionsText(file.sourceSize),
-            file.saved() ? QFileInfo(file.output).fileName() : QString(),
+            file.saved() ? shownOutput(file, folder) : QString(),
             file.saved() ? byteSizeText(file.outputBytes) : QString(),
             file.saved() ? dimensionsText(file.outputSize) : QString(),
             batchSavingText(file),
@@ -49,5 +69,9 @@ void BatchResults::fillTable(const BatchResult &result)
 
 void BatchResults::openFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    ui.openFolderNote->setText(opened ? QString()
+                                      : tr("No program opened the folder %1: open it in your file manager.")
+                                            .arg(QDir::toNativeSeparators(folder)));
+    ui.openFolderNote->setVisible(!opened);
 }

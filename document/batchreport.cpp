@@ -23,10 +23,12 @@ struct ProgressText
 
 QString batchSavedText(const BatchResult &result)
 {
+    if (result.outputFolder.isEmpty())
+        return Text::tr("Saved %1 of %2 files beside their originals.").arg(result.savedCount()).arg(result.files.size());
     return Text::tr("Saved %1 of %2 files to %3.")
         .arg(result.savedCount())
         .arg(result.files.size())
-        .arg(QDir::toNativeSeparators(result.outputFolder));
+        .arg(printable(QDir::toNativeSeparators(result.outputFolder)));
 }
 
 QString batchTotalsText(const BatchResult &result)
@@ -49,13 +51,34 @@ QString batchSavingText(const BatchFileResult &file)
 
 QString batchFileLine(const BatchFileResult &file)
 {
-    const QString source = QDir::toNativeSeparators(file.source);
+    const QString source = printable(QDir::toNativeSeparators(file.source));
+    if (file.outcome == BatchFileResult::Outcome::SkippedAsTaken)
+        return Text::tr("%1: %2").arg(source, file.reason);
     if (!file.saved())
         return Text::tr("%1: not saved: %2").arg(source, file.reason);
     return Text::tr("%1 (%2, %3) -> %4 (%5, %6): %7")
         .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
-             QDir::toNativeSeparators(file.output), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),
+             printable(QDir::toNativeSeparators(file.output)), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),
              batchSavingText(file));
+}
+
+QString printable(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\n'))
+            shown += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            shown += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            shown += QStringLiteral("\\r");
+        else if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 QString batchDetailLines(const BatchFileResult &file)

@@ -10,7 +10,7 @@
 #include "longwork.h"
 #include "readouts.h"
 
-// "Saved 12 of 16 files to /photos/small."
+// "Saved 12 of 16 files to /photos/small.", or "Saved 12 of 16 files beside their originals."
 QString batchSavedText(const BatchResult &result);
 // "48.2 MB before, 1.31 MB after: 97% smaller.", over the files saved.
 QString batchTotalsText(const BatchResult &result);
@@ -19,8 +19,12 @@ QString dimensionsText(QSize size);
 // How much smaller the output is than its source, "97% smaller", or why it was not saved.
 QString batchSavingText(const BatchFileResult &file);
 // One line for a file: "a.jpg (4000 X 3000, 4.2 MB) -> out/a.jpg (600 X 450, 85 KB): 98% smaller",
-// or "b.png: not saved: could not be read: ...".
+// "b.png: not saved: could not be read: ..." or "c.jpg: skipped: the name is taken";
+// names are printable().
 QString batchFileLine(const BatchFileResult &file);
+// name with its control characters (a newline, an escape) written out as "\n",
+// "\x1b", so that a file's name stays on its own line and cannot steer a terminal.
+QString printable(const QString &name);
 // The image engine's own words about a file, indented to stand under its line; empty
 // when there are none.
 QString batchDetailLines(const BatchFileResult &file);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,11 +13,21 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <set>
+
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "atomicwrite.h"
 #include "failurereasons.h"
+#include "savenames.h"
 #include "formatpolicy.h"
 #include "filesaves.h"
 #include "imageengine.h"
@@ -35,30 +46,103 @@ QString absolutePath(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The longer side below which a picture made to fit a size in KB is refused.
+constexpr int smallestBudgetSide = 200;
+
 QSize percentOf(QSize size, int percent)
 {
     const auto scaled = [percent](int side) { return qMax(1, int(std::lround(side * percent / 100.0))); };
     return QSize(scaled(size.width()), scaled(size.height()));
 }
 
-// The names that stand for one file, by path and by what its links resolve to.
-QStringList namesOf(const QString &path)
+// A file's device and inode: what a file is, whatever name, link, bind mount or
+// letter case reaches it.
+using FileIdentity = std::pair<quint64, quint64>;
+
+std::optional<FileIdentity> identityOf(const QString &path)
 {
-    QStringList names{absolutePath(path)};
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty() && canonical != names.first())
-        names << canonical;
-    return names;
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-// The base name of an output: the pattern's fields filled in, nothing else touched.
-QString outputBaseName(const QString &pattern, const QString &source, QSize written)
+// Memory cards' file systems, which take "IMG_1.JPG" for "IMG_1.jpg".
+bool ignoresCase(const QString &folder)
+{
+    struct statfs system;
+    if (::statfs(QFile::encodeName(folder).constData(), &system) != 0)
+        return false;
+    constexpr unsigned long fat = 0x4d44, exfat = 0x2011bab0;
+    return (unsigned long)system.f_type == fat || (unsigned long)system.f_type == exfat;
+}
+
+// Makes folder and any missing folder above it; on failure says why in reason.
+bool makeFolder(const QString &folder, QString *reason)
+{
+    const QString absolute = absolutePath(folder);
+    QString path;
+    for (const QString &part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        if (error == EEXIST && QFileInfo(path).isDir())
+            continue;
+        *reason = Text::tr("the folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder),
+                                                                   error == EEXIST ? Text::tr("a file or link has its name")
+                                                                                   : writeProblemText(error));
+        return false;
+    }
+    return true;
+}
+
+// Makes the folders of below under top, where the batch chose the names: each must
+// be a real folder, never a link that would lead the outputs elsewhere.
+bool makeFolderBelow(const QString &top, const QString &below, QString *reason)
+{
+    if (!makeFolder(top, reason))
+        return false;
+    QString path = top;
+    for (const QString &part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path = QDir(path).filePath(part);
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        struct stat status;
+        if (error == EEXIST && ::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+            continue;
+        *reason = Text::tr("the folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(path),
+                                                                   error == EEXIST ? Text::tr("a file or link has its name")
+                                                                                   : writeProblemText(error));
+        return false;
+    }
+    return true;
+}
+
+// The folder an output of source goes into.
+QString outputFolderOf(const BatchSource &source, const BatchOptions &options, QString *top, QString *below)
+{
+    if (options.place == OutputPlace::BesideEachOriginal) {
+        *top = QFileInfo(source.path).absolutePath();
+        *below = options.besideFolder;
+    } else {
+        *top = options.outputFolder;
+        *below = options.keepSubfolders ? source.subfolder : QString();
+    }
+    return below->isEmpty() ? *top : QDir(*top).filePath(*below);
+}
+
+// The output's base name: the pattern's fields filled in, made safe.
+QString filledBaseName(const QString &pattern, const QString &source, QSize written)
 {
     QString name = pattern;
     name.replace(QStringLiteral("{name}"), QFileInfo(source).completeBaseName());
     name.replace(QStringLiteral("{width}"), QString::number(written.width()));
     name.replace(QStringLiteral("{height}"), QString::number(written.height()));
-    return name;
+    return outputBaseName(name);
 }
 
 // One file's output, made by the same read, scaling and encoder as every other save,
@@ -84,6 +168,17 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             problem = budget.saved;
             bytes = budget.bytes;
             result->quality = budget.quality;
+            // A budget met only by a thumbnail is not what was asked for.
+            if (!bytes.isEmpty() && qMax(problem.size.width(), problem.size.height()) < smallestBudgetSide) {
+                bytes.clear();
+                result->outcome = BatchFileResult::Outcome::DoesNotFit;
+                result->reason = Text::tr("%1 KB needs %2 × %3 pixels")
+                                     .arg(options.underKb)
+                                     .arg(problem.size.width())
+                                     .arg(problem.size.height());
+                result->outputSize = problem.size;
+                return bytes;
+            }
         }
     } else {
         bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem,
@@ -116,90 +211,125 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
     return bytes;
 }
 
-// Where the outputs go, and the files no output may replace: every source, and
-// every file this batch has written.
-class OutputPlaces
+// Gives the batch's files their names, in the order of the sources: a file whose
+// work is done waits, written in full under a temporary name in its folder, until
+// every file before it has its name, so that which file of two gets " (2)" never
+// depends on which finished first.
+class OutputNames
 {
 public:
-    OutputPlaces(const QList<BatchSource> &sources, const BatchOptions &options)
-        : options(options)
+    OutputNames(const QList<BatchSource> &sources, const BatchOptions &options, BatchResult &result)
+        : sources(sources), options(options), result(result), waiting(sources.size())
     {
-        for (const BatchSource &source : sources)
-            for (const QString &name : namesOf(source.path))
-                untouchable.insert(name);
+        for (const BatchSource &source : sources) {
+            if (const std::optional<FileIdentity> identity = identityOf(source.path))
+                untouchable.insert(*identity);
+            sourceNames.insert(absolutePath(source.path).toCaseFolded());
+        }
     }
 
-    // Writes bytes under the name the options give, or says why not, in result.
-    void place(const BatchSource &source, const QByteArray &bytes, BatchFileResult *result)
+    // The file for source index is done, with its output's bytes when there are any;
+    // names it and every waiting one after it that it held up.
+    void done(int index, const QByteArray &bytes)
     {
-        const QString folder = options.keepSubfolders && !source.subfolder.isEmpty()
-                                   ? QDir(options.outputFolder).filePath(source.subfolder)
-                                   : options.outputFolder;
-        if (!QDir().mkpath(folder)) {
-            result->outcome = BatchFileResult::Outcome::WriteFailed;
-            result->reason = Text::tr("could not be written: the folder %1 cannot be made").arg(folder);
-            return;
+        BatchFileResult &file = result.files[index];
+        std::unique_ptr<WaitingFile> written;
+        if (!bytes.isEmpty()) {
+            QString top, below;
+            const QString folder = outputFolderOf(sources.at(index), options, &top, &below);
+            QString reason;
+            if (!makeFolderBelow(top, below, &reason)) {
+                failed(&file, Text::tr("could not be written: %1").arg(reason));
+            } else {
+                written = std::make_unique<WaitingFile>(folder, bytes);
+                if (!written->isWritten())
+                    failed(&file, writeProblemText(written->error()));
+            }
         }
-        const QString base = QDir(folder).filePath(outputBaseName(options.namePattern, source.path, result->outputSize));
         const QMutexLocker locker(&lock);
-        int error = 0;
-        const Placed placed = write(base, bytes, &error);
-        switch (placed.result) {
-        case NewFileResult::Written:
-            for (const QString &name : namesOf(placed.path))
-                untouchable.insert(name);
-            result->outcome = BatchFileResult::Outcome::Saved;
-            result->output = placed.path;
-            result->outputBytes = bytes.size();
-            return;
-        case NewFileResult::Exists:
-            result->outcome = BatchFileResult::Outcome::SkippedAsTaken;
-            result->reason = Text::tr("skipped: %1 is taken").arg(QFileInfo(placed.path).fileName());
-            return;
-        case NewFileResult::Failed:
-            result->outcome = BatchFileResult::Outcome::WriteFailed;
-            result->reason = writeProblemText(error);
-            return;
+        waiting[index] = {true, std::move(written), bytes.size()};
+        while (next < waiting.size() && waiting.at(next).done) {
+            if (waiting.at(next).file)
+                name(next);
+            waiting[next].file.reset();
+            ++next;
         }
     }
 
 private:
-    struct Placed
+    struct Waiting
     {
-        NewFileResult result;
-        QString path;
+        bool done = false;
+        std::unique_ptr<WaitingFile> file;
+        qint64 bytes = 0;
     };
 
-    // Exists only under OnClash::Skip; every other choice finds a name.
-    Placed write(const QString &base, const QByteArray &bytes, int *error)
+    static void failed(BatchFileResult *file, const QString &reason)
     {
+        file->outcome = BatchFileResult::Outcome::WriteFailed;
+        file->reason = reason;
+    }
+
+    void name(int index)
+    {
+        BatchFileResult &file = result.files[index];
+        WaitingFile &written = *waiting.at(index).file;
+        QString top, below;
+        const QString folder = outputFolderOf(sources.at(index), options, &top, &below);
+        const QString base = QDir(folder).filePath(filledBaseName(options.namePattern, file.source, file.outputSize));
         const QString suffix = QLatin1Char('.') + outputFormatSuffixes(options.format).first();
-        const QString path = base + suffix;
-        if (options.onClash == OnClash::Replace && !isUntouchable(path))
-            return {writeFileAtomically(path, bytes, error) ? NewFileResult::Written : NewFileResult::Failed, path};
-        if (options.onClash == OnClash::Skip)
-            return {writeNewFileAtomically(path, bytes, error), path};
-        // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"... (or the format's own extension)
-        for (int number = 1; number < 10000; ++number) {
-            const QString numbered = number == 1 ? path : QStringLiteral("%1 (%2)%3").arg(base, QString::number(number), suffix);
-            const NewFileResult written = writeNewFileAtomically(numbered, bytes, error);
-            if (written != NewFileResult::Exists)
-                return {written, numbered};
+        QString path = base + suffix;
+        NewFileResult placed = NewFileResult::Failed;
+        if (options.onClash == OnClash::Replace && mayReplace(path))
+            placed = written.nameReplacing(path) ? NewFileResult::Written : NewFileResult::Failed;
+        else
+            placed = written.nameAsNew(path);
+        // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"...
+        for (int number = 2; placed == NewFileResult::Exists && options.onClash != OnClash::Skip && number < 10000;
+             ++number) {
+            path = QStringLiteral("%1 (%2)%3").arg(base, QString::number(number), suffix);
+            placed = written.nameAsNew(path);
         }
-        return {NewFileResult::Failed, path};
+        switch (placed) {
+        case NewFileResult::Written:
+            if (const std::optional<FileIdentity> identity = identityOf(path))
+                untouchable.insert(*identity);
+            file.outcome = BatchFileResult::Outcome::Saved;
+            file.output = path;
+            file.outputBytes = waiting.at(index).bytes;
+            return;
+        case NewFileResult::Exists:
+            file.outcome = BatchFileResult::Outcome::SkippedAsTaken;
+            file.reason = Text::tr("skipped: the name is taken");
+            return;
+        case NewFileResult::Failed:
+            failed(&file, writeProblemText(written.error()));
+            return;
+        }
     }
 
-    bool isUntouchable(const QString &path) const
+    // Whether the file at path may be replaced: a plain file, neither a source nor
+    // one this batch wrote. A link is a name taken, never written through.
+    bool mayReplace(const QString &path) const
     {
-        for (const QString &name : namesOf(path))
-            if (untouchable.contains(name))
-                return true;
-        return false;
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return false;
+        if (!S_ISREG(status.st_mode))
+            return false;
+        if (untouchable.count({quint64(status.st_dev), quint64(status.st_ino)}) > 0)
+            return false;
+        return !(ignoresCase(QFileInfo(path).absolutePath()) && sourceNames.contains(absolutePath(path).toCaseFolded()));
     }
 
+    const QList<BatchSource> &sources;
     const BatchOptions &options;
+    BatchResult &result;
     QMutex lock;
-    QSet<QString> untouchable;
+    std::vector<Waiting> waiting;
+    size_t next = 0;
+    std::set<FileIdentity> untouchable;
+    QSet<QString> sourceNames;
 };
 
 } // namespace
@@ -214,12 +344,13 @@ QList<BatchSource> batchSources(const QStringList &filesAndFolders)
     QList<BatchSource> sources;
     for (const QString &given : filesAndFolders) {
         if (!QFileInfo(given).isDir()) {
-            sources.append({given, QString()});
+            sources.append({given, QString(), QString()});
             continue;
         }
-        const QDir top(given);
+        // Found by the absolute path, named by the one given, which may be relative.
+        const QDir top(absolutePath(given));
         QStringList found;
-        QDirIterator it(given, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+        QDirIterator it(top.path(), QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             if (hasImageFileName(path))
@@ -234,10 +365,61 @@ QList<BatchSource> batchSources(const QStringList &filesAndFolders)
         });
         for (const QString &relative : std::as_const(found)) {
             const QString subfolder = QFileInfo(relative).path();
-            sources.append({top.filePath(relative), subfolder == QStringLiteral(".") ? QString() : subfolder});
+            sources.append({QDir(given).filePath(relative), subfolder == QStringLiteral(".") ? QString() : subfolder,
+                            given});
         }
     }
     return sources;
+}
+
+namespace {
+
+// Whether path is folder or lies below it, by the files themselves where both exist.
+bool liesIn(const QString &path, const QString &folder)
+{
+    const std::optional<FileIdentity> folderIdentity = identityOf(folder);
+    for (QString above = absolutePath(path); !above.isEmpty() && above != QStringLiteral("/");
+         above = QFileInfo(above).path()) {
+        if (above == absolutePath(folder) || (folderIdentity && identityOf(above) == folderIdentity))
+            return true;
+    }
+    return false;
+}
+
+// Whether a source found in a folder added is an output of a batch like this one.
+bool isEarlierOutput(const BatchSource &source, const BatchOptions &options)
+{
+    if (source.addedFolder.isEmpty())
+        return false;
+    if (options.place == OutputPlace::OneFolder)
+        return !options.outputFolder.isEmpty() && liesIn(QFileInfo(source.path).path(), options.outputFolder);
+    return !options.besideFolder.isEmpty() && QFileInfo(source.subfolder).fileName() == options.besideFolder;
+}
+
+} // namespace
+
+QList<BatchSource> sourcesForBatch(const QList<BatchSource> &listed, const BatchOptions &options)
+{
+    QList<BatchSource> taken;
+    std::copy_if(listed.begin(), listed.end(), std::back_inserter(taken),
+                 [&](const BatchSource &source) { return !isEarlierOutput(source, options); });
+    return taken;
+}
+
+QString outputInsideInputText(const QList<BatchSource> &listed, const BatchOptions &options)
+{
+    if (options.place != OutputPlace::OneFolder || options.outputFolder.isEmpty())
+        return QString();
+    QSet<QString> added;
+    for (const BatchSource &source : listed)
+        added.insert(source.addedFolder);
+    added.remove(QString());
+    for (const QString &folder : std::as_const(added))
+        if (liesIn(options.outputFolder, folder))
+            return Text::tr("The output folder %1 lies inside the folder %2: the files in it are not taken as "
+                            "pictures to save.")
+                .arg(QDir::toNativeSeparators(options.outputFolder), QDir::toNativeSeparators(folder));
+    return QString();
 }
 
 QString batchOptionsProblem(const BatchOptions &options)
@@ -253,6 +435,13 @@ QString batchOptionsProblem(const BatchOptions &options)
         return Text::tr("the name pattern is empty");
     if (options.namePattern.contains(QLatin1Char('/')) || options.namePattern.contains(QLatin1Char('\\')))
         return Text::tr("the name pattern cannot hold a folder");
+    if (options.place == OutputPlace::BesideEachOriginal) {
+        const QString folder = options.besideFolder;
+        if (folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')) || folder.startsWith(QLatin1Char('.')))
+            return Text::tr("the folder beside each original must be one plain name, not %1").arg(folder);
+        if (folder.isEmpty() && options.namePattern == QStringLiteral("{name}"))
+            return Text::tr("beside each original, the name pattern must differ from {name} or a folder be given");
+    }
     static const QRegularExpression field(QStringLiteral("\\{[^}]*\\}"));
     static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}")};
     for (const QRegularExpressionMatch &match : field.globalMatch(options.namePattern))
@@ -265,16 +454,31 @@ QString outputFolderProblem(const QString &folder)
 {
     if (folder.isEmpty())
         return Text::tr("no output folder was chosen");
-    if (QFileInfo::exists(folder) && !QFileInfo(folder).isDir())
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
         return Text::tr("%1 is not a folder").arg(folder);
-    if (!QDir().mkpath(folder))
-        return Text::tr("the folder %1 cannot be made").arg(folder);
+    if (!info.exists()) {
+        // The folder it would be made in must exist as one and let us write.
+        QString above = absolutePath(folder);
+        while (!QFileInfo::exists(above))
+            above = QFileInfo(above).path();
+        if (!QFileInfo(above).isDir())
+            return Text::tr("%1 is not a folder").arg(QDir::toNativeSeparators(above));
+        if (::faccessat(AT_FDCWD, QFile::encodeName(above).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            return Text::tr("the folder %1 cannot be made: %2").arg(folder, writeProblemText(errno));
+        return QString();
+    }
     // Asked of the file system itself: permissions alone tell neither a read-only
     // mount nor what an administrator may write.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".fennick-XXXXXX")));
     if (!probe.open())
         return Text::tr("the folder %1 cannot be written: %2").arg(folder, probe.errorString());
     return QString();
+}
+
+QString outputPlaceProblem(const BatchOptions &options)
+{
+    return options.place == OutputPlace::OneFolder ? outputFolderProblem(options.outputFolder) : QString();
 }
 
 QSize batchTargetSize(QSize upright, const BatchOptions &options)
@@ -333,15 +537,16 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
                      const BatchProgress &progress)
 {
     BatchResult result;
-    result.outputFolder = options.outputFolder;
+    result.outputFolder = options.place == OutputPlace::OneFolder ? options.outputFolder : QString();
     for (const BatchSource &source : sources) {
         BatchFileResult file;
         file.source = source.path;
+        file.subfolder = source.subfolder;
         file.sourceBytes = QFileInfo(source.path).size();
         file.reason = Text::tr("cancelled");
         result.files.append(file);
     }
-    OutputPlaces places(sources, options);
+    OutputNames names(sources, options, result);
     // Largest files first, so that no large one is left to finish alone at the end.
     QList<int> order(sources.size());
     std::iota(order.begin(), order.end(), 0);
@@ -353,18 +558,19 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
     for (const int index : std::as_const(order)) {
         pool.start([&, index] {
             releaseEngineStateWhenThreadEnds();
-            if (cancel)
+            if (cancel) {
+                names.done(index, QByteArray());
                 return;
+            }
             const BatchSource &source = sources.at(index);
             BatchFileResult &file = result.files[index];
             if (progress.started)
                 progress.started(source.path);
             file.reason.clear();
             const QByteArray bytes = encodedFile(source.path, options, &file);
-            if (!bytes.isEmpty())
-                places.place(source, bytes, &file);
             if (progress.finished)
                 progress.finished(file);
+            names.done(index, bytes);
         });
     }
     pool.waitForDone();

@@ -24,3 +24,10 @@ QString nameForFormatInstead(const QString &path, OutputFormat format)
         return QString();
     return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + ownSuffixes.first());
 }
+
+QString outputBaseName(const QString &filled)
+{
+    const bool unsafe = filled.isEmpty() || filled.startsWith(QLatin1Char('.')) || filled.contains(QLatin1Char('/'))
+                        || filled.contains(QLatin1Char('\\')) || filled.contains(QChar(0));
+    return unsafe ? QStringLiteral("image") : filled;
+}

@@ -16,4 +16,9 @@ QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat
 // extension, and for one whose extension is format's own.
 QString nameForFormatInstead(const QString &path, OutputFormat format = OutputFormat::Jpeg);
 
+// The name a batch gives an output whose pattern was filled in as filled: the same,
+// or "image" where it would be empty, "." or "..", hidden, or hold a folder
+// separator, so that every output lands in its folder under a name that shows.
+QString outputBaseName(const QString &filled);
+
 #endif

@@ -4,8 +4,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+
+#include <QMutex>
+#include <QSet>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,20 +20,37 @@
 
 namespace {
 
-// A name of our own beside the destination, created new, with mode less the user's
-// umask. It is short whatever the destination's name ("." and 15 bytes), so that a
-// destination whose name takes nearly all the 255 bytes a name may have still gets one.
-int createTemporaryBeside(const QString &destination, mode_t mode, QByteArray *temporary)
+const QByteArray temporaryPrefix = ".fennick-";
+constexpr int temporaryDigits = 8;
+
+// A name of our own in folder, created new, with mode less the user's umask. It is
+// short whatever the destination's name ("." and 15 bytes), so that a destination
+// whose name takes nearly all the 255 bytes a name may have still gets one.
+int createTemporaryIn(const QString &folder, mode_t mode, QByteArray *temporary)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(destination).absolutePath());
+    removeLeftoverTemporaries(folder);
+    const QByteArray encoded = QFile::encodeName(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = folder + "/.fennick-"
-                     + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+        *temporary = encoded + '/' + temporaryPrefix
+                     + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(temporaryDigits, '0');
         const int descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
     return -1;
+}
+
+int createTemporaryBeside(const QString &destination, mode_t mode, QByteArray *temporary)
+{
+    return createTemporaryIn(QFileInfo(destination).absolutePath(), mode, temporary);
+}
+
+bool isOurTemporaryName(const QByteArray &name)
+{
+    if (!name.startsWith(temporaryPrefix) || name.size() != temporaryPrefix.size() + temporaryDigits)
+        return false;
+    return std::all_of(name.begin() + temporaryPrefix.size(), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Keeps the system's error of the call that failed, before cleaning up changes it.
@@ -127,25 +151,91 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
         return NewFileResult::Failed;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return NewFileResult::Exists;
-    QByteArray temporary;
-    const int descriptor = createTemporaryBeside(path, 0666, &temporary);
-    if (descriptor < 0) {
-        failedWith(error, errno);
-        return NewFileResult::Failed;
-    }
-    bool complete = writeAll(descriptor, data);
-    int failure = complete ? 0 : errno;
-    if (::close(descriptor) != 0 && complete) {
-        complete = false;
-        failure = errno;
-    }
-    errno = 0;
-    const NewFileResult result = complete ? renameIfFree(temporary, QFile::encodeName(path)) : NewFileResult::Failed;
-    if (complete && result == NewFileResult::Failed)
-        failure = errno;
+    WaitingFile file(QFileInfo(path).absolutePath(), data);
+    const NewFileResult result = file.isWritten() ? file.nameAsNew(path) : NewFileResult::Failed;
     if (result == NewFileResult::Failed)
-        failedWith(error, failure);
-    if (result != NewFileResult::Written)
-        ::unlink(temporary.constData());
+        failedWith(error, file.error());
     return result;
+}
+
+WaitingFile::WaitingFile(const QString &folder, const QByteArray &data)
+{
+    if (data.isEmpty())
+        return;
+    const int descriptor = createTemporaryIn(folder, 0666, &temporary);
+    if (descriptor < 0) {
+        failure = errno;
+        temporary.clear();
+        return;
+    }
+    written = writeAll(descriptor, data);
+    failure = written ? 0 : errno;
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+}
+
+WaitingFile::~WaitingFile()
+{
+    if (!temporary.isEmpty())
+        ::unlink(temporary.constData());
+}
+
+NewFileResult WaitingFile::nameAsNew(const QString &path)
+{
+    if (!written)
+        return NewFileResult::Failed;
+    errno = 0;
+    const NewFileResult result = renameIfFree(temporary, QFile::encodeName(path));
+    if (result == NewFileResult::Failed)
+        failure = errno;
+    if (result == NewFileResult::Written)
+        temporary.clear();
+    return result;
+}
+
+bool WaitingFile::nameReplacing(const QString &path)
+{
+    if (!written)
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    // A file replaced keeps its permissions.
+    struct stat existing;
+    if (::lstat(name.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::chmod(temporary.constData(), existing.st_mode & 07777);
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        failure = errno;
+        return false;
+    }
+    temporary.clear();
+    return true;
+}
+
+void removeLeftoverTemporaries(const QString &folder)
+{
+    static QMutex lock;
+    static QSet<QString> swept;
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    {
+        const QMutexLocker locker(&lock);
+        if (swept.contains(absolute))
+            return;
+        swept.insert(absolute);
+    }
+    DIR *directory = ::opendir(QFile::encodeName(absolute).constData());
+    if (!directory)
+        return;
+    // A write under way takes seconds; an hour leaves room for a slow disk and a
+    // clock set back a little, and another program's writes are never touched.
+    const time_t before = ::time(nullptr) - 3600;
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        struct stat status;
+        if (!isOurTemporaryName(name) || ::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_mtime < before)
+            ::unlinkat(::dirfd(directory), entry->d_name, 0);
+    }
+    ::closedir(directory);
 }

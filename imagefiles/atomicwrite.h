@@ -17,4 +17,38 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int *error
 enum class NewFileResult { Written, Exists, Failed };
 NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error = nullptr);
 
+// A complete file of ours under a temporary name in a folder, waiting for the name
+// it is given later; removed unless it gets one. Lets many files be written at once
+// while their names are handed out in an order of the caller's.
+class WaitingFile
+{
+public:
+    // Writes data into folder, which must exist; isWritten() says whether it worked,
+    // error() why not.
+    WaitingFile(const QString &folder, const QByteArray &data);
+    ~WaitingFile();
+    WaitingFile(const WaitingFile &) = delete;
+    WaitingFile &operator=(const WaitingFile &) = delete;
+
+    bool isWritten() const { return written; }
+    int error() const { return failure; }
+    // Gives the file path's name if nothing is there, a link included (see
+    // writeNewFileAtomically()).
+    NewFileResult nameAsNew(const QString &path);
+    // Gives the file path's name, replacing what is there under that name itself:
+    // a link there is replaced, never the file it leads to. Used only once the
+    // caller has made sure what is there may go.
+    bool nameReplacing(const QString &path);
+
+private:
+    QByteArray temporary;
+    bool written = false;
+    int failure = 0;
+};
+
+// Our temporary files older than an hour in folder, which a write cut short (a
+// crash, a kill, a power cut) left behind, are removed; done once a run for each
+// folder, on the first write there.
+void removeLeftoverTemporaries(const QString &folder);
+
 #endif

@@ -49,6 +49,153 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     </message>
 </context>
 <context>
+    <name>BatchCommand</name>
+    <message>
+        <source>Shorter side N pixels (the default, 450).</source>
+        <translation>Kürzere Seite N Pixel (die Voreinstellung, 450).</translation>
+    </message>
+    <message>
+        <source>Longer side N pixels.</source>
+        <translation>Längere Seite N Pixel.</translation>
+    </message>
+    <message>
+        <source>Width N pixels.</source>
+        <translation>Breite N Pixel.</translation>
+    </message>
+    <message>
+        <source>Height N pixels.</source>
+        <translation>Höhe N Pixel.</translation>
+    </message>
+    <message>
+        <source>P percent of the original, 1 to 100.</source>
+        <translation>P Prozent des Originals, 1 bis 100.</translation>
+    </message>
+    <message>
+        <source>Saves image files smaller, as JPEG, WebP, AVIF or JPEG XL files, as Fennick&apos;s Save Many does. Prints one line per file, then the totals. Exit status: 0 when every file was saved, 1 when some were not, 2 for wrong usage.</source>
+        <translation>Speichert Bilddateien kleiner, als JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien, wie es „Mehrere speichern“ in Fennick tut. Gibt eine Zeile je Datei aus, dann die Summen. Rückgabewert: 0, wenn jede Datei gespeichert wurde, 1, wenn einige nicht gespeichert wurden, 2 bei falschem Aufruf.</translation>
+    </message>
+    <message>
+        <source>Quality Q of the format chosen, 0 to 100 (the default, 85).</source>
+        <translation>Qualität Q des gewählten Formats, 0 bis 100 (die Voreinstellung, 85).</translation>
+    </message>
+    <message>
+        <source>Each file at the highest quality that keeps it under N KB, as Save Under Size does.</source>
+        <translation>Jede Datei in der höchsten Qualität, mit der sie unter N KB bleibt, wie es „Unter Dateigröße speichern“ tut.</translation>
+    </message>
+    <message>
+        <source>The file format: jpeg (the default), webp, avif or jxl.</source>
+        <translation>Das Dateiformat: jpeg (die Voreinstellung), webp, avif oder jxl.</translation>
+    </message>
+    <message>
+        <source>Enlarge a picture smaller than the size asked; without it, such a picture is written at its own size.</source>
+        <translation>Ein Bild vergrößern, das kleiner als die verlangte Größe ist; ohne diese Option wird es in seiner eigenen Größe geschrieben.</translation>
+    </message>
+    <message>
+        <source>Output name, less the format&apos;s extension: {name} is the source&apos;s name less its extension, {width} and {height} the size written (the default, {name}).</source>
+        <translation>Name der Ausgabe ohne die Endung des Formats: {name} ist der Name der Quelle ohne Endung, {width} und {height} die geschriebene Größe (die Voreinstellung, {name}).</translation>
+    </message>
+    <message>
+        <source>PATTERN</source>
+        <translation>MUSTER</translation>
+    </message>
+    <message>
+        <source>Files found in a folder keep their path below it under the output folder.</source>
+        <translation>In einem Ordner gefundene Dateien behalten ihren Pfad unterhalb davon im Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>When a name is taken: number (add &quot; (2)&quot;, the default), skip, or replace. A source is never replaced.</source>
+        <translation>Wenn ein Name vergeben ist: number („ (2)“ anfügen, die Voreinstellung), skip (überspringen) oder replace (ersetzen). Eine Quelle wird nie ersetzt.</translation>
+    </message>
+    <message>
+        <source>Keep no metadata at all.</source>
+        <translation>Gar keine Metadaten behalten.</translation>
+    </message>
+    <message>
+        <source>The output folder, made when missing once a file is saved into it.</source>
+        <translation>Der Ausgabeordner; fehlt er, wird er angelegt, sobald eine Datei darin gespeichert wird.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <translation>ORDNER</translation>
+    </message>
+    <message>
+        <source>Under a file not saved, the image engine&apos;s own words about it.</source>
+        <translation>Unter einer nicht gespeicherten Datei die Worte der Bildbibliothek dazu.</translation>
+    </message>
+    <message>
+        <source>Image files, and folders of them.</source>
+        <translation>Bilddateien und Ordner mit Bilddateien.</translation>
+    </message>
+    <message>
+        <source>FILE|FOLDER...</source>
+        <translation>DATEI|ORDNER...</translation>
+    </message>
+    <message>
+        <source>--%1 takes a whole number, not &quot;%2&quot;</source>
+        <translation>--%1 braucht eine ganze Zahl, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>give one of --shorter, --longer, --width, --height and --percent</source>
+        <translation>geben Sie eine der Optionen --shorter, --longer, --width, --height und --percent an</translation>
+    </message>
+    <message>
+        <source>give --quality or --under-kb, not both</source>
+        <translation>geben Sie --quality oder --under-kb an, nicht beide</translation>
+    </message>
+    <message>
+        <source>--format takes jpeg, webp, avif or jxl, not &quot;%1&quot;</source>
+        <translation>--format nimmt jpeg, webp, avif oder jxl, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>give --enlarge or --never-enlarge, not both</source>
+        <translation>geben Sie --enlarge oder --never-enlarge an, nicht beide</translation>
+    </message>
+    <message>
+        <source>--on-clash takes number, skip or replace, not &quot;%1&quot;</source>
+        <translation>--on-clash nimmt number, skip oder replace, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>give the output folder with -o DIR</source>
+        <translation>geben Sie den Ausgabeordner mit -o ORDNER an</translation>
+    </message>
+    <message>
+        <source>give the files or folders to save</source>
+        <translation>geben Sie die zu speichernden Dateien oder Ordner an</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>%1 von %2: %3</translation>
+    </message>
+    <message>
+        <source>fennick-batch: %1.</source>
+        <translation>fennick-batch: %1.</translation>
+    </message>
+    <message>
+        <source>Try &quot;fennick-batch --help&quot; for the options.</source>
+        <translation>„fennick-batch --help“ zeigt die Optionen.</translation>
+    </message>
+    <message>
+        <source>fennick-batch: the image engine (libvips) did not start.</source>
+        <translation>fennick-batch: die Bildbibliothek (libvips) ist nicht gestartet.</translation>
+    </message>
+    <message>
+        <source>fennick-batch: cannot save: %1.</source>
+        <translation>fennick-batch: kann nicht speichern: %1.</translation>
+    </message>
+    <message>
+        <source>fennick-batch: %1</source>
+        <translation>fennick-batch: %1</translation>
+    </message>
+    <message>
+        <source>fennick-batch: no image files found in %1.</source>
+        <translation>fennick-batch: keine Bilddateien gefunden in %1.</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+</context>
+<context>
     <name>BatchDialog</name>
     <message>
         <source>Metadata: none is kept, as Options, Remove All Metadata is checked.</source>
@@ -144,12 +291,24 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <source>%1 (%2, %3) -&gt; %4 (%5, %6): %7</source>
         <translation>%1 (%2, %3) -&gt; %4 (%5, %6): %7</translation>
     </message>
+    <message>
+        <source>Saved %1 of %2 files beside their originals.</source>
+        <translation>%1 von %2 Dateien neben ihren Originalen gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchResults</name>
     <message>
         <source>Open Folder</source>
         <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>No program opened the folder %1: open it in your file manager.</source>
+        <translation>Kein Programm hat den Ordner %1 geöffnet: öffnen Sie ihn in Ihrer Dateiverwaltung.</translation>
     </message>
 </context>
 <context>
@@ -165,14 +324,6 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>could not be encoded</source>
         <translation>konnte nicht kodiert werden</translation>
-    </message>
-    <message>
-        <source>could not be written: the folder %1 cannot be made</source>
-        <translation>konnte nicht geschrieben werden: der Ordner %1 kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>skipped: %1 is taken</source>
-        <translation>übersprungen: %1 ist schon vorhanden</translation>
     </message>
     <message>
         <source>the percentage must be from 1 to 100</source>
@@ -211,16 +362,44 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <translation>%1 ist kein Ordner</translation>
     </message>
     <message>
-        <source>the folder %1 cannot be made</source>
-        <translation>der Ordner %1 kann nicht angelegt werden</translation>
-    </message>
-    <message>
         <source>the folder %1 cannot be written: %2</source>
         <translation>in den Ordner %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>cancelled</source>
         <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made: %2</source>
+        <translation>der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>a file or link has its name</source>
+        <translation>eine Datei oder Verknüpfung hat seinen Namen</translation>
+    </message>
+    <message>
+        <source>%1 KB needs %2 × %3 pixels</source>
+        <translation>%1 KB brauchen %2 × %3 Pixel</translation>
+    </message>
+    <message>
+        <source>could not be written: %1</source>
+        <translation>konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>skipped: the name is taken</source>
+        <translation>übersprungen: der Name ist vergeben</translation>
+    </message>
+    <message>
+        <source>The output folder %1 lies inside the folder %2: the files in it are not taken as pictures to save.</source>
+        <translation>Der Ausgabeordner %1 liegt im Ordner %2: die Dateien darin werden nicht als zu speichernde Bilder genommen.</translation>
+    </message>
+    <message>
+        <source>the folder beside each original must be one plain name, not %1</source>
+        <translation>der Ordner neben jedem Original muss ein einfacher Name sein, nicht %1</translation>
+    </message>
+    <message>
+        <source>beside each original, the name pattern must differ from {name} or a folder be given</source>
+        <translation>neben jedem Original muss das Namensmuster von {name} abweichen oder ein Ordner angegeben sein</translation>
     </message>
 </context>
 <context>
@@ -523,10 +702,6 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <translation>Name:</translation>
     </message>
     <message>
-        <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written. &quot;.jpg&quot; follows.</source>
-        <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe. Danach folgt „.jpg“.</translation>
-    </message>
-    <message>
         <source>Keep subfolders</source>
         <translation>Unterordner beibehalten</translation>
     </message>
@@ -545,6 +720,34 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>Replace</source>
         <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Save to:</source>
+        <translation>Speichern in:</translation>
+    </message>
+    <message>
+        <source>One folder</source>
+        <translation>Einen Ordner</translation>
+    </message>
+    <message>
+        <source>Beside each original</source>
+        <translation>Neben jedes Original</translation>
+    </message>
+    <message>
+        <source>Folder beside each:</source>
+        <translation>Ordner neben jedem:</translation>
+    </message>
+    <message>
+        <source>none: right beside it</source>
+        <translation>keiner: direkt daneben</translation>
+    </message>
+    <message>
+        <source>A folder made beside each original to hold its smaller file; without one, the name must differ from {name}.</source>
+        <translation>Ein Ordner, der neben jedem Original für dessen kleinere Datei angelegt wird; ohne ihn muss der Name von {name} abweichen.</translation>
+    </message>
+    <message>
+        <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written. The format&apos;s extension follows.</source>
+        <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe. Danach folgt die Endung des Formats.</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,13 @@ private slots:
     void engineWordsOnlyWhenVerbose();
     void optionsReachTheEngine();
     void unwritableFolder();
+    void relativePaths();
+    void outputInsideInputRunTwice();
+    void enlargesOnlyWhenAsked();
+    void budgetForAThumbnailFails();
+    void nothingSavedMakesNoFolder();
+    void controlCharactersInNamesEscaped();
+    void germanHelp();
 
 private:
     struct Run
@@ -27,14 +34,18 @@ private:
         QStringList out;
         QString err;
     };
-    Run run(const QStringList &arguments);
+    Run run(const QStringList &arguments, const QString &folder = QString(),
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     QTemporaryDir dir;
     QString landscape, portrait;
 };
 
-BatchCommandTest::Run BatchCommandTest::run(const QStringList &arguments)
+BatchCommandTest::Run BatchCommandTest::run(const QStringList &arguments, const QString &folder,
+                                             const QProcessEnvironment &environment)
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(FENNICK_BATCH), arguments);
     Run result;
     if (!process.waitForFinished(60000)) {
@@ -61,10 +72,14 @@ void BatchCommandTest::help()
     QCOMPARE(help.status, 0);
     const QString text = help.out.join('\n');
     for (const char *option : {"--shorter <N>", "--longer <N>", "--width <N>", "--height <N>", "--percent <P>",
-                               "--quality <Q>", "--under-kb <N>", "--never-enlarge", "--name <PATTERN>",
+                               "--quality <Q>", "--under-kb <N>", "--enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
                                "-o <DIR>", "--verbose"})
         QVERIFY2(text.contains(option), option);
+    for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL"})
+        QVERIFY2(text.contains(format), format);
+    QVERIFY(!text.contains("JPEGs"));
+    QVERIFY(!text.contains("JPEG quality"));
 }
 
 void BatchCommandTest::wrongUsageWritesNothing_data()
@@ -142,7 +157,7 @@ void BatchCommandTest::someNotSaved()
     // Skipped as taken is not saved either.
     const Run skipped = run({"--on-clash", "skip", "-o", out.path(), landscape});
     QCOMPARE(skipped.status, 1);
-    QCOMPARE(skipped.out.first(), landscape + ": not saved: skipped: landscape.jpg is taken");
+    QCOMPARE(skipped.out, (QStringList{landscape + ": skipped: the name is taken", "Saved 0 of 1 files to " + out.path() + "."}));
 }
 
 // A file cut short: the engine's own words stand under its line with --verbose, and
@@ -167,6 +182,15 @@ void BatchCommandTest::engineWordsOnlyWhenVerbose()
     for (const QString &detail : verbose.out.mid(1, verbose.out.size() - 2))
         QVERIFY2(detail.startsWith("    ") && !detail.trimmed().isEmpty(), qPrintable(detail));
     QVERIFY2(verbose.err.isEmpty(), qPrintable(verbose.err));
+
+    // Data overwritten inside the picture makes the engine warn as it decodes
+    // ("error in tile"): never on the terminal.
+    const QString corrupt = dir.filePath("corrupt.jpg");
+    QByteArray damaged = fixtures::fileBytes(fixtures::noisyJpegIn(dir, "to corrupt.jpg", QSize(1600, 1200)));
+    damaged.replace(damaged.size() / 2, 400, QByteArray(400, '\0'));
+    QVERIFY(fixtures::writeFile(corrupt, damaged));
+    const Run warned = run({"-o", out.path(), corrupt});
+    QVERIFY2(warned.err.isEmpty(), qPrintable(warned.err));
 }
 
 // Size, name, subfolders and metadata all reach the files written.
@@ -183,9 +207,6 @@ void BatchCommandTest::optionsReachTheEngine()
     QCOMPARE(fixtures::imageSizeOf(written), QSize(300, 150));
     QCOMPARE(fixtures::metadataFields(fixtures::fileBytes(written)).filter("exif"), QStringList());
 
-    const Run small = run({"--width", "4000", "--never-enlarge", "--on-clash", "replace", "-o", out.path(), landscape});
-    QCOMPARE(small.status, 0);
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("landscape.jpg")), QSize(1600, 1200));
 
     const Run webp = run({"--shorter", "450", "--format", "webp", "-o", out.path(), landscape});
     QCOMPARE(webp.status, 0);
@@ -202,6 +223,131 @@ void BatchCommandTest::unwritableFolder()
     QCOMPARE(refused.status, 1);
     QCOMPARE(refused.err, "fennick-batch: cannot save: " + file + " is not a folder.\n");
     QCOMPARE(refused.out, QStringList());
+}
+
+// Files, folders and the output folder given relative to the working folder.
+void BatchCommandTest::relativePaths()
+{
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath("in/trip"));
+    fixtures::jpegIn(work, "in/a.jpg", QSize(800, 600));
+    fixtures::jpegIn(work, "in/trip/b.jpg", QSize(800, 600));
+    fixtures::jpegIn(work, "c.jpg", QSize(800, 600));
+    const Run saved = run({"--keep-subfolders", "-o", "out", "in", "./c.jpg"}, work.path());
+    QCOMPARE(saved.status, 0);
+    QCOMPARE(saved.out.size(), 4);
+    QVERIFY2(saved.out.at(0).startsWith("in/a.jpg (800 X 600, "), qPrintable(saved.out.at(0)));
+    QVERIFY2(saved.out.at(0).contains(" -> out/a.jpg (600 X 450, "), qPrintable(saved.out.at(0)));
+    for (const char *written : {"out/a.jpg", "out/trip/b.jpg", "out/c.jpg"})
+        QCOMPARE(fixtures::imageSizeOf(work.filePath(written)), QSize(600, 450));
+}
+
+// The output folder inside the folder given: each run takes the same pictures,
+// never the earlier run's outputs, and says why.
+void BatchCommandTest::outputInsideInputRunTwice()
+{
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath("in"));
+    fixtures::jpegIn(work, "in/a.jpg", QSize(800, 600));
+    fixtures::jpegIn(work, "in/b.jpg", QSize(800, 600));
+    for (int time = 1; time <= 2; ++time) {
+        const Run saved = run({"-o", "in/small", "in"}, work.path());
+        QCOMPARE(saved.status, 0);
+        QCOMPARE(saved.out.size(), 3);
+        QVERIFY2(saved.out.at(2).startsWith("Saved 2 of 2 files to in/small."), qPrintable(saved.out.at(2)));
+        QCOMPARE(saved.err, QString("fennick-batch: The output folder in/small lies inside the folder in: the files "
+                                    "in it are not taken as pictures to save.\n"));
+    }
+    QCOMPARE(QDir(work.filePath("in/small")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"a (2).jpg", "a.jpg", "b (2).jpg", "b.jpg"}));
+}
+
+void BatchCommandTest::enlargesOnlyWhenAsked()
+{
+    QTemporaryDir out;
+    const QString small = fixtures::jpegIn(dir, "small.jpg", QSize(300, 200));
+    QCOMPARE(run({"--width", "600", "-o", out.path(), small}).status, 0);
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("small.jpg")), QSize(300, 200));
+    QCOMPARE(run({"--width", "600", "--never-enlarge", "--on-clash", "replace", "-o", out.path(), small}).status, 0);
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("small.jpg")), QSize(300, 200));
+    QCOMPARE(run({"--width", "600", "--enlarge", "--on-clash", "replace", "-o", out.path(), small}).status, 0);
+    QCOMPARE(fixtures::imageSizeOf(out.filePath("small.jpg")), QSize(600, 400));
+    QCOMPARE(run({"--enlarge", "--never-enlarge", "-o", out.path(), small}).status, 2);
+}
+
+void BatchCommandTest::budgetForAThumbnailFails()
+{
+    QTemporaryDir out;
+    const Run tiny = run({"--under-kb", "1", "-o", out.path(), landscape});
+    QCOMPARE(tiny.status, 1);
+    static const QRegularExpression line("^.*: not saved: 1 KB needs (\\d+) × (\\d+) pixels$");
+    const QRegularExpressionMatch match = line.match(tiny.out.first());
+    QVERIFY2(match.hasMatch(), qPrintable(tiny.out.first()));
+    QVERIFY(qMax(match.captured(1).toInt(), match.captured(2).toInt()) < 200);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+}
+
+// No file saved, no folder made: a missing output folder appears with its first file.
+void BatchCommandTest::nothingSavedMakesNoFolder()
+{
+    QTemporaryDir parent;
+    const QString out = parent.filePath("new");
+    const QString broken = dir.filePath("broken for new.jpg");
+    QVERIFY(fixtures::writeFile(broken, "not a picture"));
+    const Run none = run({"-o", out, broken});
+    QCOMPARE(none.status, 1);
+    QCOMPARE(none.out.last(), "Saved 0 of 1 files to " + out + ".");
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(run({"-o", out, broken, landscape}).status, 1);
+    QVERIFY(QFileInfo(out + "/landscape.jpg").isFile());
+}
+
+// A name holding a newline or an escape stays on its one line, written out.
+void BatchCommandTest::controlCharactersInNamesEscaped()
+{
+    QTemporaryDir in, out;
+    const QString strange = fixtures::jpegIn(in, "two\nlines\x1b[31m.jpg", QSize(800, 600));
+    const Run saved = run({"-o", out.path(), strange});
+    QCOMPARE(saved.status, 0);
+    QCOMPARE(saved.out.size(), 2);
+    QVERIFY2(saved.out.first().startsWith(in.path() + "/two\\nlines\\x1b[31m.jpg (800 X 600"), qPrintable(saved.out.first()));
+    QVERIFY2(saved.out.first().contains(" -> " + out.path() + "/two\\nlines\\x1b[31m.jpg (600 X 450"),
+             qPrintable(saved.out.first()));
+}
+
+// Under a German desktop the help is German throughout: no line of the English
+// help's descriptions is left, Qt's own included.
+void BatchCommandTest::germanHelp()
+{
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert("LANGUAGE", "de");
+    german.insert("LANG", "de_DE.UTF-8");
+    german.remove("LC_ALL");
+    german.remove("LC_MESSAGES");
+    QProcessEnvironment english = german;
+    english.insert("LANGUAGE", "en");
+    english.insert("LANG", "C.UTF-8");
+    const Run deutsch = run({"--help"}, QString(), german), plain = run({"--help"}, QString(), english);
+    QCOMPARE(deutsch.status, 0);
+    QCOMPARE(plain.status, 0);
+    const QString text = deutsch.out.join('\n');
+    for (const char *heading : {"Usage:", "Options:", "Arguments:", "FILE|FOLDER", " files ", "<PATTERN>", "<DIR>"})
+        QVERIFY2(!text.contains(heading), heading);
+    static const QRegularExpression column("^\\s*-.*?\\s{2,}(.*)$");
+    int descriptions = 0;
+    for (const QString &line : plain.out) {
+        const QRegularExpressionMatch match = column.match(line);
+        const QString english = match.hasMatch() ? match.captured(1).trimmed() : line.trimmed();
+        if (english.count(' ') < 2 || english.contains("fennick-batch ["))
+            continue;
+        ++descriptions;
+        QVERIFY2(!text.contains(english), qPrintable(english));
+    }
+    QVERIFY(descriptions >= 10);
+    // An error is German too.
+    const Run wrong = run({"PHOTO"}, QString(), german);
+    QCOMPARE(wrong.status, 2);
+    QVERIFY2(!wrong.err.contains("give the output folder"), qPrintable(wrong.err));
 }
 
 QTEST_MAIN(BatchCommandTest)

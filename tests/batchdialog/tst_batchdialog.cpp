@@ -35,6 +35,8 @@ private slots:
     void dropSavesWithTheChoicesMade();
     void readOnlyFolderToldAtOnce();
     void cancelFromTheProgressDialog();
+    void besideEachOriginalWithPathsBelowTheFolder();
+    void outputInsideInputToldAndSkipped();
     void timeLeft_data();
     void timeLeft();
 
@@ -292,6 +294,85 @@ void BatchDialogTest::cancelFromTheProgressDialog()
         QCOMPARE(fixtures::imageSizeOf(out.filePath(name)), QSize(600, 450));
     QCOMPARE(in<QTableWidget>(results, "table")->findItems("cancelled", Qt::MatchExactly).size(), 24 - written.size());
     results->close();
+}
+
+// Beside each original, in a folder made there; the results tell the two files of
+// one name apart by their paths below the folder added, and there is no one folder
+// to open. Add Folder starts where the last folder was added.
+void BatchDialogTest::besideEachOriginalWithPathsBelowTheFolder()
+{
+    WindowUnderTest w;
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkpath("garden"));
+    QVERIFY(QDir(top.path()).mkpath("house"));
+    fixtures::jpegIn(top, "garden/Garden.jpg", QSize(800, 600));
+    fixtures::jpegIn(top, "house/Garden.jpg", QSize(800, 600));
+    w.dialogs.folderAnswers << top.path();
+    bool folderRowOff = false;
+    whenDialogShown([&](QDialog *dialog) {
+        in<QPushButton>(dialog, "addFolderButton")->click();
+        in<QComboBox>(dialog, "outputPlace")->setCurrentText("Beside each original");
+        folderRowOff = !in<QLineEdit>(dialog, "outputFolder")->isEnabled() && in<QLineEdit>(dialog, "besideFolder")->isEnabled();
+        in<QLineEdit>(dialog, "besideFolder")->setText("small");
+        button(dialog, QDialogButtonBox::Save)->click();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QVERIFY(folderRowOff);
+    QVERIFY(QFileInfo(top.filePath("garden/small/Garden.jpg")).isFile());
+    QVERIFY(QFileInfo(top.filePath("house/small/Garden.jpg")).isFile());
+    QDialog *results = resultsWindow();
+    QVERIFY(results);
+    QCOMPARE(in<QLabel>(results, "savedLabel")->text(), QString("Saved 2 of 2 files beside their originals."));
+    auto table = in<QTableWidget>(results, "table");
+    QCOMPARE(table->item(0, 0)->text(), QString("garden/Garden.jpg"));
+    QCOMPARE(table->item(1, 0)->text(), QString("house/Garden.jpg"));
+    QCOMPARE(table->item(0, 3)->text(), QString("small/Garden.jpg"));
+    QVERIFY(results->findChild<QPushButton *>("openFolderButton") == nullptr);
+    results->close();
+
+    w.dialogs.otherQuestions.clear();
+    whenDialogShown([&](QDialog *dialog) {
+        QCOMPARE(in<QComboBox>(dialog, "outputPlace")->currentText(), QString("Beside each original"));
+        in<QPushButton>(dialog, "addFolderButton")->click();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(w.dialogs.otherQuestions, QStringList{"Add Folder|" + top.path()});
+}
+
+// An output folder inside the folder added is told under it; a second run saves the
+// same files again, not the first run's outputs; Open Folder with nothing to open
+// it says so.
+void BatchDialogTest::outputInsideInputToldAndSkipped()
+{
+    WindowUnderTest w;
+    QTemporaryDir top;
+    fixtures::jpegIn(top, "a.jpg", QSize(800, 600));
+    const QString small = top.filePath("small");
+    for (int run = 1; run <= 2; ++run) {
+        w.dialogs.folderAnswers << top.path();
+        QString note;
+        whenDialogShown([&](QDialog *dialog) {
+            in<QPushButton>(dialog, "addFolderButton")->click();
+            in<QLineEdit>(dialog, "outputFolder")->setText(small);
+            note = in<QLabel>(dialog, "outputInsideNote")->isVisibleTo(dialog) ? in<QLabel>(dialog, "outputInsideNote")->text()
+                                                                                 : QString();
+            button(dialog, QDialogButtonBox::Save)->click();
+        });
+        w.control<QAction>("action_SaveMany")->trigger();
+        QCOMPARE(note, "The output folder " + small + " lies inside the folder " + top.path()
+                           + ": the files in it are not taken as pictures to save.");
+        QDialog *results = resultsWindow();
+        QVERIFY(results);
+        QCOMPARE(in<QLabel>(results, "savedLabel")->text(), "Saved 1 of 1 files to " + small + ".");
+        if (run == 2) {
+            in<QPushButton>(results, "openFolderButton")->click();
+            QCOMPARE(in<QLabel>(results, "openFolderNote")->text(),
+                     "No program opened the folder " + small + ": open it in your file manager.");
+        }
+        results->close();
+    }
+    QCOMPARE(QDir(small).entryList(QDir::Files, QDir::Name), (QStringList{"a (2).jpg", "a.jpg"}));
 }
 
 void BatchDialogTest::timeLeft_data()

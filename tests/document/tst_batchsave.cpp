@@ -2,8 +2,14 @@
 // size in KB, cancelling, and the totals it reports.
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "atomicwrite.h"
 
 #include "batchreport.h"
 #include "batchsave.h"
@@ -39,6 +45,19 @@ private slots:
     void optionsRefused_data();
     void optionsRefused();
     void readOnlyFolderRefusedBeforeAnyRead();
+    void namesStayInTheFolder_data();
+    void namesStayInTheFolder();
+    void linkInTheWayIsATakenName_data();
+    void linkInTheWayIsATakenName();
+    void linkedSubfolderIsNotFollowed();
+    void sourceReachedByAnotherPathIsNeverReplaced();
+    void outputInsideInputRunTwice();
+    void leftoverOfAKilledWriteIsRemoved();
+    void namesFollowTheListNotTheFinish();
+    void besideEachOriginal();
+    void besideEachOriginalRefused_data();
+    void besideEachOriginalRefused();
+    void budgetForAThumbnailIsAFailure();
 
 private:
     QTemporaryDir dir;
@@ -186,7 +205,7 @@ void BatchSaveTest::clashes()
     QCOMPARE(filesIn(folder), files);
     if (written.isEmpty()) {
         QCOMPARE(file.outcome, BatchFileResult::Outcome::SkippedAsTaken);
-        QCOMPARE(file.reason, QString("skipped: photo.jpg is taken"));
+        QCOMPARE(file.reason, QString("skipped: the name is taken"));
         QCOMPARE(fixtures::fileBytes(taken), takenBytes);
         return;
     }
@@ -198,12 +217,14 @@ void BatchSaveTest::clashes()
 }
 
 // Replace puts a new file in the name's place once it is whole: a link to the old
-// file still holds the old bytes, so they were never overwritten in place.
+// file still holds the old bytes, so they were never overwritten in place; the
+// new file has the old one's permissions.
 void BatchSaveTest::replacedFileIsNewNotRewritten()
 {
     QTemporaryDir out;
     const QString taken = out.filePath("photo.jpg");
     QVERIFY(fixtures::writeFile(taken, "old bytes"));
+    QVERIFY(::chmod(QFile::encodeName(taken).constData(), 0640) == 0);
     QVERIFY(::link(QFile::encodeName(taken).constData(), QFile::encodeName(out.filePath("old link")).constData()) == 0);
     BatchOptions options = into(out.path());
     options.onClash = OnClash::Replace;
@@ -212,6 +233,9 @@ void BatchSaveTest::replacedFileIsNewNotRewritten()
     QCOMPARE(fixtures::fileBytes(out.filePath("old link")), QByteArray("old bytes"));
     QCOMPARE(fixtures::imageSizeOf(taken), QSize(600, 450));
     QCOMPARE(filesIn(out.path()), (QStringList{"old link", "photo.jpg"}));
+    struct stat replaced;
+    QVERIFY(::stat(QFile::encodeName(taken).constData(), &replaced) == 0);
+    QCOMPARE(replaced.st_mode & 07777, 0640u); // the file replaced keeps its permissions
 }
 
 void BatchSaveTest::twoSourcesOfOneName_data()
@@ -424,13 +448,314 @@ void BatchSaveTest::readOnlyFolderRefusedBeforeAnyRead()
         fixtures::WithoutRootOverride asUser;
         QCOMPARE(outputFolderProblem(readOnly),
                  "the folder " + readOnly + " cannot be written: Permission denied");
-        QCOMPARE(outputFolderProblem(QDir(readOnly).filePath("below")), "the folder " + readOnly + "/below cannot be made");
+        QCOMPARE(outputFolderProblem(QDir(readOnly).filePath("below")),
+                 "the folder " + readOnly + "/below cannot be made: you may not write in this folder");
     }
     QCOMPARE(filesIn(readOnly), QStringList());
+    const QString file = parent.filePath("a file");
+    QVERIFY(fixtures::writeFile(file, "x"));
+    QCOMPARE(outputFolderProblem(QDir(file).filePath("below")), file + " is not a folder");
+    // A missing folder is made by the first file saved, not before.
     const QString missing = parent.filePath("new/folder");
     QCOMPARE(outputFolderProblem(missing), QString());
-    QVERIFY(QFileInfo(missing).isDir());
-    QCOMPARE(filesIn(missing), QStringList());
+    QVERIFY(!QFileInfo::exists(parent.filePath("new")));
+    QCOMPARE(saveFiles({fixtures::jpegIn(dir, "made.jpg", QSize(800, 600))}, into(missing)).savedCount(), 1);
+    QCOMPARE(filesIn(missing), QStringList{"made.jpg"});
+}
+
+// The files beside the output folder, in its parent: nothing may appear there.
+static QStringList besideOutput(const QTemporaryDir &parent)
+{
+    return QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void BatchSaveTest::namesStayInTheFolder_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<OnClash>("onClash");
+    QTest::addColumn<QStringList>("files");
+    for (const OnClash clash : {OnClash::AddNumber, OnClash::Replace}) {
+        const char *how = clash == OnClash::Replace ? ", replace" : ", add a number";
+        QTest::addRow("no name%s", how) << ".jpg" << "{name}" << clash << QStringList{"image.jpg"};
+        QTest::addRow("two dots%s", how) << "...jpg" << "{name}" << clash << QStringList{"image.jpg"};
+        QTest::addRow("hidden%s", how) << ".hidden.jpg" << "{name}" << clash << QStringList{"image.jpg"};
+        QTest::addRow("a backslash%s", how) << "a\\b.jpg" << "{name}" << clash << QStringList{"image.jpg"};
+        QTest::addRow("pattern of a dot%s", how) << "photo.jpg" << "." << clash << QStringList{"image.jpg"};
+        QTest::addRow("pattern of two dots%s", how) << "photo.jpg" << ".." << clash << QStringList{"image.jpg"};
+        QTest::addRow("empty name in a pattern%s", how) << ".jpg" << "{name}-{width}" << clash
+                                                        << QStringList{"-600.jpg"};
+    }
+    QTest::newRow("the fallback numbered") << ".jpg" << "{name}" << OnClash::AddNumber
+                                           << QStringList{"image (2).jpg", "image.jpg"};
+}
+
+// A name that would be empty, a dot or two, hidden, or hold a separator becomes
+// "image": nothing is ever written beside the output folder or hidden in it.
+void BatchSaveTest::namesStayInTheFolder()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, pattern);
+    QFETCH(OnClash, onClash);
+    QFETCH(QStringList, files);
+    QTemporaryDir sources, parent;
+    const QString path = fixtures::jpegIn(sources, source, QSize(800, 600));
+    const QString out = parent.filePath("Pictures");
+    BatchOptions options = into(out);
+    options.namePattern = pattern;
+    options.onClash = onClash;
+    QVERIFY(batchOptionsProblem(options).isEmpty());
+    const int times = int(files.size());
+    for (int run = 0; run < times; ++run)
+        QCOMPARE(saveFiles({path}, options).savedCount(), 1);
+    QCOMPARE(besideOutput(parent), QStringList{"Pictures"});
+    QCOMPARE(filesIn(out), files);
+}
+
+void BatchSaveTest::linkInTheWayIsATakenName_data()
+{
+    QTest::addColumn<OnClash>("onClash");
+    QTest::addColumn<bool>("dangling");
+    QTest::addColumn<QStringList>("files");
+    const QStringList numbered = {"photo (2).jpg", "photo.jpg"};
+    for (const bool dangling : {false, true}) {
+        const char *link = dangling ? "dangling link" : "link to a file";
+        QTest::addRow("%s, replace", link) << OnClash::Replace << dangling << numbered;
+        QTest::addRow("%s, add a number", link) << OnClash::AddNumber << dangling << numbered;
+        QTest::addRow("%s, skip", link) << OnClash::Skip << dangling << QStringList{"photo.jpg"};
+    }
+}
+
+// A link where an output would go leads nowhere the batch writes: the file it names
+// outside stays as it was, or is never made.
+void BatchSaveTest::linkInTheWayIsATakenName()
+{
+    QFETCH(OnClash, onClash);
+    QFETCH(bool, dangling);
+    QFETCH(QStringList, files);
+    QTemporaryDir out, outside;
+    const QString target = outside.filePath("target.jpg");
+    if (!dangling)
+        QVERIFY(fixtures::writeFile(target, "outside the folder"));
+    QVERIFY(QFile::link(target, out.filePath("photo.jpg")));
+    BatchOptions options = into(out.path());
+    options.onClash = onClash;
+    const BatchFileResult file = saveFiles({fixtures::jpegIn(dir, "photo.jpg", QSize(800, 600))}, options).files.first();
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name), files);
+    QVERIFY(QFileInfo(out.filePath("photo.jpg")).isSymLink());
+    if (dangling)
+        QVERIFY(!QFileInfo::exists(target));
+    else
+        QCOMPARE(fixtures::fileBytes(target), QByteArray("outside the folder"));
+    if (onClash == OnClash::Skip)
+        QCOMPARE(file.outcome, BatchFileResult::Outcome::SkippedAsTaken);
+    else
+        QCOMPARE(file.output, out.filePath("photo (2).jpg"));
+}
+
+// Keep subfolders makes real folders only: a link in their place is not followed.
+void BatchSaveTest::linkedSubfolderIsNotFollowed()
+{
+    QTemporaryDir top, out, outside;
+    QVERIFY(QDir(top.path()).mkpath("trip"));
+    fixtures::jpegIn(top, "trip/photo.jpg", QSize(800, 600));
+    QVERIFY(QFile::link(outside.path(), out.filePath("trip")));
+    BatchOptions options = into(out.path());
+    options.keepSubfolders = true;
+    const BatchFileResult file = saveMany(batchSources({top.path()}), options, neverCancel).files.first();
+    QCOMPARE(file.outcome, BatchFileResult::Outcome::WriteFailed);
+    QCOMPARE(file.reason, "could not be written: the folder " + out.filePath("trip")
+                              + " cannot be made: a file or link has its name");
+    QCOMPARE(filesIn(outside.path()), QStringList());
+    QCOMPARE(filesIn(out.path()), QStringList());
+}
+
+// Replace never replaces a source, however the output folder reaches it: by the
+// same path written twice, by a link to its folder, or by a bind mount of it.
+void BatchSaveTest::sourceReachedByAnotherPathIsNeverReplaced()
+{
+    QTemporaryDir photos, parent;
+    const QString source = fixtures::jpegIn(photos, "photo.jpg", QSize(800, 600));
+    const QByteArray original = fixtures::fileBytes(source);
+    BatchOptions options;
+    options.onClash = OnClash::Replace;
+
+    options.outputFolder = photos.path();
+    const BatchResult twice = saveFiles({source, photos.path() + "/./photo.jpg"}, options);
+    QCOMPARE(twice.savedCount(), 2);
+    QCOMPARE(fixtures::fileBytes(source), original);
+    QCOMPARE(filesIn(photos.path()), (QStringList{"photo (2).jpg", "photo (3).jpg", "photo.jpg"}));
+    for (const QString &name : {"photo (2).jpg", "photo (3).jpg"})
+        QVERIFY(QFile::remove(photos.filePath(name)));
+
+    const QString linked = parent.filePath("linked");
+    QVERIFY(QFile::link(photos.path(), linked));
+    options.outputFolder = linked;
+    QCOMPARE(saveFiles({source}, options).files.first().output, linked + "/photo (2).jpg");
+    QCOMPARE(fixtures::fileBytes(source), original);
+    QVERIFY(QFile::remove(photos.filePath("photo (2).jpg")));
+
+    const QString mounted = parent.filePath("mounted");
+    QVERIFY(QDir().mkpath(mounted));
+    if (::mount(QFile::encodeName(photos.path()).constData(), QFile::encodeName(mounted).constData(), nullptr, MS_BIND,
+                nullptr) != 0)
+        QSKIP("No bind mount can be made here");
+    options.outputFolder = mounted;
+    const BatchResult alias = saveFiles({source}, options);
+    ::umount(QFile::encodeName(mounted).constData());
+    QCOMPARE(alias.files.first().output, mounted + "/photo (2).jpg");
+    QCOMPARE(fixtures::fileBytes(source), original);
+}
+
+// An output folder inside the folder added: the second run takes the same pictures
+// as the first, never the first run's outputs, and says why.
+void BatchSaveTest::outputInsideInputRunTwice()
+{
+    QTemporaryDir photos;
+    fixtures::jpegIn(photos, "a.jpg", QSize(800, 600));
+    fixtures::jpegIn(photos, "b.jpg", QSize(800, 600));
+    BatchOptions options = into(photos.filePath("small"));
+    options.keepSubfolders = true;
+    for (int run = 1; run <= 2; ++run) {
+        const QList<BatchSource> listed = batchSources({photos.path()});
+        QVERIFY(!outputInsideInputText(listed, options).isEmpty());
+        const QList<BatchSource> taken = sourcesForBatch(listed, options);
+        QCOMPARE(taken.size(), 2);
+        QCOMPARE(saveMany(taken, options, neverCancel).savedCount(), 2);
+    }
+    QCOMPARE(outputInsideInputText(batchSources({photos.path()}), options),
+             "The output folder " + photos.filePath("small") + " lies inside the folder " + photos.path()
+                 + ": the files in it are not taken as pictures to save.");
+    QCOMPARE(filesIn(photos.filePath("small")), (QStringList{"a (2).jpg", "a.jpg", "b (2).jpg", "b.jpg"}));
+    QVERIFY(!QFileInfo::exists(photos.filePath("small/small")));
+    // A file given by itself is taken wherever it lies.
+    QCOMPARE(sourcesForBatch(batchSources({photos.filePath("small/a.jpg")}), options).size(), 1);
+}
+
+// A write killed between writing its file and naming it leaves our temporary file;
+// the next write into that folder removes it once it is an hour old, and leaves
+// young ones (a write under way) and other programs' files alone.
+void BatchSaveTest::leftoverOfAKilledWriteIsRemoved()
+{
+    QTemporaryDir out;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const WaitingFile killed(out.path(), QByteArray(100000, 'x'));
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QStringList left = filesIn(out.path());
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith(".fennick-"), qPrintable(left.first()));
+    const QString old = out.filePath(left.first());
+    QCOMPARE(QFileInfo(old).size(), 100000);
+    const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-7200);
+    QFile leftover(old);
+    QVERIFY(leftover.open(QIODevice::ReadWrite) && leftover.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
+    leftover.close();
+    QVERIFY(fixtures::writeFile(out.filePath(".fennick-0000abcd"), "a write under way"));
+    QFile notOurs(out.filePath(".fennick-notours1"));
+    QVERIFY(notOurs.open(QIODevice::WriteOnly) && notOurs.write("x") == 1
+            && notOurs.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
+    notOurs.close();
+
+    QCOMPARE(saveFiles({fixtures::jpegIn(dir, "after.jpg", QSize(800, 600))}, into(out.path())).savedCount(), 1);
+    QCOMPARE(filesIn(out.path()), (QStringList{".fennick-0000abcd", ".fennick-notours1", "after.jpg"}));
+}
+
+// Which of two files of one name gets " (2)" follows the list: the first listed
+// keeps the name even when it is the larger, slower one, so the same batch names
+// its files alike every time.
+void BatchSaveTest::namesFollowTheListNotTheFinish()
+{
+    QTemporaryDir first, second;
+    const QString big = fixtures::noisyPngIn(first, "same.png", QSize(2400, 1800));
+    const QString small = fixtures::jpegIn(second, "same.jpg", QSize(600, 800));
+    for (const QStringList &listed : {QStringList{small, big}, QStringList{big, small}}) {
+        QTemporaryDir out;
+        for (int run = 0; run < 2; ++run) {
+            QTemporaryDir again;
+            const QString folder = run == 0 ? out.path() : again.path();
+            const BatchResult result = saveFiles(listed, into(folder));
+            QCOMPARE(result.savedCount(), 2);
+            QCOMPARE(result.files.at(0).output, QDir(folder).filePath("same.jpg"));
+            QCOMPARE(result.files.at(1).output, QDir(folder).filePath("same (2).jpg"));
+            QCOMPARE(fixtures::imageSizeOf(result.files.at(0).output),
+                     listed.first() == big ? QSize(600, 450) : QSize(450, 600));
+        }
+    }
+}
+
+// Beside each original: in its own folder, or a folder made beside it; the results
+// tell each file's path below the folder added.
+void BatchSaveTest::besideEachOriginal()
+{
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkpath("garden"));
+    QVERIFY(QDir(top.path()).mkpath("house"));
+    fixtures::jpegIn(top, "garden/Garden.jpg", QSize(800, 600));
+    fixtures::jpegIn(top, "house/Garden.jpg", QSize(1600, 1200));
+    const QByteArray original = fixtures::fileBytes(top.filePath("garden/Garden.jpg"));
+    BatchOptions options;
+    options.place = OutputPlace::BesideEachOriginal;
+    options.besideFolder = "small";
+    QCOMPARE(outputPlaceProblem(options), QString());
+    QVERIFY(batchOptionsProblem(options).isEmpty());
+    BatchResult result = saveMany(batchSources({top.path()}), options, neverCancel);
+    QCOMPARE(result.savedCount(), 2);
+    QCOMPARE(result.files.at(0).subfolder, QString("garden"));
+    QCOMPARE(result.files.at(1).subfolder, QString("house"));
+    QCOMPARE(result.files.at(0).output, top.filePath("garden/small/Garden.jpg"));
+    QCOMPARE(result.files.at(1).output, top.filePath("house/small/Garden.jpg"));
+    QCOMPARE(batchSavedText(result), QString("Saved 2 of 2 files beside their originals."));
+    // Run again: the outputs in "small" are not taken as pictures.
+    QCOMPARE(sourcesForBatch(batchSources({top.path()}), options).size(), 2);
+
+    options.besideFolder.clear();
+    options.namePattern = "{name}-small";
+    result = saveMany(batchSources({top.filePath("garden/Garden.jpg")}), options, neverCancel);
+    QCOMPARE(result.files.first().output, top.filePath("garden/Garden-small.jpg"));
+    QCOMPARE(filesIn(top.filePath("garden")), (QStringList{"Garden-small.jpg", "Garden.jpg"}));
+    QCOMPARE(fixtures::fileBytes(top.filePath("garden/Garden.jpg")), original);
+}
+
+void BatchSaveTest::besideEachOriginalRefused_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("the original's own name")
+        << "{name}" << "" << "beside each original, the name pattern must differ from {name} or a folder be given";
+    QTest::newRow("a folder up") << "{name}" << ".." << "the folder beside each original must be one plain name, not ..";
+    QTest::newRow("a path") << "{name}" << "a/b" << "the folder beside each original must be one plain name, not a/b";
+}
+
+void BatchSaveTest::besideEachOriginalRefused()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, folder);
+    QFETCH(QString, problem);
+    BatchOptions options;
+    options.place = OutputPlace::BesideEachOriginal;
+    options.namePattern = pattern;
+    options.besideFolder = folder;
+    QCOMPARE(batchOptionsProblem(options), problem);
+}
+
+// A size in KB that only a thumbnail meets is no success: it says what it would need.
+void BatchSaveTest::budgetForAThumbnailIsAFailure()
+{
+    QTemporaryDir parent;
+    const QString out = parent.filePath("out");
+    BatchOptions options = into(out);
+    options.underKb = 1;
+    const BatchFileResult file = saveFiles({fixtures::jpegIn(dir, "thumb.jpg", QSize(1600, 1200))}, options).files.first();
+    QCOMPARE(file.outcome, BatchFileResult::Outcome::DoesNotFit);
+    QVERIFY(file.outputSize.isValid() && qMax(file.outputSize.width(), file.outputSize.height()) < 200);
+    QCOMPARE(file.reason, QString("1 KB needs %1 × %2 pixels").arg(file.outputSize.width()).arg(file.outputSize.height()));
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 QTEST_MAIN(BatchSaveTest)

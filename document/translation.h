@@ -5,7 +5,7 @@
 class QCoreApplication;
 
 // Installs the program's translation and Qt's own for the system locale's
-// languages, before any window is made; English needs none.
+// languages, before any window is made or text is printed; English needs none.
 void installTranslations(QCoreApplication &app);
 
 #endif
