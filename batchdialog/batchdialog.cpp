@@ -87,6 +87,7 @@ void BatchDialog::restoreChoices()
     ui.namePattern->setText(settings.value(QStringLiteral("namePattern"), defaults.namePattern).toString());
     ui.keepSubfolders->setChecked(settings.value(QStringLiteral("keepSubfolders"), defaults.keepSubfolders).toBool());
     ui.onClash->setCurrentIndex(settings.value(QStringLiteral("onClash"), 0).toInt());
+    ui.dateChoice->setCurrentIndex(settings.value(QStringLiteral("keepDates"), defaults.keepDates).toBool() ? 0 : 1);
     ui.outputFolder->setText(settings.value(QStringLiteral("outputFolder")).toString());
 }
 
@@ -105,6 +106,7 @@ void BatchDialog::rememberChoices() const
     settings.setValue(QStringLiteral("namePattern"), ui.namePattern->text());
     settings.setValue(QStringLiteral("keepSubfolders"), ui.keepSubfolders->isChecked());
     settings.setValue(QStringLiteral("onClash"), ui.onClash->currentIndex());
+    settings.setValue(QStringLiteral("keepDates"), ui.dateChoice->currentIndex() == 0);
     settings.setValue(QStringLiteral("outputFolder"), ui.outputFolder->text());
 }
 
@@ -159,6 +161,7 @@ BatchOptions BatchDialog::options() const
     chosen.keepSubfolders = ui.keepSubfolders->isChecked();
     chosen.onClash = listedClashes[ui.onClash->currentIndex()];
     chosen.metadata = metadata;
+    chosen.keepDates = ui.dateChoice->currentIndex() == 0;
     chosen.outputFolder = ui.outputFolder->text();
     return chosen;
 }

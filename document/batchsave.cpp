@@ -143,7 +143,7 @@ public:
         const QString base = QDir(folder).filePath(outputBaseName(options.namePattern, source.path, result->outputSize));
         const QMutexLocker locker(&lock);
         int error = 0;
-        const Placed placed = write(base, bytes, &error);
+        const Placed placed = write(base, bytes, options.keepDates ? source.path : QString(), &error);
         switch (placed.result) {
         case NewFileResult::Written:
             for (const QString &name : namesOf(placed.path))
@@ -171,18 +171,19 @@ private:
     };
 
     // Exists only under OnClash::Skip; every other choice finds a name.
-    Placed write(const QString &base, const QByteArray &bytes, int *error)
+    Placed write(const QString &base, const QByteArray &bytes, const QString &datedAs, int *error)
     {
         const QString suffix = QLatin1Char('.') + outputFormatSuffixes(options.format).first();
         const QString path = base + suffix;
         if (options.onClash == OnClash::Replace && !isUntouchable(path))
-            return {writeFileAtomically(path, bytes, error) ? NewFileResult::Written : NewFileResult::Failed, path};
+            return {writeFileAtomically(path, bytes, error, datedAs) ? NewFileResult::Written : NewFileResult::Failed,
+                    path};
         if (options.onClash == OnClash::Skip)
-            return {writeNewFileAtomically(path, bytes, error), path};
+            return {writeNewFileAtomically(path, bytes, error, datedAs), path};
         // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"... (or the format's own extension)
         for (int number = 1; number < 10000; ++number) {
             const QString numbered = number == 1 ? path : QStringLiteral("%1 (%2)%3").arg(base, QString::number(number), suffix);
-            const NewFileResult written = writeNewFileAtomically(numbered, bytes, error);
+            const NewFileResult written = writeNewFileAtomically(numbered, bytes, error, datedAs);
             if (written != NewFileResult::Exists)
                 return {written, numbered};
         }

@@ -35,6 +35,8 @@ struct BatchOptions
     bool keepSubfolders = false;
     OnClash onClash = OnClash::AddNumber;
     MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
+    // Each output dated as its original was last modified, or as the moment it is written.
+    bool keepDates = true;
     QString outputFolder;
 };
 

@@ -1,11 +1,14 @@
 #include "atomicwrite.h"
 
+#include "enginemessages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +56,22 @@ bool writeAll(int descriptor, const QByteArray &data)
     return true;
 }
 
+// Gives the open file the modification time of the file datedAs names. A date that
+// cannot be given leaves the file dated now: the picture is what matters.
+void takeDate(int descriptor, const QString &datedAs)
+{
+    if (datedAs.isEmpty())
+        return;
+    struct stat original;
+    if (::stat(QFile::encodeName(datedAs).constData(), &original) != 0) {
+        qCWarning(lcImageFiles) << "Cannot read the date of" << datedAs << ::strerror(errno);
+        return;
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
+    if (::futimens(descriptor, times) != 0)
+        qCWarning(lcImageFiles) << "Cannot date the file written as" << datedAs << ::strerror(errno);
+}
+
 // The file a path names, through any symbolic links, even a dangling one: the
 // file replaced is the one the user sees under that name.
 QString linkedFile(const QString &path)
@@ -65,7 +84,7 @@ QString linkedFile(const QString &path)
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, int *error)
+bool writeFileAtomically(const QString &path, const QByteArray &data, int *error, const QString &datedAs)
 {
     if (path.isEmpty() || data.isEmpty())
         return failedWith(error, 0);
@@ -87,6 +106,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int *error
     bool complete = (!replacing || ::fchmod(descriptor, existing.st_mode & 07777) == 0) && writeAll(descriptor, data)
                     && ::fdatasync(descriptor) == 0;
     int failure = complete ? 0 : errno;
+    if (complete)
+        takeDate(descriptor, datedAs);
     if (::close(descriptor) != 0 && complete) {
         complete = false;
         failure = errno;
@@ -119,7 +140,7 @@ static NewFileResult renameIfFree(const QByteArray &from, const QByteArray &to)
     return ::rename(from.constData(), to.constData()) == 0 ? NewFileResult::Written : NewFileResult::Failed;
 }
 
-NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error)
+NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error, const QString &datedAs)
 {
     if (error)
         *error = 0;
@@ -135,6 +156,8 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
     }
     bool complete = writeAll(descriptor, data);
     int failure = complete ? 0 : errno;
+    if (complete)
+        takeDate(descriptor, datedAs);
     if (::close(descriptor) != 0 && complete) {
         complete = false;
         failure = errno;

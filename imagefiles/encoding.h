@@ -10,6 +10,7 @@
 #include "imageengine.h"
 #include "outputformat.h"
 
+class QImage;
 class ScaledPicture;
 
 // What of a photo's metadata leaves with it.
@@ -38,5 +39,10 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
 QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
                          const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {},
                          QString *engineText = nullptr);
+
+// A picture that has no file (one pasted) as PNG bytes: lossless, with its alpha,
+// and quickly made rather than small, since only the saves read it again. Empty when
+// it cannot be encoded.
+QByteArray losslessCopy(const QImage &picture);
 
 #endif

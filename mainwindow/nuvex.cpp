@@ -37,6 +37,7 @@ nuvex::nuvex(QWidget *parent)
     addSaveActions();
     restoreShowFileSize();
     addViewMenu();
+    addEditMenu();
     connectControls();
     addFormatChoice();
     setImageControlsEnabled(false);
@@ -146,6 +147,7 @@ void nuvex::setImageControlsEnabled(bool enabled)
     ui.action_Save->setEnabled(enabled);
     saveUnderSizeAction->setEnabled(enabled);
     compareAction->setEnabled(enabled);
+    copyAction->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,
                                        ui.checkBoxShowCompression, ui.pushButtonRevert, ui.labelFormat,

@@ -65,6 +65,8 @@ private slots:
     void showFileSize(qint64 bytes);
     void showFileSizeCounting();
     void showEstimateBusy(bool busy);
+    void copy();
+    void paste();
 
 private:
     void connectControls();
@@ -72,6 +74,9 @@ private:
     void addOptionsMenu();
     void addSaveActions();
     void addViewMenu();
+    void addEditMenu();
+    QString documentName() const;
+    QString proposedPath(QSize savedSize, OutputFormat format) const;
     void addFormatChoice();
     void fitPanelToContents();
     void fitToScreen();
@@ -133,6 +138,7 @@ private:
     // The form's title, which the open file's name comes before.
     QString formTitle;
     QAction *compareAction = nullptr;
+    QAction *copyAction = nullptr;
     CompareWindow *compareWindow = nullptr;
     // In the status bar while the open file is damaged.
     QLabel *damageLabel = nullptr;

@@ -49,6 +49,10 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>Ok</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Fennick %1</source>
+        <translation>Fennick %1</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -434,6 +438,22 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>Replace</source>
         <translation>Ersetzen</translation>
     </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>The modification date each file written takes.</source>
+        <translation>Das Änderungsdatum, das jede geschriebene Datei erhält.</translation>
+    </message>
+    <message>
+        <source>the original&apos;s</source>
+        <translation>das des Originals</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>jetzt</translation>
+    </message>
 </context>
 <context>
     <name>batchResults</name>
@@ -674,6 +694,50 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>&amp;Compare with Original</source>
         <translation>Mit Original &amp;vergleichen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Puts the file Save Current Size would write on the clipboard.</source>
+        <translation>Legt die Datei, die „Aktuelle Größe speichern“ schreiben würde, in die Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Opens the picture on the clipboard.</source>
+        <translation>Öffnet das Bild in der Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture.</source>
+        <translation>Die Zwischenablage enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>Cannot paste the picture: %1.</source>
+        <translation>Das Bild kann nicht eingefügt werden: %1.</translation>
+    </message>
+    <message>
+        <source>Copying...</source>
+        <translation>Wird kopiert...</translation>
+    </message>
+    <message>
+        <source>Cannot copy the picture: %1.</source>
+        <translation>Das Bild kann nicht kopiert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Copied: %1 X %2, %3</source>
+        <translation>Kopiert: %1 × %2, %3</translation>
+    </message>
+    <message>
+        <source>Pasted picture</source>
+        <translation>Eingefügtes Bild</translation>
     </message>
 </context>
 <context>

@@ -63,8 +63,11 @@ void BatchCommandTest::help()
     for (const char *option : {"--shorter <N>", "--longer <N>", "--width <N>", "--height <N>", "--percent <P>",
                                "--quality <Q>", "--under-kb <N>", "--never-enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
-                               "-o <DIR>", "--verbose"})
+                               "-o <DIR>", "--verbose", "--version"})
         QVERIFY2(text.contains(option), option);
+    const Run version = run({"--version"});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QStringList{"fennick-batch " FENNICK_VERSION});
 }
 
 void BatchCommandTest::wrongUsageWritesNothing_data()
