@@ -31,7 +31,8 @@ private:
     // Another program's answer on the clipboard; waits with the event loop running,
     // since this program serves its own clipboard to it.
     QByteArray fromClipboard(const QString &type);
-    void toClipboard(const QString &type, const QByteArray &bytes);
+    // type as X names it; Qt may know it by another name (text/plain for UTF8_STRING).
+    void toClipboard(const QString &type, const QByteArray &bytes, const QString &qtType = QString());
     QAction *action(const char *name) const;
     void setWidthAndQuality(int width, int quality);
 
@@ -54,14 +55,15 @@ QByteArray ClipboardTest::fromClipboard(const QString &type)
 }
 
 // xclip keeps serving the bytes from the background until another program takes the clipboard.
-void ClipboardTest::toClipboard(const QString &type, const QByteArray &bytes)
+void ClipboardTest::toClipboard(const QString &type, const QByteArray &bytes, const QString &qtType)
 {
     QProcess xclip;
     xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", type});
     xclip.write(bytes);
     xclip.closeWriteChannel();
     QVERIFY(xclip.waitForFinished(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasFormat(type), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasFormat(qtType.isEmpty() ? type : qtType),
+                             10000);
 }
 
 QAction *ClipboardTest::action(const char *name) const
@@ -74,7 +76,6 @@ void ClipboardTest::setWidthAndQuality(int width, int quality)
     window->findChild<QSpinBox *>("spinBox1")->setValue(quality);
     auto *widthBox = window->findChild<QSpinBox *>("spinBoxWidth");
     widthBox->setValue(width);
-    emit widthBox->editingFinished();
     QTRY_COMPARE(window->findChild<QLabel *>("label")->width(), width);
 }
 
@@ -97,6 +98,9 @@ void ClipboardTest::init()
     window->setUserDialogs(&dialogs);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The menus' keys act in the active window only.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
 void ClipboardTest::cleanup()
@@ -137,11 +141,20 @@ void ClipboardTest::copyGivesTheSavedFileAndItsPicture()
     const QStringList offered = QString::fromUtf8(fromClipboard("TARGETS")).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(offered.contains(type) && offered.contains("image/png"), qPrintable(offered.join(' ')));
     QCOMPARE(fromClipboard(type), expected);
-    // The picture, for programs that take no file: the saved file decoded.
-    const QImage picture = QImage::fromData(fromClipboard("image/png"), "png");
+    // The picture, for programs that take no file: the saved file decoded, give or
+    // take the rounding of another decoder.
+    const QImage picture = QImage::fromData(fromClipboard("image/png"), "png").convertToFormat(QImage::Format_RGB32);
+    const QImage savedPicture = document.open(saved).image.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), QSize(500, 375));
-    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
-             QImage::fromData(expected).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(savedPicture.size(), picture.size());
+    qint64 difference = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y), b = savedPicture.pixel(x, y);
+            difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+    }
+    QVERIFY2(difference < 3 * picture.width() * picture.height(), qPrintable(QString::number(difference)));
 }
 
 // What another program took from the clipboard and gives back opens byte for byte the same.
@@ -183,8 +196,9 @@ void ClipboardTest::pastedScreenshotOpensAsItsOwnDocument()
     QVERIFY(screenshot.save(&buffer, "png"));
     toClipboard("image/png", png);
 
-    window->findChild<QWidget *>("label")->setFocus();
-    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    // Outside the text boxes the keys are the menu's.
+    window->findChild<QPushButton *>("tabpushButton1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QTRY_VERIFY(window->windowTitle().startsWith("Pasted picture - "));
     auto *widthBox = window->findChild<QSpinBox *>("spinBoxWidth");
     QTRY_VERIFY(widthBox->isEnabled());
@@ -211,14 +225,14 @@ void ClipboardTest::textFieldsKeepTheirKeys()
     auto *widthText = widthBox->findChild<QLineEdit *>();
     window->activateWindow();
     widthBox->setFocus();
-    QTRY_VERIFY(widthText->hasFocus());
+    QTRY_VERIFY(widthBox->hasFocus());
     widthText->selectAll();
     const QString width = widthText->text();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QString::fromUtf8(fromClipboard("UTF8_STRING")), width);
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
 
-    toClipboard("UTF8_STRING", "321");
+    toClipboard("UTF8_STRING", "321", "text/plain");
     widthText->selectAll();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(widthText->text(), "321");
