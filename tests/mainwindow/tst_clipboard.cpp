@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSpinBox>
 
 #include "fixtures.h"
@@ -31,8 +32,7 @@ private:
     // Another program's answer on the clipboard; waits with the event loop running,
     // since this program serves its own clipboard to it.
     QByteArray fromClipboard(const QString &type);
-    // type as X names it; Qt may know it by another name (text/plain for UTF8_STRING).
-    void toClipboard(const QString &type, const QByteArray &bytes, const QString &qtType = QString());
+    void toClipboard(const QString &type, const QByteArray &bytes);
     QAction *action(const char *name) const;
     void setWidthAndQuality(int width, int quality);
 
@@ -55,15 +55,14 @@ QByteArray ClipboardTest::fromClipboard(const QString &type)
 }
 
 // xclip keeps serving the bytes from the background until another program takes the clipboard.
-void ClipboardTest::toClipboard(const QString &type, const QByteArray &bytes, const QString &qtType)
+void ClipboardTest::toClipboard(const QString &type, const QByteArray &bytes)
 {
     QProcess xclip;
     xclip.start("xclip", {"-i", "-selection", "clipboard", "-t", type});
     xclip.write(bytes);
     xclip.closeWriteChannel();
     QVERIFY(xclip.waitForFinished(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasFormat(qtType.isEmpty() ? type : qtType),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasFormat(type), 10000);
 }
 
 QAction *ClipboardTest::action(const char *name) const
@@ -232,7 +231,13 @@ void ClipboardTest::textFieldsKeepTheirKeys()
     QCOMPARE(QString::fromUtf8(fromClipboard("UTF8_STRING")), width);
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
 
-    toClipboard("UTF8_STRING", "321", "text/plain");
+    // Text and a picture both: the box takes the text, and no picture opens.
+    auto *both = new QMimeData;
+    both->setText("321");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    both->setImageData(picture);
+    QGuiApplication::clipboard()->setMimeData(both);
     widthText->selectAll();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(widthText->text(), "321");
