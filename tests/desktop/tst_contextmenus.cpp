@@ -238,10 +238,11 @@ void ContextMenusTest::commandsOpenTheFilesGiven()
                                 "--name", windowName})
                     .isEmpty();
     };
-    const bool shown = QTest::qWaitFor(windowShown, 20000);
+    // A loaded machine may take long to start a program: the wait ends as soon as it shows.
+    const bool shown = QTest::qWaitFor(windowShown, 60000);
     fennick.kill();
     fennick.waitForFinished(5000);
-    QVERIFY2(shown, qPrintable(windowName));
+    QVERIFY2(shown, qPrintable(windowName + ": " + QString::fromUtf8(fennick.readAll())));
 }
 
 QTEST_GUILESS_MAIN(ContextMenusTest)
