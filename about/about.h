@@ -14,6 +14,8 @@ public:
     explicit About(QWidget *parent = nullptr);
 
 private:
+    void showVersion();
+
     Ui_About ui;
 };
 

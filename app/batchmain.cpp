@@ -51,6 +51,7 @@ void describeOptions(QCommandLineParser &parser)
                  "Prints one line per file, then the totals. Exit status: 0 when every file was saved, 1 when some "
                  "were not, 2 for wrong usage."));
     parser.addHelpOption();
+    parser.addVersionOption();
     for (const SizeOption &size : sizeOptions)
         parser.addOption({QString::fromLatin1(size.name), Text::tr(size.description),
                           size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
@@ -78,6 +79,8 @@ void describeOptions(QCommandLineParser &parser)
                          "never replaced."),
                       QStringLiteral("number|skip|replace")});
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
+    parser.addOption({QStringLiteral("date-now"),
+                      Text::tr("Date each file written as now, not as its original was last modified.")});
     parser.addOption({QStringLiteral("o"), Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
@@ -156,6 +159,7 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
     }
     options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
                                                                        : MetadataPolicy::KeepDescriptive;
+    options.keepDates = !parser.isSet(QStringLiteral("date-now"));
     options.outputFolder = parser.value(QStringLiteral("o"));
     if (options.outputFolder.isEmpty()) {
         *problem = Text::tr("give the output folder with -o DIR");
@@ -216,6 +220,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fennick-batch"));
     installTranslations(app);
+    QCoreApplication::setApplicationVersion(QStringLiteral(FENNICK_VERSION));
     QTextStream out(stdout), err(stderr);
     QCommandLineParser parser;
     describeOptions(parser);
@@ -231,6 +236,10 @@ int main(int argc, char *argv[])
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
+        return everyFileSaved;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << "fennick-batch " << QCoreApplication::applicationVersion() << '\n';
         return everyFileSaved;
     }
     QString problem;

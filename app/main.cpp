@@ -35,6 +35,7 @@ static QStringList pathsToOpen(const QApplication &app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QObject::tr("Makes large image files smaller."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QObject::tr("One image to open, or several images or a folder to save together."),
                                  QObject::tr("[files...]"));
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Fennick"));
     QCoreApplication::setApplicationName(QStringLiteral("Fennick"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FENNICK_VERSION));
     installTranslations(app);
     const QStringList paths = pathsToOpen(app);
     startImageEngineInBackground();

@@ -91,6 +91,7 @@ void BatchDialog::restoreChoices()
     ui.namePattern->setText(settings.value(QStringLiteral("namePattern"), defaults.namePattern).toString());
     ui.keepSubfolders->setChecked(settings.value(QStringLiteral("keepSubfolders"), defaults.keepSubfolders).toBool());
     ui.onClash->setCurrentIndex(settings.value(QStringLiteral("onClash"), 0).toInt());
+    ui.dateChoice->setCurrentIndex(settings.value(QStringLiteral("keepDates"), defaults.keepDates).toBool() ? 0 : 1);
     ui.outputFolder->setText(settings.value(QStringLiteral("outputFolder")).toString());
     ui.outputPlace->setCurrentIndex(settings.value(QStringLiteral("outputPlace"), 0).toInt());
     outputPlaceChosen(ui.outputPlace->currentIndex());
@@ -112,6 +113,7 @@ void BatchDialog::rememberChoices() const
     settings.setValue(QStringLiteral("namePattern"), ui.namePattern->text());
     settings.setValue(QStringLiteral("keepSubfolders"), ui.keepSubfolders->isChecked());
     settings.setValue(QStringLiteral("onClash"), ui.onClash->currentIndex());
+    settings.setValue(QStringLiteral("keepDates"), ui.dateChoice->currentIndex() == 0);
     settings.setValue(QStringLiteral("outputFolder"), ui.outputFolder->text());
     settings.setValue(QStringLiteral("outputPlace"), ui.outputPlace->currentIndex());
     settings.setValue(QStringLiteral("besideFolder"), ui.besideFolder->text());
@@ -188,6 +190,7 @@ BatchOptions BatchDialog::options() const
     chosen.onClash = listedClashes[ui.onClash->currentIndex()];
     chosen.metadata = metadata;
     chosen.place = listedPlaces[qBound(0, ui.outputPlace->currentIndex(), int(std::size(listedPlaces)) - 1)];
+    chosen.keepDates = ui.dateChoice->currentIndex() == 0;
     chosen.outputFolder = ui.outputFolder->text();
     chosen.besideFolder = ui.besideFolder->text().trimmed();
     return chosen;

@@ -241,7 +241,9 @@ public:
             if (!makeFolderBelow(top, below, &reason)) {
                 failed(&file, Text::tr("could not be written: %1").arg(reason));
             } else {
-                written = std::make_unique<WaitingFile>(folder, bytes);
+                // Dated as its original before it appears under its name.
+                written = std::make_unique<WaitingFile>(folder, bytes,
+                                                        options.keepDates ? sources.at(index).path : QString());
                 if (!written->isWritten())
                     failed(&file, writeProblemText(written->error()));
             }

@@ -37,6 +37,8 @@ struct BatchOptions
     bool keepSubfolders = false;
     OnClash onClash = OnClash::AddNumber;
     MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
+    // Each output dated as its original was last modified, or as the moment it is written.
+    bool keepDates = true;
     OutputPlace place = OutputPlace::OneFolder;
     // For OutputPlace::OneFolder.
     QString outputFolder;

@@ -7,7 +7,7 @@ SaveResult saveFileShorterSide450(const QString &source, const QString &destinat
 {
     SaveResult result;
     const QByteArray bytes = shorterSide450Bytes(source, metadata, &result, format);
-    return bytes.isEmpty() ? result : writeBytes(bytes, result.size, destination);
+    return bytes.isEmpty() ? result : writeBytes(bytes, result.size, destination, source);
 }
 
 QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, SaveResult *problem,

@@ -17,7 +17,7 @@
 constexpr int shorterSideSaveQuality = 85;
 
 // Save (600 X 450) of the file at source: the shorter side at 450, at quality 85,
-// as a JPEG unless a batch asks for another format.
+// as a JPEG unless a batch asks for another format, dated as source.
 SaveResult saveFileShorterSide450(const QString &source, const QString &destination, MetadataPolicy metadata,
                                   OutputFormat format = OutputFormat::Jpeg);
 // The bytes it writes. Empty, with the reason in problem, when there are none.

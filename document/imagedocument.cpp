@@ -1,6 +1,9 @@
 #include "imagedocument.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include "atomicwrite.h"
 
 #include "failurereasons.h"
 #include "filesaves.h"
@@ -151,7 +154,7 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
         encodedPicture(picture, OutputFormat::Jpeg, shorterSideSaveQuality, metadata, &result, cancel);
     if (encoded.isEmpty())
         return result;
-    result = writeBytes(encoded, picture.size(), destination);
+    result = writeBytes(encoded, picture.size(), destination, datedAs());
     if (savedImage && result.outcome == SaveResult::Outcome::Saved)
         *savedImage = picture.toImage();
     return result;
@@ -166,7 +169,7 @@ UnderSizeResult ImageDocument::saveUnderSize(const QString &destination, int wid
     UnderSizeResult result = search.find(width, limitBytes, format, cancel, trying);
     // Written only when the search found a file.
     if (!result.bytes.isEmpty())
-        result.saved = writeBytes(result.bytes, result.saved.size, destination);
+        result.saved = writeBytes(result.bytes, result.saved.size, destination, datedAs());
     return result;
 }
 
@@ -182,7 +185,39 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
         result.outcome = SaveResult::Outcome::Cancelled;
         return result;
     }
-    return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination);
+    return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination, datedAs());
+}
+
+// Every save is dated as its original; a pasted picture has none.
+QString ImageDocument::datedAs() const
+{
+    return isPasted() ? QString() : path;
+}
+
+QString ImageDocument::keepPasted(const QByteArray &fileBytes, const QString &suffix, const QImage &picture,
+                                  QString *failure)
+{
+    if (!pastedFolder)
+        pastedFolder = std::make_shared<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("fennick-pasted-XXXXXX")));
+    const bool asItIs = !fileBytes.isEmpty() && !suffix.isEmpty();
+    const QByteArray bytes = asItIs ? fileBytes : losslessCopy(picture);
+    if (bytes.isEmpty()) {
+        *failure = encodingProblemText();
+        return QString();
+    }
+    const QString kept = pastedFolder->filePath(
+        QStringLiteral("pasted-%1.%2").arg(++pastedCount).arg(asItIs ? suffix : QStringLiteral("png")));
+    int error = 0;
+    if (!pastedFolder->isValid() || !writeFileAtomically(kept, bytes, &error)) {
+        *failure = writeProblemText(error);
+        return QString();
+    }
+    return kept;
+}
+
+bool ImageDocument::isPasted() const
+{
+    return pastedFolder && !path.isEmpty() && QFileInfo(path).absolutePath() == QDir(pastedFolder->path()).absolutePath();
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <functional>
@@ -57,6 +58,14 @@ public:
         bool cancelled = false;
     };
     OpenResult open(const QString &path, const std::atomic<bool> *cancel = nullptr);
+
+    // A picture from the clipboard, kept as a file of its own that this document
+    // owns, so that it opens, shows and saves as any file does: fileBytes as they
+    // are, in the file type suffix names, or else picture, losslessly. Returns the
+    // file to open, or empty with the reason in failure.
+    QString keepPasted(const QByteArray &fileBytes, const QString &suffix, const QImage &picture, QString *failure);
+    // Whether the current file is a pasted picture: its saves are dated now.
+    bool isPasted() const;
 
     QString fileName() const { return path; }
     // Whether the current file was damaged when last read.
@@ -120,9 +129,13 @@ private:
     const QImage &scalingSourceFor(QSize size);
 
     void rememberDamage(bool isDamaged);
+    QString datedAs() const;
     QImage decodeForSaves() const;
 
     QString path;
+    // Where pasted pictures are kept, made at the first paste; removed with the document.
+    std::shared_ptr<QTemporaryDir> pastedFolder;
+    int pastedCount = 0;
     bool damaged = false;
     // The file as it was when it was found damaged.
     FileIdentity damagedFile;

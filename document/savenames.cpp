@@ -15,6 +15,14 @@ QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat
                                    .arg(outputFormatSuffixes(format).first()));
 }
 
+QString proposedPastedPath(const QString &folder, QSize savedSize, OutputFormat format)
+{
+    return QDir(folder).filePath(QStringLiteral("pasted-%1x%2.%3")
+                                     .arg(savedSize.width())
+                                     .arg(savedSize.height())
+                                     .arg(outputFormatSuffixes(format).first()));
+}
+
 QString nameForFormatInstead(const QString &path, OutputFormat format)
 {
     const QFileInfo info(path);

@@ -2,6 +2,7 @@
 #ifndef FENNICK_SAVENAMES_H
 #define FENNICK_SAVENAMES_H
 
+#include <QSize>
 #include <QString>
 
 #include "outputformat.h"
@@ -9,6 +10,10 @@
 // Where Save Under Size proposes to write: "<source base name>-under-<N>KB.jpg" in
 // the source's folder, or with the usual extension of another format.
 QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat format = OutputFormat::Jpeg);
+
+// Where the saves of a pasted picture propose to write: "pasted-<W>x<H>.jpg" in
+// folder, or with the usual extension of another format.
+QString proposedPastedPath(const QString &folder, QSize savedSize, OutputFormat format = OutputFormat::Jpeg);
 
 // The name with format's usual extension when path's extension names another image
 // type (".png", ".webp", ".gif", ".tif", ".heic", ".avif", ".bmp", ".jpg", ...), whose

@@ -64,12 +64,12 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
     return encoded;
 }
 
-SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination)
+SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination, const QString &datedAs)
 {
     SaveResult result;
     result.size = size;
     int error = 0;
-    if (!writeFileAtomically(destination, bytes, &error)) {
+    if (!writeFileAtomically(destination, bytes, &error, datedAs)) {
         result.failure = writeProblemText(error);
         return result;
     }

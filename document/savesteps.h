@@ -51,7 +51,8 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
                           SaveResult *result, const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {});
 
 // Writes the encoded bytes of a picture of size to destination, replacing it only
-// once they are all written.
-SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination);
+// once they are all written, dated as the file datedAs names (as now when empty).
+SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination,
+                      const QString &datedAs = QString());
 
 #endif

@@ -1,5 +1,7 @@
 #include "atomicwrite.h"
 
+#include "enginemessages.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <QMutex>
@@ -77,6 +80,22 @@ bool writeAll(int descriptor, const QByteArray &data)
     return true;
 }
 
+// Gives the open file the modification time of the file datedAs names. A date that
+// cannot be given leaves the file dated now: the picture is what matters.
+void takeDate(int descriptor, const QString &datedAs)
+{
+    if (datedAs.isEmpty())
+        return;
+    struct stat original;
+    if (::stat(QFile::encodeName(datedAs).constData(), &original) != 0) {
+        qCWarning(lcImageFiles) << "Cannot read the date of" << datedAs << ::strerror(errno);
+        return;
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
+    if (::futimens(descriptor, times) != 0)
+        qCWarning(lcImageFiles) << "Cannot date the file written as" << datedAs << ::strerror(errno);
+}
+
 // The file a path names, through any symbolic links, even a dangling one: the
 // file replaced is the one the user sees under that name.
 QString linkedFile(const QString &path)
@@ -89,7 +108,7 @@ QString linkedFile(const QString &path)
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, int *error)
+bool writeFileAtomically(const QString &path, const QByteArray &data, int *error, const QString &datedAs)
 {
     if (path.isEmpty() || data.isEmpty())
         return failedWith(error, 0);
@@ -111,6 +130,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int *error
     bool complete = (!replacing || ::fchmod(descriptor, existing.st_mode & 07777) == 0) && writeAll(descriptor, data)
                     && ::fdatasync(descriptor) == 0;
     int failure = complete ? 0 : errno;
+    if (complete)
+        takeDate(descriptor, datedAs);
     if (::close(descriptor) != 0 && complete) {
         complete = false;
         failure = errno;
@@ -143,7 +164,8 @@ static NewFileResult renameIfFree(const QByteArray &from, const QByteArray &to)
     return ::rename(from.constData(), to.constData()) == 0 ? NewFileResult::Written : NewFileResult::Failed;
 }
 
-NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error)
+NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error,
+                                     const QString &datedAs)
 {
     if (error)
         *error = 0;
@@ -151,14 +173,14 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
         return NewFileResult::Failed;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return NewFileResult::Exists;
-    WaitingFile file(QFileInfo(path).absolutePath(), data);
+    WaitingFile file(QFileInfo(path).absolutePath(), data, datedAs);
     const NewFileResult result = file.isWritten() ? file.nameAsNew(path) : NewFileResult::Failed;
     if (result == NewFileResult::Failed)
         failedWith(error, file.error());
     return result;
 }
 
-WaitingFile::WaitingFile(const QString &folder, const QByteArray &data)
+WaitingFile::WaitingFile(const QString &folder, const QByteArray &data, const QString &datedAs)
 {
     if (data.isEmpty())
         return;
@@ -170,6 +192,8 @@ WaitingFile::WaitingFile(const QString &folder, const QByteArray &data)
     }
     written = writeAll(descriptor, data);
     failure = written ? 0 : errno;
+    if (written)
+        takeDate(descriptor, datedAs);
     if (::close(descriptor) != 0 && written) {
         written = false;
         failure = errno;

@@ -5,17 +5,23 @@
 #include <QByteArray>
 #include <QString>
 
+// Every write dates the file it writes as the file datedAs was last modified, when
+// it names one, and as now otherwise: a folder of smaller photos sorts as its
+// originals did. The date is taken before the file appears under its name.
+
 // Replaces the file at path with data only once all of it is written; on failure
 // the file that was there is left as it was. Returns false on failure, with the
 // system's error number in error when given (0 when there is none).
-bool writeFileAtomically(const QString &path, const QByteArray &data, int *error = nullptr);
+bool writeFileAtomically(const QString &path, const QByteArray &data, int *error = nullptr,
+                         const QString &datedAs = QString());
 
 // Writes data to path only if no file is there, never replacing one, even one that
 // appears meanwhile: the data goes to a temporary file first, which is then renamed
 // into place only while the name is free. Nothing is left behind on failure, and
 // error, when given, receives the system's error number of a failure.
 enum class NewFileResult { Written, Exists, Failed };
-NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error = nullptr);
+NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data, int *error = nullptr,
+                                     const QString &datedAs = QString());
 
 // A complete file of ours under a temporary name in a folder, waiting for the name
 // it is given later; removed unless it gets one. Lets many files be written at once
@@ -23,9 +29,9 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
 class WaitingFile
 {
 public:
-    // Writes data into folder, which must exist; isWritten() says whether it worked,
-    // error() why not.
-    WaitingFile(const QString &folder, const QByteArray &data);
+    // Writes data into folder, which must exist, dated as datedAs (see above);
+    // isWritten() says whether it worked, error() why not.
+    WaitingFile(const QString &folder, const QByteArray &data, const QString &datedAs = QString());
     ~WaitingFile();
     WaitingFile(const WaitingFile &) = delete;
     WaitingFile &operator=(const WaitingFile &) = delete;

@@ -1,5 +1,7 @@
 #include "encoding.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QSet>
 
 #include <chrono>
@@ -376,4 +378,21 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
         keepEncoderError(error, format, engineText);
     }
     return QByteArray();
+}
+
+QByteArray losslessCopy(const QImage &picture)
+{
+    if (picture.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // zlib's fastest level: a screenshot of 8 megapixels takes a fraction of a second.
+    writer.setQuality(90);
+    if (!writer.write(picture)) {
+        qCWarning(lcImageFiles) << "Cannot keep the pasted picture:" << writer.errorString();
+        return QByteArray();
+    }
+    return bytes;
 }

@@ -10,6 +10,7 @@
 #include "imageengine.h"
 #include "outputformat.h"
 
+class QImage;
 class ScaledPicture;
 class QSize;
 
@@ -68,5 +69,10 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
 QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
                          const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {},
                          QString *engineText = nullptr);
+
+// A picture that has no file (one pasted) as PNG bytes: lossless, with its alpha,
+// and quickly made rather than small, since only the saves read it again. Empty when
+// it cannot be encoded.
+QByteArray losslessCopy(const QImage &picture);
 
 #endif

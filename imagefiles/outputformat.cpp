@@ -61,6 +61,12 @@ bool canWriteOutputOfSize(QSize size)
     return fitsInMemory(size) && size.width() <= largestOutputSide && size.height() <= largestOutputSide;
 }
 
+QString outputFormatMimeType(OutputFormat format)
+{
+    return format == OutputFormat::Jpeg ? QStringLiteral("image/jpeg")
+                                        : QStringLiteral("image/") + outputFormatSuffixes(format).first();
+}
+
 QString outputFormatKey(OutputFormat format)
 {
     return format == OutputFormat::Jpeg ? QStringLiteral("jpeg") : outputFormatSuffixes(format).first();

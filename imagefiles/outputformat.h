@@ -17,6 +17,8 @@ QList<OutputFormat> outputFormats();
 // The file name extensions it is saved under, without the dot, the usual one first:
 // "jpg" and "jpeg", "webp", "avif", "jxl".
 QStringList outputFormatSuffixes(OutputFormat format);
+// Its MIME type, under which the clipboard carries its bytes: "image/jpeg", ...
+QString outputFormatMimeType(OutputFormat format);
 
 // Its name for people: "JPEG", "WebP", "AVIF", "JPEG XL".
 QString outputFormatName(OutputFormat format);

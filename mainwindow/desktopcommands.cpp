@@ -49,7 +49,7 @@ void nuvex::openPaths(const QStringList &paths)
 // "photo.jpg - " before the form's own title.
 void nuvex::titleStep()
 {
-    const QString name = QFileInfo(document.fileName()).fileName();
+    const QString name = document.isPasted() ? documentName() : QFileInfo(document.fileName()).fileName();
     setWindowTitle(name.isEmpty() ? formTitle : QStringLiteral("%1 - %2").arg(name, formTitle));
 }
 
@@ -57,11 +57,14 @@ void nuvex::titleStep()
 // for the next Open dialog. The empty view's hint goes.
 void nuvex::rememberOpenedFile()
 {
+    emptyViewHint->hide();
+    // A pasted picture's file is the program's own, gone once it quits.
+    if (document.isPasted())
+        return;
     const QFileInfo opened(document.fileName());
     QSettings().setValue(openFolderKey, opened.absolutePath());
     rememberRecentFiles(withRecentFile(rememberedRecentFiles(), opened.absoluteFilePath()));
     updateRecentFilesMenu();
-    emptyViewHint->hide();
 }
 
 QString nuvex::openDialogFolder() const

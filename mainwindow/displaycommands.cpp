@@ -39,7 +39,7 @@ void nuvex::openFile(const QString &path)
     pixmapStep(image);
     captionReadoutStep(image.size());
     setImageControlsEnabled(true);
-    ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + document.fileName(), 0);
+    ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + documentName(), 0);
     showDamage(opened.damaged);
     // Size to Workarea checked means fitted, also for a picture just opened; its
     // width and file size are then the fitted picture's, never the whole one's. A

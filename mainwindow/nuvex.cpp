@@ -37,6 +37,7 @@ nuvex::nuvex(QWidget *parent)
     addSaveActions();
     restoreShowFileSize();
     addViewMenu();
+    addEditMenu();
     connectControls();
     addFormatChoice();
     setImageControlsEnabled(false);
@@ -145,7 +146,8 @@ void nuvex::setImageControlsEnabled(bool enabled)
 {
     ui.action_Save->setEnabled(enabled);
     saveUnderSizeAction->setEnabled(enabled);
-    for (QAction *action : {compareAction, fitAction, backToOriginalAction, workareaAction, saveCurrentAction})
+    for (QAction *action :
+         {compareAction, copyAction, fitAction, backToOriginalAction, workareaAction, saveCurrentAction})
         action->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,

@@ -66,6 +66,8 @@ private slots:
     void showFileSize(qint64 bytes);
     void showFileSizeCounting();
     void showEstimateBusy(bool busy);
+    void copy();
+    void paste();
 
 private:
     void connectControls();
@@ -73,6 +75,9 @@ private:
     void addOptionsMenu();
     void addSaveActions();
     void addViewMenu();
+    void addEditMenu();
+    QString documentName() const;
+    QString proposedPath(QSize savedSize, OutputFormat format) const;
     void addFormatChoice();
     void fitPanelToContents();
     void fitToScreen();
@@ -148,6 +153,7 @@ private:
     QAction *backToOriginalAction = nullptr;
     QAction *workareaAction = nullptr;
     QAction *saveCurrentAction = nullptr;
+    QAction *copyAction = nullptr;
     CompareWindow *compareWindow = nullptr;
     // In the status bar while the open file is damaged.
     QLabel *damageLabel = nullptr;

@@ -45,7 +45,7 @@ void nuvex::saveCurrent()
         return;
     OutputFormat format = OutputFormat::Jpeg;
     const QSize savedSize = scaledSizeToWidth(document.sourceImage().size(), width);
-    const QString path = askSavePathAndFormat(proposedSavePath(document.fileName(), savedSize, outputFormat()), &format);
+    const QString path = askSavePathAndFormat(proposedPath(savedSize, outputFormat()), &format);
     if (path.isEmpty())
         return;
     const int quality = ui.spinBox1->value();
@@ -88,8 +88,10 @@ void nuvex::saveUnderSize()
         return;
     settings.setValue(QStringLiteral("output/underSizeKb"), *limitKb);
     OutputFormat format = OutputFormat::Jpeg;
-    const QString path =
-        askSavePathAndFormat(proposedUnderSizePath(document.fileName(), *limitKb, outputFormat()), &format);
+    const QString path = askSavePathAndFormat(
+        document.isPasted() ? proposedPath(scaledSizeToWidth(document.sourceImage().size(), width), outputFormat())
+                            : proposedUnderSizePath(document.fileName(), *limitKb, outputFormat()),
+        &format);
     if (path.isEmpty())
         return;
     const UnderSizeResult budget = work.run(
@@ -103,7 +105,7 @@ void nuvex::saveUnderSize()
     if (budget.saved.outcome == SaveResult::Outcome::DoesNotFit) {
         ui.statusbar->showMessage(tr("Not saved:") + QStringLiteral(" ") + path, 0);
         dialogs->information(this, tr("Fennick"),
-                             tr("Cannot fit %1 under %2 KB.").arg(document.fileName()).arg(*limitKb));
+                             tr("Cannot fit %1 under %2 KB.").arg(documentName()).arg(*limitKb));
         return;
     }
     if (reportedSaveFailure(budget.saved, path))
@@ -144,7 +146,7 @@ QString nuvex::confirmedSavePath(const QString &path, OutputFormat format)
 QString nuvex::askSavePath(QSize savedSize)
 {
     const QString path = dialogs->saveFileName(this, tr("Save the file as..."),
-                                               proposedSavePath(document.fileName(), savedSize),
+                                               proposedPath(savedSize, OutputFormat::Jpeg),
                                                formatFilter(OutputFormat::Jpeg) + QStringLiteral(";;") + allFilesFilter());
     return confirmedSavePath(path, OutputFormat::Jpeg);
 }
@@ -160,7 +162,7 @@ bool nuvex::refusedBeforeAsking(int width)
     const QString reason = document.reasonNotToSave();
     if (reason.isEmpty())
         return false;
-    dialogs->information(this, tr("Fennick"), tr("Cannot save %1: %2.").arg(document.fileName(), reason));
+    dialogs->information(this, tr("Fennick"), tr("Cannot save %1: %2.").arg(documentName(), reason));
     return true;
 }
 

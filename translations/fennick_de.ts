@@ -47,6 +47,10 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
 &apos;Dateiformat&apos; wählt das Format der gespeicherten Datei.
 &apos;Dateigröße zeigen&apos; zeigt die Größe der Datei, die &apos;Aktuelle Größe speichern...&apos; jetzt schreiben würde.</translation>
     </message>
+    <message>
+        <source>Fennick %1</source>
+        <translation>Fennick %1</translation>
+    </message>
 </context>
 <context>
     <name>BatchCommand</name>
@@ -193,6 +197,10 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>files</source>
         <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Date each file written as now, not as its original was last modified.</source>
+        <translation>Jede geschriebene Datei auf jetzt datieren, nicht auf die letzte Änderung ihres Originals.</translation>
     </message>
 </context>
 <context>
@@ -749,6 +757,22 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written. The format&apos;s extension follows.</source>
         <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe. Danach folgt die Endung des Formats.</translation>
     </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>The modification date each file written takes.</source>
+        <translation>Das Änderungsdatum, das jede geschriebene Datei erhält.</translation>
+    </message>
+    <message>
+        <source>the original&apos;s</source>
+        <translation>das des Originals</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>jetzt</translation>
+    </message>
 </context>
 <context>
     <name>batchResults</name>
@@ -1013,6 +1037,50 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>Saved: %1 (%2 X %3, quality %4%5, %6)</source>
         <translation>Gespeichert: %1 (%2 X %3, Qualität %4%5, %6)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Puts the file Save Current Size would write on the clipboard.</source>
+        <translation>Legt die Datei, die „Aktuelle Größe speichern“ schreiben würde, in die Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Opens the picture on the clipboard.</source>
+        <translation>Öffnet das Bild in der Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture.</source>
+        <translation>Die Zwischenablage enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>Cannot paste the picture: %1.</source>
+        <translation>Das Bild kann nicht eingefügt werden: %1.</translation>
+    </message>
+    <message>
+        <source>Copying...</source>
+        <translation>Wird kopiert...</translation>
+    </message>
+    <message>
+        <source>Cannot copy the picture: %1.</source>
+        <translation>Das Bild kann nicht kopiert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Copied: %1 X %2, %3</source>
+        <translation>Kopiert: %1 × %2, %3</translation>
+    </message>
+    <message>
+        <source>Pasted picture</source>
+        <translation>Eingefügtes Bild</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,7 @@ void AboutTest::textsAndModality()
     QVERIFY(dialog.isModal());
     QVERIFY(!dialog.parentWidget());
     QVERIFY(!dialog.findChild<QLabel *>("label")->wordWrap());
+    QCOMPARE(dialog.findChild<QLabel *>("versionLabel")->text(), QString("Fennick " FENNICK_VERSION));
 }
 
 void AboutTest::okCloses()

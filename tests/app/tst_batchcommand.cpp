@@ -74,12 +74,15 @@ void BatchCommandTest::help()
     for (const char *option : {"--shorter <N>", "--longer <N>", "--width <N>", "--height <N>", "--percent <P>",
                                "--quality <Q>", "--under-kb <N>", "--enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
-                               "-o <DIR>", "--verbose"})
+                               "-o <DIR>", "--verbose", "--version"})
         QVERIFY2(text.contains(option), option);
     for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL"})
         QVERIFY2(text.contains(format), format);
     QVERIFY(!text.contains("JPEGs"));
     QVERIFY(!text.contains("JPEG quality"));
+    const Run version = run({"--version"});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QStringList{"fennick-batch " FENNICK_VERSION});
 }
 
 void BatchCommandTest::wrongUsageWritesNothing_data()

@@ -127,7 +127,8 @@ void BatchDialogTest::menuOpensTheDialogEmpty()
         seen << in<QComboBox>(dialog, "sizeRule")->currentText()
              << QString::number(in<QSpinBox>(dialog, "sizeValue")->value())
              << QString::number(in<QSpinBox>(dialog, "qualityBox")->value())
-             << in<QLineEdit>(dialog, "namePattern")->text() << in<QComboBox>(dialog, "onClash")->currentText();
+             << in<QLineEdit>(dialog, "namePattern")->text() << in<QComboBox>(dialog, "onClash")->currentText()
+             << in<QComboBox>(dialog, "dateChoice")->currentText();
         QVERIFY(in<QCheckBox>(dialog, "neverEnlarge")->isChecked());
         QVERIFY(in<QLabel>(dialog, "metadataNote")->text().contains("Remove All Metadata is not checked"));
         // Files dropped on the list are added to it.
@@ -139,7 +140,8 @@ void BatchDialogTest::menuOpensTheDialogEmpty()
         dialog->reject();
     });
     saveMany->trigger();
-    QCOMPARE(seen, (QStringList{"Shorter side 450 (600 X 450)", "450", "85", "{name}", "Add a number"}));
+    QCOMPARE(seen, (QStringList{"Shorter side 450 (600 X 450)", "450", "85", "{name}", "Add a number",
+                                "the original's"}));
     QVERIFY(w.dialogs.messages.isEmpty());
 }
 
@@ -152,6 +154,12 @@ void BatchDialogTest::dropSavesWithTheChoicesMade()
     QTemporaryDir folder, out;
     fixtures::jpegIn(folder, "in folder.jpg", QSize(1000, 500));
     const QString first = fixtures::jpegIn(dir, "first.jpg", QSize(800, 600));
+    {
+        // Old, so that "Date: now" shows in what is written.
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)), QFileDevice::FileModificationTime));
+    }
     const QString dropped = fixtures::jpegIn(dir, "dropped.jpg", QSize(600, 800));
     const QString added = fixtures::jpegIn(dir, "added.jpg", QSize(1200, 900));
     w.dialogs.openManyAnswers << QStringList{added, first};
@@ -170,6 +178,7 @@ void BatchDialogTest::dropSavesWithTheChoicesMade()
         in<QComboBox>(dialog, "sizeRule")->setCurrentText("Width");
         in<QSpinBox>(dialog, "sizeValue")->setValue(400);
         in<QLineEdit>(dialog, "namePattern")->setText("{name}-{width}");
+        in<QComboBox>(dialog, "dateChoice")->setCurrentText("now");
         button(dialog, QDialogButtonBox::Save)->click();
     });
     QMimeData data;
@@ -182,6 +191,7 @@ void BatchDialogTest::dropSavesWithTheChoicesMade()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{"added-400.jpg", "first-400.jpg", "in folder-400.jpg"}));
     QCOMPARE(fixtures::imageSizeOf(out.filePath("in folder-400.jpg")), QSize(400, 200));
+    QVERIFY(QFileInfo(out.filePath("first-400.jpg")).lastModified() > QDateTime::currentDateTime().addSecs(-600));
     QCOMPARE(w.labelSize(), QSize(300, 200));
 
     QDialog *results = resultsWindow();
@@ -215,11 +225,12 @@ void BatchDialogTest::dropSavesWithTheChoicesMade()
     whenDialogShown([&](QDialog *dialog) {
         remembered << in<QComboBox>(dialog, "sizeRule")->currentText()
                    << QString::number(in<QSpinBox>(dialog, "sizeValue")->value())
-                   << in<QLineEdit>(dialog, "namePattern")->text() << in<QLineEdit>(dialog, "outputFolder")->text();
+                   << in<QLineEdit>(dialog, "namePattern")->text() << in<QLineEdit>(dialog, "outputFolder")->text()
+                   << in<QComboBox>(dialog, "dateChoice")->currentText();
         dialog->reject();
     });
     w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(remembered, (QStringList{"Width", "400", "{name}-{width}", out.path()}));
+    QCOMPARE(remembered, (QStringList{"Width", "400", "{name}-{width}", out.path(), "now"}));
 }
 
 // Nothing is read when the folder cannot be written: the reason is told at once and

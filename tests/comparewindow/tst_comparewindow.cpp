@@ -81,7 +81,7 @@ void CompareWindowTest::cleanup()
                                 [](QWidget *widget) { return widget->isVisible(); }));
 }
 
-// View sits between File and Options, disabled until a picture is open.
+// View sits between Edit and Options, disabled until a picture is open.
 void CompareWindowTest::opensFromViewMenu()
 {
     WindowUnderTest w;
@@ -89,7 +89,7 @@ void CompareWindowTest::opensFromViewMenu()
     QStringList titles;
     for (QAction *menu : menus)
         titles << menu->menu()->objectName();
-    QCOMPARE(titles, (QStringList{"menu_File", "menu_View", "menu_Options", "menu_Help"}));
+    QCOMPARE(titles, (QStringList{"menu_File", "menu_Edit", "menu_View", "menu_Options", "menu_Help"}));
     auto compare = w.control<QAction>("action_Compare");
     QCOMPARE(compare->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     QVERIFY(!compare->isEnabled());

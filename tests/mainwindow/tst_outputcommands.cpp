@@ -350,8 +350,9 @@ void OutputCommandsTest::metadataOption()
     {
         WindowUnderTest first;
         const QList<QAction *> menus = first.window().menuBar()->actions();
-        QCOMPARE(menus.size(), 4);
-        QCOMPARE(menus.at(2)->text(), QString("&Options"));
+        QCOMPARE(menus.size(), 5);
+        QCOMPARE(menus.at(1)->text(), QString("&Edit"));
+        QCOMPARE(menus.at(3)->text(), QString("&Options"));
         auto option = first.control<QAction>("action_RemoveMetadata");
         QCOMPARE(option->text(), QString("Remove All &Metadata"));
         QVERIFY(option->isCheckable());

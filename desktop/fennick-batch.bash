@@ -1,0 +1,36 @@
+# bash completion for fennick-batch: its options (as its own --help lists them), the
+# values of those that take a word, and image files and folders.
+_fennick_batch()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    case $prev in
+        --format)
+            COMPREPLY=($(compgen -W 'jpeg webp avif jxl' -- "$cur"))
+            return
+            ;;
+        --on-clash)
+            COMPREPLY=($(compgen -W 'number skip replace' -- "$cur"))
+            return
+            ;;
+        -o)
+            _filedir -d
+            return
+            ;;
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --name)
+            return
+            ;;
+        --help | --version | -h | -v)
+            return
+            ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        return
+    fi
+    # The file types it reads, in either case; folders are always offered.
+    _filedir '@(jpg|jpeg|jpe|jfif|png|gif|webp|tif|tiff|heic|heif|avif|jxl|bmp|ico|cur|xpm|xbm|pbm|pgm|ppm|pnm|tga|wbmp)'
+} &&
+    complete -F _fennick_batch fennick-batch

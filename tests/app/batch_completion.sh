@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# fennick-batch's bash completion: each row is a command line typed so far and the
+# words a Tab offers for its last word.
+set -euo pipefail
+completion="$1"
+batch="$2"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/bin" "$scratch/files/album"
+ln -s "$batch" "$scratch/bin/fennick-batch"
+touch "$scratch/files/photo.jpg" "$scratch/files/SCAN.PNG" "$scratch/files/notes.txt"
+
+failures=0
+check() {
+    local typed="$1" expected="$2" offered
+    offered="$(cd "$scratch/files" && PATH="$scratch/bin:$PATH" bash --norc --noprofile -c '
+        source /usr/share/bash-completion/bash_completion
+        source "$1"
+        read -ra COMP_WORDS <<<"$2"
+        [[ $2 == *" " ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        COMP_LINE="$2"
+        COMP_POINT=${#COMP_LINE}
+        _fennick_batch fennick-batch "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd " "' _ "$completion" "$typed")"
+    if [ "$offered" != "$expected" ]; then
+        echo "FAIL: \"$typed\" offers \"$offered\", not \"$expected\""
+        failures=$((failures + 1))
+    fi
+}
+
+check "fennick-batch --on-" "--on-clash"
+check "fennick-batch --qu" "--quality"
+check "fennick-batch --date" "--date-now"
+check "fennick-batch --ver" "--verbose --version"
+check "fennick-batch --format " "avif jpeg jxl webp"
+check "fennick-batch --format j" "jpeg jxl"
+check "fennick-batch --on-clash " "number replace skip"
+check "fennick-batch --quality " ""
+check "fennick-batch -o " "album"
+check "fennick-batch --width 800 -o out " "SCAN.PNG album photo.jpg"
+check "fennick-batch p" "photo.jpg"
+[ "$failures" -eq 0 ] || exit 1
+echo "completion: 11 passed, 0 failed"
