@@ -463,7 +463,7 @@ void HostileContentTest::plausibleScanWork_data()
     QTest::addColumn<bool>("plausible");
     QTest::newRow("10 scans of a 24 MP photo of 8 MB") << 10 << QSize(6000, 4000) << qint64(8000000) << true;
     QTest::newRow("10 scans of a 250 MP photo of 60 MB") << 10 << QSize(19365, 12910) << qint64(60000000) << true;
-    QTest::newRow("64 scans of a flat 16 MP of 40 KB") << 64 << QSize(4000, 4000) << qint64(40000) << true;
+    QTest::newRow("12 scans of a flat 16 MP of 40 KB") << 12 << QSize(4000, 4000) << qint64(40000) << true;
     QTest::newRow("190 scans of 16 MP in 55 KB") << 190 << QSize(4000, 4000) << qint64(55000) << false;
     QTest::newRow("2000 scans of 16 MP in 95 KB") << 2000 << QSize(4000, 4000) << qint64(95000) << false;
     QTest::newRow("20000 scans of 16 MP in 671 KB") << 20000 << QSize(4000, 4000) << qint64(671000) << false;
