@@ -15,6 +15,12 @@ bool declaresPlausibleSize(QSize size, qint64 fileBytes)
     return pixels <= pixelsAlwaysAllowed || pixels <= fileBytes * largestPixelsPerByte;
 }
 
+bool asksPlausibleScanWork(int scans, QSize size, qint64 fileBytes)
+{
+    const qint64 work = qint64(scans) * size.width() * size.height();
+    return work <= jpegScanPixelsAlwaysAllowed + fileBytes * jpegScanPixelsPerByte;
+}
+
 const QList<ReadableType> &readableTypes()
 {
     const auto engine = [](const char *loader, QStringList suffixes, QStringList mimeTypes) {

@@ -21,10 +21,13 @@ constexpr int bytesPerPixel = 4;
 // megapixels is a decompression bomb.
 constexpr qint64 pixelsAlwaysAllowed = 16 * 1000 * 1000;
 constexpr qint64 largestPixelsPerByte = 1000;
-// The most decoding a progressive JPEG may ask: its scans times its pixels. Each
-// scan is a pass over the whole picture; photos have about ten, and 4000 x 4000
-// pixels in 250 scans decode in about half a second.
-constexpr qint64 largestJpegScanPixels = qint64(4000) * 1000 * 1000;
+// The decoding a progressive JPEG may ask, its scans times its pixels: each scan
+// is a pass over the whole picture. Photos have about ten; a file of a few hundred
+// kilobytes can ask thousands. This much whatever the file's size (on two loaded
+// cores, 190 scans of 16 megapixels, 3 * 10^9, took 3 s), and jpegScanPixelsPerByte
+// more for each byte: a file of 1 MB costs no more than about 2 s.
+constexpr qint64 jpegScanPixelsAlwaysAllowed = qint64(800) * 1000 * 1000;
+constexpr qint64 jpegScanPixelsPerByte = 500;
 // The most a read may cost, the decoded picture and the decoder's own buffers together.
 constexpr qint64 largestReadBytes = qint64(2560) * 1024 * 1024;
 
@@ -32,6 +35,8 @@ constexpr qint64 largestReadBytes = qint64(2560) * 1024 * 1024;
 bool fitsInMemory(QSize size);
 // Whether a file of fileBytes may declare a picture of size (see largestPixelsPerByte).
 bool declaresPlausibleSize(QSize size, qint64 fileBytes);
+// Whether a JPEG of fileBytes may ask scans passes over a picture of size.
+bool asksPlausibleScanWork(int scans, QSize size, qint64 fileBytes);
 
 // The reader that takes a type of file.
 enum class Reader { Engine, Qt };

@@ -200,7 +200,7 @@ void ImageFile::refuseForScans(QSize size)
     QByteArray bytes(qsizetype(fileBytes), '\0');
     bytes.resize(qMax<qsizetype>(0, ::pread(descriptor, bytes.data(), size_t(bytes.size()), 0)));
     const int scans = jpegScanCount(bytes);
-    if (qint64(scans) * size.width() * size.height() > largestJpegScanPixels)
+    if (!asksPlausibleScanWork(scans, size, fileBytes))
         refuse(QCoreApplication::translate("ImageFile", "it holds %1 scans of its picture, far more than a photo needs")
                    .arg(scans));
 }

@@ -53,6 +53,8 @@ private slots:
     void hostileContainers();
     void plausibleSizes_data();
     void plausibleSizes();
+    void plausibleScanWork_data();
+    void plausibleScanWork();
     void heifExifSurvivesTheSave_data();
     void heifExifSurvivesTheSave();
     void jpegXlSourceKeepsItsExif();
@@ -389,8 +391,8 @@ void HostileContentTest::hostileContainers_data()
     const QByteArray scans = jpegWithManyScans(QSize(4000, 4000), 1);
     QTest::newRow("progressive JPEG, 4000 x 4000 in 380 scans")
         << "scans.jpg" << scans << QString("it holds 380 scans of its picture, far more than a photo needs") << QSize();
-    QTest::newRow("progressive JPEG, 2000 x 1500 in 380 scans")
-        << "fewer-pixels.jpg" << jpegWithManyScans(QSize(2000, 1500), 1) << QString() << QSize(2000, 1500);
+    QTest::newRow("progressive JPEG, 1000 x 750 in 380 scans")
+        << "fewer-pixels.jpg" << jpegWithManyScans(QSize(1000, 750), 1) << QString() << QSize(1000, 750);
 }
 
 // Containers that hold something other than what they declare, and JPEGs that ask
@@ -451,6 +453,30 @@ void HostileContentTest::plausibleSizes()
     QFETCH(qint64, fileBytes);
     QFETCH(bool, plausible);
     QCOMPARE(declaresPlausibleSize(size, fileBytes), plausible);
+}
+
+void HostileContentTest::plausibleScanWork_data()
+{
+    QTest::addColumn<int>("scans");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qint64>("fileBytes");
+    QTest::addColumn<bool>("plausible");
+    QTest::newRow("10 scans of a 24 MP photo of 8 MB") << 10 << QSize(6000, 4000) << qint64(8000000) << true;
+    QTest::newRow("10 scans of a 250 MP photo of 60 MB") << 10 << QSize(19365, 12910) << qint64(60000000) << true;
+    QTest::newRow("12 scans of a flat 16 MP of 40 KB") << 12 << QSize(4000, 4000) << qint64(40000) << true;
+    QTest::newRow("190 scans of 16 MP in 55 KB") << 190 << QSize(4000, 4000) << qint64(55000) << false;
+    QTest::newRow("2000 scans of 16 MP in 95 KB") << 2000 << QSize(4000, 4000) << qint64(95000) << false;
+    QTest::newRow("20000 scans of 16 MP in 671 KB") << 20000 << QSize(4000, 4000) << qint64(671000) << false;
+    QTest::newRow("1000 scans of 4 MP in 1 MB") << 1000 << QSize(2000, 2000) << qint64(1000000) << false;
+}
+
+void HostileContentTest::plausibleScanWork()
+{
+    QFETCH(int, scans);
+    QFETCH(QSize, size);
+    QFETCH(qint64, fileBytes);
+    QFETCH(bool, plausible);
+    QCOMPARE(asksPlausibleScanWork(scans, size, fileBytes), plausible);
 }
 
 void HostileContentTest::heifExifSurvivesTheSave_data()
