@@ -14,6 +14,7 @@ class LongCommandsTest : public QObject
 private slots:
     void initTestCase();
     void inputDuringWorkIsDropped();
+    void cancelInTheSearchWritesNothing_data();
     void cancelInTheSearchWritesNothing();
 
 private:
@@ -59,10 +60,19 @@ void LongCommandsTest::inputDuringWorkIsDropped()
     w.expectNothingReplayed(width, saved);
 }
 
+// Cancel's button, and Esc where the focus is.
+void LongCommandsTest::cancelInTheSearchWritesNothing_data()
+{
+    QTest::addColumn<QString>("cancelBy");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Esc on the progress dialog") << "Esc";
+}
+
 // A 24-megapixel search at 1 KB takes seconds: the dialog shows what it tries,
-// and Cancel leaves no file.
+// and Cancel or Esc leaves no file.
 void LongCommandsTest::cancelInTheSearchWritesNothing()
 {
+    QFETCH(QString, cancelBy);
     const QString source = fixtures::noisyJpegIn(dir, "cancel.jpg", QSize(6000, 4000));
     WindowUnderTest w;
     w.open(source);
@@ -80,7 +90,10 @@ void LongCommandsTest::cancelInTheSearchWritesNothing()
         tried = progress->labelText();
         QCOMPARE(progress->windowModality(), Qt::WindowModal);
         poll.stop();
-        progress->findChild<QPushButton *>()->click();
+        if (cancelBy == "Cancel")
+            progress->findChild<QPushButton *>()->click();
+        else
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : progress, Qt::Key_Escape);
     });
     poll.start(20);
     w.control<QAction>("action_SaveUnderSize")->trigger();
