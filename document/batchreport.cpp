@@ -66,6 +66,8 @@ QString batchSavingText(const BatchFileResult &file)
 {
     if (!file.saved())
         return file.reason;
+    if (file.copiedOriginal)
+        return Text::tr("the original, copied: the new file was not smaller");
     return Text::tr("%1%").arg(percentSmaller(file.sourceBytes, file.outputBytes));
 }
 
@@ -74,6 +76,10 @@ QString batchFileLine(const BatchFileResult &file)
     const QString source = QDir::toNativeSeparators(file.source);
     if (!file.saved())
         return Text::tr("%1: not saved: %2").arg(source, file.reason);
+    if (file.copiedOriginal) {
+        return Text::tr("%1 -> %2: the original, copied: the new file was not smaller")
+            .arg(source, QDir::toNativeSeparators(file.output));
+    }
     return Text::tr("%1 (%2, %3) -> %4 (%5, %6): %7 smaller")
         .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
              QDir::toNativeSeparators(file.output), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
@@ -17,9 +18,10 @@
 
 #include "atomicwrite.h"
 #include "failurereasons.h"
-#include "formatpolicy.h"
 #include "filesaves.h"
+#include "formatpolicy.h"
 #include "imageengine.h"
+#include "losslesssave.h"
 #include "scaling.h"
 
 namespace {
@@ -116,6 +118,23 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
     return bytes;
 }
 
+// One file's pixels coded again at its own size, and the format they are in.
+QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
+                        OutputFormat *format)
+{
+    const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl);
+    *format = made.format;
+    result->sourceSize = made.result.size;
+    result->outputSize = made.result.size;
+    if (made.bytes.isEmpty()) {
+        result->detail = made.result.detail;
+        const bool unreadable = made.result.outcome == SaveResult::Outcome::SourceUnreadable;
+        result->outcome = unreadable ? BatchFileResult::Outcome::Unreadable : BatchFileResult::Outcome::WriteFailed;
+        result->reason = unreadable ? Text::tr("could not be read: %1").arg(made.result.failure) : made.result.failure;
+    }
+    return made.bytes;
+}
+
 // Where the outputs go, and the files no output may replace: every source, and
 // every file this batch has written.
 class OutputPlaces
@@ -129,8 +148,9 @@ public:
                 untouchable.insert(name);
     }
 
-    // Writes bytes under the name the options give, or says why not, in result.
-    void place(const BatchSource &source, const QByteArray &bytes, BatchFileResult *result)
+    // Writes bytes under the name the options give, with suffix ("jpg"), or says why
+    // not, in result.
+    void place(const BatchSource &source, const QByteArray &bytes, const QString &suffix, BatchFileResult *result)
     {
         const QString folder = options.keepSubfolders && !source.subfolder.isEmpty()
                                    ? QDir(options.outputFolder).filePath(source.subfolder)
@@ -143,7 +163,7 @@ public:
         const QString base = QDir(folder).filePath(outputBaseName(options.namePattern, source.path, result->outputSize));
         const QMutexLocker locker(&lock);
         int error = 0;
-        const Placed placed = write(base, bytes, &error);
+        const Placed placed = write(base, bytes, suffix.isEmpty() ? suffix : QLatin1Char('.') + suffix, &error);
         switch (placed.result) {
         case NewFileResult::Written:
             for (const QString &name : namesOf(placed.path))
@@ -171,9 +191,8 @@ private:
     };
 
     // Exists only under OnClash::Skip; every other choice finds a name.
-    Placed write(const QString &base, const QByteArray &bytes, int *error)
+    Placed write(const QString &base, const QByteArray &bytes, const QString &suffix, int *error)
     {
-        const QString suffix = QLatin1Char('.') + outputFormatSuffixes(options.format).first();
         const QString path = base + suffix;
         if (options.onClash == OnClash::Replace && !isUntouchable(path))
             return {writeFileAtomically(path, bytes, error) ? NewFileResult::Written : NewFileResult::Failed, path};
@@ -201,6 +220,32 @@ private:
     QMutex lock;
     QSet<QString> untouchable;
 };
+
+// Writes the new file, or, when it is no smaller than its original, what ifLarger
+// asks for instead, and says which in result.
+void placeNoLarger(OutputPlaces &places, const BatchSource &source, const QByteArray &bytes, OutputFormat format,
+                   IfLarger ifLarger, BatchFileResult *result)
+{
+    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway) {
+        places.place(source, bytes, outputFormatSuffixes(format).first(), result);
+        return;
+    }
+    if (ifLarger == IfLarger::Skip) {
+        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
+        result->reason = Text::tr("skipped: the new file was not smaller");
+        return;
+    }
+    QFile original(source.path);
+    const QByteArray originalBytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+    if (originalBytes.size() != result->sourceBytes) {
+        result->outcome = BatchFileResult::Outcome::WriteFailed;
+        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        return;
+    }
+    result->outputSize = result->sourceSize;
+    places.place(source, originalBytes, QFileInfo(source.path).suffix(), result);
+    result->copiedOriginal = result->saved();
+}
 
 } // namespace
 
@@ -249,6 +294,8 @@ QString batchOptionsProblem(const BatchOptions &options)
         return Text::tr("the quality must be from 0 to 100");
     if (options.underKb < 0)
         return Text::tr("the size in KB must be at least 1");
+    if (options.underKb > 0 && outputFormatEntry(options.format).lossless)
+        return Text::tr("a lossless format has no quality to fit a size in KB");
     if (options.namePattern.isEmpty())
         return Text::tr("the name pattern is empty");
     if (options.namePattern.contains(QLatin1Char('/')) || options.namePattern.contains(QLatin1Char('\\')))
@@ -360,9 +407,11 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             if (progress.started)
                 progress.started(source.path);
             file.reason.clear();
-            const QByteArray bytes = encodedFile(source.path, options, &file);
+            OutputFormat format = options.format;
+            const QByteArray bytes = options.lossless ? losslessFile(source.path, options, &file, &format)
+                                                      : encodedFile(source.path, options, &file);
             if (!bytes.isEmpty())
-                places.place(source, bytes, &file);
+                placeNoLarger(places, source, bytes, format, options.ifLarger, &file);
             if (progress.finished)
                 progress.finished(file);
         });

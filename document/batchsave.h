@@ -17,6 +17,10 @@
 enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize };
 // What a batch does when an output's name is taken.
 enum class OnClash { AddNumber, Skip, Replace };
+// What a batch does when a new file would be no smaller than its original: write a
+// copy of the original instead (its own bytes and extension, under the name the
+// pattern gives), write nothing, or write the new file anyway.
+enum class IfLarger { CopyOriginal, Skip, SaveAnyway };
 
 struct BatchOptions
 {
@@ -36,6 +40,10 @@ struct BatchOptions
     OnClash onClash = OnClash::AddNumber;
     MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
     QString outputFolder;
+    // Each picture's own pixels at its own size, coded again (losslessBytes): the size
+    // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
+    bool lossless = false;
+    IfLarger ifLarger = IfLarger::CopyOriginal;
 };
 
 // One file to save, and, for one found in a folder that was added, the path of its
@@ -65,7 +73,7 @@ QSize batchTargetSize(QSize upright, const BatchOptions &options);
 // What became of one file.
 struct BatchFileResult
 {
-    enum class Outcome { Saved, SkippedAsTaken, Unreadable, DoesNotFit, WriteFailed, Cancelled };
+    enum class Outcome { Saved, SkippedAsTaken, SkippedAsLarger, Unreadable, DoesNotFit, WriteFailed, Cancelled };
     Outcome outcome = Outcome::Cancelled;
     QString source;
     qint64 sourceBytes = 0;
@@ -76,6 +84,8 @@ struct BatchFileResult
     int quality = 0;
     QString reason; // why it was not saved, in plain words
     QString detail; // the image engine's own words, when they tell more
+    // The new file was no smaller: output is a copy of the source.
+    bool copiedOriginal = false;
 
     bool saved() const { return outcome == Outcome::Saved; }
 };

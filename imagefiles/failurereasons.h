@@ -40,5 +40,7 @@ QString writeProblemText(int errorNumber);
 QString tooLargeForJpegText();
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
+// A lossless save of a file that is neither a JPEG nor a PNG.
+QString losslessOnlyJpegAndPngText();
 
 #endif

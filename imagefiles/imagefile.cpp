@@ -351,7 +351,7 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
                 return result;
             scaled = resizedExactly(fromQImage(whole), target);
         }
-        scaled = flattenedOntoWhite(inSrgb(scaled, true));
+        scaled = inSrgb(scaled, true);
         if (scaled.width() != target.width() || scaled.height() != target.height())
             scaled = resizedExactly(scaled, target);
         stopWhenCancelled(scaled);
@@ -389,21 +389,26 @@ ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)
     if (!isReadable() || whole.size() != upright)
         return result;
     try {
-        VImage picture = flattenedOntoWhite(wrappedPixels(whole));
+        VImage picture = wrappedPixels(whole);
         if (throughEngine) {
             const VImage header = VImage::new_from_source(sourceFromStart(descriptor), "");
             // Grey stays grey, as a smaller JPEG, as readScaled keeps it.
             const VipsInterpretation kind = header.interpretation();
             const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
-            picture = grey ? picture.extract_band(0).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W))
-                           : picture.copy();
+            if (grey) {
+                std::vector<VImage> bands = {picture.extract_band(0)};
+                if (whole.hasAlphaChannel())
+                    bands.push_back(picture.extract_band(3));
+                picture = VImage::bandjoin(bands);
+            }
+            picture = picture.copy(VImage::option()->set("interpretation", grey ? VIPS_INTERPRETATION_B_W
+                                                                                : VIPS_INTERPRETATION_sRGB));
             copyMetadata(header, picture);
             // While header, and with it the loader, still lives.
             ownMetadataBlocks(picture);
         }
         result.picture = std::make_shared<const VImage>(picture);
-        if (!whole.hasAlphaChannel())
-            result.sameAsDecode = whole;
+        result.sameAsDecode = whole;
     } catch (const vips::VError &error) {
         keepEngineError(error);
     }

@@ -2,6 +2,7 @@
 // runs, and the save dialog that offers the formats and may change the choice.
 #include "nuvex.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include "readouts.h"
@@ -11,9 +12,16 @@ static const char outputFormatKeyName[] = "output/format";
 // The box lists the formats in the order outputFormats() gives them.
 void nuvex::addFormatChoice()
 {
+    for (OutputFormat format : outputFormats())
+        ui.comboBoxFormat->addItem(outputFormatName(format));
     const QString remembered = QSettings().value(outputFormatKeyName).toString();
-    ui.comboBoxFormat->setCurrentIndex(int(outputFormatFromKey(remembered).value_or(OutputFormat::Jpeg)));
+    chooseOutputFormat(outputFormatFromKey(remembered).value_or(OutputFormat::Jpeg));
     connect(ui.comboBoxFormat, &QComboBox::currentIndexChanged, this, &nuvex::outputFormatChanged);
+}
+
+void nuvex::chooseOutputFormat(OutputFormat format)
+{
+    ui.comboBoxFormat->setCurrentIndex(int(outputFormats().indexOf(format)));
 }
 
 OutputFormat nuvex::outputFormat() const
@@ -40,7 +48,7 @@ QString nuvex::askSavePathAndFormat(const QString &proposed, OutputFormat *forma
         QStringList patterns;
         for (const QString &suffix : outputFormatSuffixes(each))
             patterns << QStringLiteral("*.") + suffix;
-        filters << QStringLiteral("%1 (%2)").arg(ui.comboBoxFormat->itemText(int(each)), patterns.join(u' '));
+        filters << QStringLiteral("%1 (%2)").arg(outputFormatName(each), patterns.join(u' '));
     }
     QString selectedFilter = filters.first();
     const QString path = dialogs->saveFileName(this, tr("Save the file as..."), proposed,
@@ -48,7 +56,15 @@ QString nuvex::askSavePathAndFormat(const QString &proposed, OutputFormat *forma
     if (path.isEmpty())
         return path;
     const qsizetype filterIndex = filters.indexOf(selectedFilter);
-    *format = outputFormatForFileName(path).value_or(filterIndex >= 0 ? offered.at(filterIndex) : chosen);
-    ui.comboBoxFormat->setCurrentIndex(int(*format));
+    const OutputFormat filtered = filterIndex >= 0 ? offered.at(filterIndex) : chosen;
+    // Two formats share ".png": the one chosen keeps a name that fits it.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (outputFormatSuffixes(filtered).contains(suffix) || outputFormatForFileName(path) == std::nullopt)
+        *format = filtered;
+    else if (outputFormatSuffixes(chosen).contains(suffix))
+        *format = chosen;
+    else
+        *format = *outputFormatForFileName(path);
+    chooseOutputFormat(*format);
     return confirmedSavePath(path, *format);
 }

@@ -26,10 +26,10 @@ ensure_packages() {
 # libqt6svg6 draws the window icon; libexif-dev rebuilds the EXIF block of JPEG XL files.
 # qt6-tools-dev and qt6-l10n-tools build the translations,
 # qt6-translations-l10n holds Qt's own (its dialogs' buttons).
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev libjpeg62-turbo-dev libjxl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # mate-backgrounds: real photos; icc-profiles-free: a wide-gamut colour profile; zlib1g-dev
-# compresses the hostile-file tests' SVGZ.
-test_packages=(xvfb xdotool x11-utils desktop-file-utils appstream mate-backgrounds icc-profiles-free zlib1g-dev)
+# compresses the hostile-file tests' SVGZ; libjxl-tools' djxl rebuilds JPEGs from JPEG XL.
+test_packages=(xvfb xdotool x11-utils desktop-file-utils appstream mate-backgrounds icc-profiles-free zlib1g-dev libjxl-tools)
 
 configure_and_build() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
