@@ -221,12 +221,15 @@ private:
     QSet<QString> untouchable;
 };
 
-// Writes the new file, or, when it is no smaller than its original, what ifLarger
-// asks for instead, and says which in result.
+// Writes the new file, or, when it is no smaller than its original and not enlarged,
+// what ifLarger asks for instead, and says which in result.
 void placeNoLarger(OutputPlaces &places, const BatchSource &source, const QByteArray &bytes, OutputFormat format,
                    IfLarger ifLarger, BatchFileResult *result)
 {
-    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway) {
+    // A picture made larger than its original is asked for at that size, bytes and all.
+    const bool enlarged =
+        result->outputSize.width() > result->sourceSize.width() || result->outputSize.height() > result->sourceSize.height();
+    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged) {
         places.place(source, bytes, outputFormatSuffixes(format).first(), result);
         return;
     }

@@ -19,7 +19,8 @@ enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize 
 enum class OnClash { AddNumber, Skip, Replace };
 // What a batch does when a new file would be no smaller than its original: write a
 // copy of the original instead (its own bytes and extension, under the name the
-// pattern gives), write nothing, or write the new file anyway.
+// pattern gives), write nothing, or write the new file anyway. A picture enlarged by
+// the size rule is written as asked.
 enum class IfLarger { CopyOriginal, Skip, SaveAnyway };
 
 struct BatchOptions

@@ -14,6 +14,9 @@ void nuvex::addFormatChoice()
 {
     for (OutputFormat format : outputFormats())
         ui.comboBoxFormat->addItem(outputFormatName(format));
+    // The panel keeps the width of its other controls: a long name shows whole in the list.
+    ui.comboBoxFormat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui.comboBoxFormat->setMinimumContentsLength(int(outputFormatName(OutputFormat::JpegXl).size()));
     const QString remembered = QSettings().value(outputFormatKeyName).toString();
     chooseOutputFormat(outputFormatFromKey(remembered).value_or(OutputFormat::Jpeg));
     connect(ui.comboBoxFormat, &QComboBox::currentIndexChanged, this, &nuvex::outputFormatChanged);

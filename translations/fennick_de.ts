@@ -162,6 +162,14 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>%1 (%2, %3) -&gt; %4 (%5, %6): %7 smaller</source>
         <translation>%1 (%2, %3) -&gt; %4 (%5, %6): %7 kleiner</translation>
     </message>
+    <message>
+        <source>the original, copied: the new file was not smaller</source>
+        <translation>das Original, kopiert: die neue Datei war nicht kleiner</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2: the original, copied: the new file was not smaller</source>
+        <translation>%1 -&gt; %2: das Original, kopiert: die neue Datei war nicht kleiner</translation>
+    </message>
 </context>
 <context>
     <name>BatchResults</name>
@@ -240,6 +248,18 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>cancelled</source>
         <translation>abgebrochen</translation>
     </message>
+    <message>
+        <source>skipped: the new file was not smaller</source>
+        <translation>übersprungen: die neue Datei war nicht kleiner</translation>
+    </message>
+    <message>
+        <source>could not be copied: %1</source>
+        <translation>konnte nicht kopiert werden: %1</translation>
+    </message>
+    <message>
+        <source>a lossless format has no quality to fit a size in KB</source>
+        <translation>ein verlustfreies Format hat keine Qualität, die sich einer Größe in KB anpassen ließe</translation>
+    </message>
 </context>
 <context>
     <name>CommandProgress</name>
@@ -283,6 +303,33 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>it is a drawing, not a photo</source>
         <translation>die Datei ist eine Zeichnung, kein Foto</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFormat</name>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>WebP</source>
+        <translation>WebP</translation>
+    </message>
+    <message>
+        <source>AVIF</source>
+        <translation>AVIF</translation>
+    </message>
+    <message>
+        <source>JPEG XL</source>
+        <translation>JPEG XL</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>PNG, reduced colours</source>
+        <translation>PNG, reduzierte Farben</translation>
     </message>
 </context>
 <context>
@@ -379,22 +426,6 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <translation>Dateiformat:</translation>
     </message>
     <message>
-        <source>JPEG</source>
-        <translation>JPEG</translation>
-    </message>
-    <message>
-        <source>WebP</source>
-        <translation>WebP</translation>
-    </message>
-    <message>
-        <source>AVIF</source>
-        <translation>AVIF</translation>
-    </message>
-    <message>
-        <source>JPEG XL</source>
-        <translation>JPEG XL</translation>
-    </message>
-    <message>
         <source>Names</source>
         <translation>Namen</translation>
     </message>
@@ -433,6 +464,22 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>Replace</source>
         <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message>
+        <source>When the new file is not smaller:</source>
+        <translation>Wenn die neue Datei nicht kleiner ist:</translation>
+    </message>
+    <message>
+        <source>Copy the original</source>
+        <translation>Original kopieren</translation>
+    </message>
+    <message>
+        <source>Save it anyway</source>
+        <translation>Trotzdem speichern</translation>
     </message>
 </context>
 <context>
@@ -675,6 +722,18 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
         <source>&amp;Compare with Original</source>
         <translation>Mit Original &amp;vergleichen</translation>
     </message>
+    <message>
+        <source>Save &amp;Losslessly...</source>
+        <translation>&amp;Verlustfrei speichern...</translation>
+    </message>
+    <message>
+        <source>The new file would take %1, more than the original&apos;s %2. Save it anyway?</source>
+        <translation>Die neue Datei würde %1 belegen, mehr als die %2 des Originals. Trotzdem speichern?</translation>
+    </message>
+    <message>
+        <source>(at the picture&apos;s own width, %1 pixels: a lossless save keeps the size)</source>
+        <translation>(in der eigenen Breite des Bildes, %1 Pixel: verlustfreies Speichern behält die Größe)</translation>
+    </message>
 </context>
 <context>
     <name>nuvexClass</name>
@@ -749,22 +808,6 @@ Es wandelt nur in &apos;.jpg&apos;-Bilddateien um und speichert nur solche.
     <message>
         <source>Format:</source>
         <translation>Dateiformat:</translation>
-    </message>
-    <message>
-        <source>JPEG</source>
-        <translation>JPEG</translation>
-    </message>
-    <message>
-        <source>WebP</source>
-        <translation>WebP</translation>
-    </message>
-    <message>
-        <source>AVIF</source>
-        <translation>AVIF</translation>
-    </message>
-    <message>
-        <source>JPEG XL</source>
-        <translation>JPEG XL</translation>
     </message>
 </context>
 <context>
