@@ -59,8 +59,8 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("under-kb"),
                       Text::tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
                       QStringLiteral("N")});
-    parser.addOption({QStringLiteral("format"), Text::tr("The file format: jpeg (the default), webp, avif or jxl."),
-                      QStringLiteral("jpeg|webp|avif|jxl")});
+    parser.addOption({QStringLiteral("format"), Text::tr("The file format: jpeg (the default), webp, avif, jxl or png."),
+                      QStringLiteral("jpeg|webp|avif|jxl|png")});
     parser.addOption({QStringLiteral("enlarge"), Text::tr("Enlarge a picture smaller than the size asked; without it, "
                                                           "such a picture is written at its own size.")});
     // Once needed to keep a picture's size, now the default; still taken, so that
@@ -78,6 +78,13 @@ void describeOptions(QCommandLineParser &parser)
                       Text::tr("When a name is taken: number (add \" (2)\", the default), skip, or replace. A source is "
                          "never replaced."),
                       QStringLiteral("number|skip|replace")});
+    parser.addOption({QStringLiteral("lossless"),
+                      Text::tr("Keep every pixel: JPEG and PNG files coded again at their own size, smaller; with "
+                               "--format jxl, JPEGs as JPEG XL files that rebuild them exactly.")});
+    parser.addOption({QStringLiteral("if-larger"),
+                      Text::tr("When the new file is not smaller: copy the original (the default), skip, or save it "
+                               "anyway."),
+                      QStringLiteral("copy|skip|save")});
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
     parser.addOption({QStringLiteral("date-now"),
                       Text::tr("Date each file written as now, not as its original was last modified.")});
@@ -134,8 +141,9 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
     }
     if (parser.isSet(QStringLiteral("format"))) {
         const std::optional<OutputFormat> format = outputFormatFromKey(parser.value(QStringLiteral("format")));
-        if (!format) {
-            *problem = Text::tr("--format takes jpeg, webp, avif or jxl, not \"%1\"").arg(parser.value(QStringLiteral("format")));
+        // PNG with reduced colours is asked for by --colours.
+        if (!format || format == OutputFormat::PngPalette) {
+            *problem = Text::tr("--format takes jpeg, webp, avif, jxl or png, not \"%1\"").arg(parser.value(QStringLiteral("format")));
             return std::nullopt;
         }
         options.format = *format;
@@ -155,6 +163,25 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         options.onClash = OnClash::Replace;
     else if (!clash.isEmpty() && clash != QStringLiteral("number")) {
         *problem = Text::tr("--on-clash takes number, skip or replace, not \"%1\"").arg(clash);
+        return std::nullopt;
+    }
+    options.lossless = parser.isSet(QStringLiteral("lossless"));
+    if (options.lossless && (sizeRules > 0 || parser.isSet(QStringLiteral("quality"))
+                             || parser.isSet(QStringLiteral("under-kb")))) {
+        *problem = Text::tr("--lossless keeps each picture's size and quality: give no size, --quality or --under-kb");
+        return std::nullopt;
+    }
+    if (options.lossless && parser.isSet(QStringLiteral("format")) && options.format != OutputFormat::JpegXl) {
+        *problem = Text::tr("--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl");
+        return std::nullopt;
+    }
+    const QString ifLarger = parser.value(QStringLiteral("if-larger"));
+    if (ifLarger == QStringLiteral("skip"))
+        options.ifLarger = IfLarger::Skip;
+    else if (ifLarger == QStringLiteral("save"))
+        options.ifLarger = IfLarger::SaveAnyway;
+    else if (!ifLarger.isEmpty() && ifLarger != QStringLiteral("copy")) {
+        *problem = Text::tr("--if-larger takes copy, skip or save, not \"%1\"").arg(ifLarger);
         return std::nullopt;
     }
     options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll

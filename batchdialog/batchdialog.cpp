@@ -23,6 +23,7 @@ const SizeRule listedRules[] = {SizeRule::ShorterSide, SizeRule::LongerSide, Siz
                                 SizeRule::Height,      SizeRule::Percent,    SizeRule::KeepSize};
 const OnClash listedClashes[] = {OnClash::AddNumber, OnClash::Skip, OnClash::Replace};
 const OutputPlace listedPlaces[] = {OutputPlace::OneFolder, OutputPlace::BesideEachOriginal};
+const IfLarger listedIfLarger[] = {IfLarger::CopyOriginal, IfLarger::Skip, IfLarger::SaveAnyway};
 
 constexpr int subfolderRole = Qt::UserRole + 1;
 constexpr int addedFolderRole = Qt::UserRole + 2;
@@ -77,17 +78,22 @@ void BatchDialog::restoreChoices()
     QSettings settings;
     settings.beginGroup(settingsGroup);
     const BatchOptions defaults;
+    for (OutputFormat format : outputFormats())
+        ui.formatBox->addItem(outputFormatName(format));
     ui.sizeRule->setCurrentIndex(settings.value(QStringLiteral("sizeRule"), 0).toInt());
     sizeRuleChosen(ui.sizeRule->currentIndex());
     if (ui.sizeValue->isEnabled())
         ui.sizeValue->setValue(settings.value(QStringLiteral("sizeValue"), defaults.sizeValue).toInt());
     ui.neverEnlarge->setChecked(settings.value(QStringLiteral("neverEnlarge"), defaults.neverEnlarge).toBool());
     ui.qualityBox->setValue(settings.value(QStringLiteral("quality"), defaults.quality).toInt());
-    ui.formatBox->setCurrentIndex(int(
-        outputFormatFromKey(settings.value(QStringLiteral("format")).toString()).value_or(defaults.format)));
+    ui.formatBox->setCurrentIndex(int(outputFormats().indexOf(
+        outputFormatFromKey(settings.value(QStringLiteral("format")).toString()).value_or(defaults.format))));
     ui.underKbBox->setValue(settings.value(QStringLiteral("underKb"), ui.underKbBox->value()).toInt());
     if (settings.value(QStringLiteral("underKbChosen"), false).toBool())
         ui.underKbChoice->setChecked(true);
+    if (settings.value(QStringLiteral("losslessChosen"), false).toBool())
+        ui.losslessChoice->setChecked(true);
+    ui.ifLarger->setCurrentIndex(settings.value(QStringLiteral("ifLarger"), 0).toInt());
     ui.namePattern->setText(settings.value(QStringLiteral("namePattern"), defaults.namePattern).toString());
     ui.keepSubfolders->setChecked(settings.value(QStringLiteral("keepSubfolders"), defaults.keepSubfolders).toBool());
     ui.onClash->setCurrentIndex(settings.value(QStringLiteral("onClash"), 0).toInt());
@@ -110,6 +116,8 @@ void BatchDialog::rememberChoices() const
     settings.setValue(QStringLiteral("format"), outputFormatKey(chosenFormat()));
     settings.setValue(QStringLiteral("underKb"), ui.underKbBox->value());
     settings.setValue(QStringLiteral("underKbChosen"), ui.underKbChoice->isChecked());
+    settings.setValue(QStringLiteral("losslessChosen"), ui.losslessChoice->isChecked());
+    settings.setValue(QStringLiteral("ifLarger"), ui.ifLarger->currentIndex());
     settings.setValue(QStringLiteral("namePattern"), ui.namePattern->text());
     settings.setValue(QStringLiteral("keepSubfolders"), ui.keepSubfolders->isChecked());
     settings.setValue(QStringLiteral("onClash"), ui.onClash->currentIndex());
@@ -188,6 +196,8 @@ BatchOptions BatchDialog::options() const
     chosen.namePattern = ui.namePattern->text();
     chosen.keepSubfolders = ui.keepSubfolders->isChecked();
     chosen.onClash = listedClashes[ui.onClash->currentIndex()];
+    chosen.lossless = ui.losslessChoice->isChecked();
+    chosen.ifLarger = listedIfLarger[ui.ifLarger->currentIndex()];
     chosen.metadata = metadata;
     chosen.place = listedPlaces[qBound(0, ui.outputPlace->currentIndex(), int(std::size(listedPlaces)) - 1)];
     chosen.keepDates = ui.dateChoice->currentIndex() == 0;

@@ -21,6 +21,13 @@
 //                                                    median, on how many photos fewer than JPEG's; a photo it
 //                                                    never reaches that on counts at quality 100); and the time
 //                                                    of a quality step's file size
+//   fennick-bench lossless DIR                        for the JPEGs in DIR: the bytes Save Losslessly saves,
+//                                                    whether each decoded picture is identical, and the JPEG XL
+//                                                    form's bytes and whether it rebuilds the JPEG exactly
+//   fennick-bench screenshot                          a drawn 1280 x 800 picture of text and flat colours:
+//                                                    reduced-colour PNG against JPEG at 85
+//   fennick-bench alpha                               graded alpha through WebP, AVIF, JPEG XL and PNG: the
+//                                                    largest alpha difference at any pixel
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -30,6 +37,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QTimer>
@@ -46,6 +54,8 @@
 #include "imagedocument.h"
 #include "imageengine.h"
 #include "imagefile.h"
+#include "losslessjpeg.h"
+#include "losslesssave.h"
 #include "nuvex.h"
 #include "readouts.h"
 #include "scaling.h"
@@ -63,7 +73,8 @@ int usage()
 {
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
            " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
-           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR | firsttouch IN\n";
+           " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR | firsttouch IN"
+           " | lossless DIR | screenshot | alpha\n";
     return 2;
 }
 
@@ -642,6 +653,155 @@ int formats(const QString &folder)
 
 // The file-to-file commands need no windows, and a plain application object starts
 // several times faster; they are timed as whole processes.
+// The decoder's own pixels, neither turned nor colour-converted.
+VImage undecoratedPixels(const QByteArray &bytes)
+{
+    return VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "").copy_memory();
+}
+
+bool identicalPixels(const QByteArray &a, const QByteArray &b)
+{
+    const VImage first = undecoratedPixels(a), second = undecoratedPixels(b);
+    return first.width() == second.width() && first.height() == second.height() && first.bands() == second.bands()
+           && (first == second).min() == 255.0;
+}
+
+int lossless(const QString &folder)
+{
+    QDirIterator it(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    std::sort(files.begin(), files.end());
+    int different = 0, larger = 0, notRebuilt = 0;
+    QList<double> savedShares, jxlShares;
+    for (const QString &path : std::as_const(files)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray original = file.readAll();
+        const LosslessBytes recoded = losslessBytes(path, MetadataPolicy::KeepDescriptive);
+        if (recoded.bytes.isEmpty()) {
+            out << QFileInfo(path).fileName() << ": " << recoded.result.failure << "\n";
+            continue;
+        }
+        const bool same = identicalPixels(original, recoded.bytes);
+        different += same ? 0 : 1;
+        larger += recoded.bytes.size() > original.size() ? 1 : 0;
+        const double saved = 1.0 - double(recoded.bytes.size()) / original.size();
+        savedShares << saved;
+        const QByteArray jxl = jpegXlOfJpeg(recoded.bytes);
+        const bool rebuilt = !jxl.isEmpty() && jpegFromJpegXl(jxl) == recoded.bytes;
+        notRebuilt += rebuilt ? 0 : 1;
+        const double jxlSaved = jxl.isEmpty() ? 0 : 1.0 - double(jxl.size()) / recoded.bytes.size();
+        jxlShares << jxlSaved;
+        out << QStringLiteral("%1: %2 -> %3 bytes (%4% saved), pixels %5; JPEG XL %6 bytes (%7% under the JPEG), %8\n")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(original.size())
+                   .arg(recoded.bytes.size())
+                   .arg(100 * saved, 0, 'f', 1)
+                   .arg(same ? "identical" : "DIFFERENT")
+                   .arg(jxl.size())
+                   .arg(100 * jxlSaved, 0, 'f', 1)
+                   .arg(rebuilt ? "rebuilds it" : "DOES NOT rebuild it");
+    }
+    const auto mean = [](const QList<double> &values) {
+        return values.isEmpty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+    };
+    out << QStringLiteral("%1 files: %2% saved on average (least %3%), %4 different, %5 larger; JPEG XL %6% under "
+                          "the JPEG on average (least %7%), %8 not rebuilt\n")
+               .arg(savedShares.size())
+               .arg(100 * mean(savedShares), 0, 'f', 1)
+               .arg(savedShares.isEmpty() ? 0 : 100 * *std::min_element(savedShares.begin(), savedShares.end()), 0, 'f', 1)
+               .arg(different)
+               .arg(larger)
+               .arg(100 * mean(jxlShares), 0, 'f', 1)
+               .arg(jxlShares.isEmpty() ? 0 : 100 * *std::min_element(jxlShares.begin(), jxlShares.end()), 0, 'f', 1)
+               .arg(notRebuilt);
+    return different == 0 && notRebuilt == 0 ? 0 : 1;
+}
+
+// image as a save reads it, through a PNG file.
+ScaledPicture pictureFromImage(const QImage &image)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    image.save(path, "PNG");
+    return ImageFile(path).readScaled(image.size());
+}
+
+// A user interface's picture: a title bar, side panel, buttons and lines of text,
+// antialiased, in a few flat colours.
+QImage screenshotLike()
+{
+    QImage picture(1280, 800, QImage::Format_RGB32);
+    picture.fill(QColor(246, 245, 244));
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 1280, 40, QColor(53, 132, 228));
+    painter.fillRect(0, 40, 240, 760, QColor(235, 235, 237));
+    QFont font(QStringLiteral("DejaVu Sans"), 10);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(16, 26, QStringLiteral("Fennick - holiday-photos.jpg"));
+    painter.setPen(QColor(40, 40, 40));
+    for (int row = 0; row < 20; ++row)
+        painter.drawText(20, 70 + row * 30, QStringLiteral("Folder %1 of pictures").arg(row + 1));
+    for (int line = 0; line < 36; ++line) {
+        painter.drawText(270, 70 + line * 20,
+                         QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog, 0123456789 (%2 KB)")
+                             .arg(line + 1)
+                             .arg(line * 37 % 500));
+    }
+    for (int button = 0; button < 4; ++button) {
+        painter.setBrush(QColor(220, 220, 222));
+        painter.drawRoundedRect(900 + button * 90, 750, 80, 30, 5, 5);
+        painter.drawText(915 + button * 90, 770, QStringLiteral("Button"));
+    }
+    painter.end();
+    return picture;
+}
+
+int screenshot()
+{
+    const ScaledPicture picture = pictureFromImage(screenshotLike());
+    const qint64 jpeg = encodePicture(picture, OutputFormat::Jpeg, 85, MetadataPolicy::RemoveAll).size();
+    const qint64 palette = encodePicture(picture, OutputFormat::PngPalette, 85, MetadataPolicy::RemoveAll).size();
+    const qint64 png = encodePicture(picture, OutputFormat::Png, 85, MetadataPolicy::RemoveAll).size();
+    out << QStringLiteral("1280 x 800 drawn picture: JPEG q85 %1 bytes, PNG with reduced colours (quality 85) %2 bytes "
+                          "(%3% of the JPEG's), lossless PNG %4 bytes\n")
+               .arg(jpeg)
+               .arg(palette)
+               .arg(100.0 * palette / jpeg, 0, 'f', 1)
+               .arg(png);
+    return palette * 100 <= jpeg * 40 ? 0 : 1;
+}
+
+int alpha()
+{
+    QImage graded(256, 256, QImage::Format_ARGB32);
+    for (int y = 0; y < graded.height(); ++y)
+        for (int x = 0; x < graded.width(); ++x)
+            graded.setPixel(x, y, qRgba(x, 255 - y, (x * y) >> 8, (x + y) / 2));
+    const ScaledPicture picture = pictureFromImage(graded);
+    int failures = 0;
+    for (OutputFormat format : {OutputFormat::WebP, OutputFormat::Avif, OutputFormat::JpegXl, OutputFormat::Png}) {
+        const QByteArray bytes = encodePicture(picture, format, 85, MetadataPolicy::RemoveAll);
+        const QImage back = decodedImage(bytes).convertToFormat(QImage::Format_ARGB32);
+        int largest = 0;
+        for (int y = 0; y < graded.height(); ++y)
+            for (int x = 0; x < graded.width(); ++x)
+                largest = std::max(largest, std::abs(qAlpha(back.pixel(x, y)) - qAlpha(graded.pixel(x, y))));
+        const int allowed = outputFormatEntry(format).lossless ? 2 : 8;
+        failures += largest <= allowed ? 0 : 1;
+        out << QStringLiteral("%1 at quality 85: %2 bytes, alpha off by %3 at most (allowed %4)\n")
+                   .arg(outputFormatName(format))
+                   .arg(bytes.size())
+                   .arg(largest)
+                   .arg(allowed);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 int runWithoutWindows(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -661,6 +821,10 @@ int runWithoutWindows(int argc, char *argv[])
         return formats(args.at(1));
     if (command == "firsttouch" && args.size() == 2)
         return firstTouch(args.at(1));
+    if (command == "lossless" && args.size() == 2)
+        return lossless(args.at(1));
+    if (command == "alpha" && args.size() == 1)
+        return alpha();
     return usage();
 }
 
@@ -685,6 +849,8 @@ int runInWindow(int argc, char *argv[], const QElapsedTimer &sinceMain)
         return compare(args.at(1));
     if (command == "firstwindow" && args.size() == 2)
         return firstWindow(args.at(1), sinceMain);
+    if (command == "screenshot" && args.size() == 1)
+        return screenshot();
     return usage();
 }
 
@@ -698,7 +864,7 @@ int main(int argc, char *argv[])
         return usage();
     const QByteArray command = argv[1];
     if (command == "session" || command == "opensave" || command == "firstwindow" || command == "stalls"
-        || command == "compare")
+        || command == "compare" || command == "screenshot")
         return runInWindow(argc, argv, sinceMain);
     return runWithoutWindows(argc, argv);
 }

@@ -12,6 +12,22 @@ namespace {
 // How near the divider, in the view's pixels, a press takes hold of it.
 constexpr qreal dividerGrip = 4;
 
+// Transparent parts show over light and mid grey squares of 8 device pixels, as
+// image editors show them, so that they differ from white.
+const QBrush &checkerboard()
+{
+    static const QBrush brush = [] {
+        QImage tile(16, 16, QImage::Format_RGB32);
+        tile.fill(QColor(204, 204, 204));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if ((x < 8) != (y < 8))
+                    tile.setPixel(x, y, qRgb(153, 153, 153));
+        return QBrush(tile);
+    }();
+    return brush;
+}
+
 } // namespace
 
 ComparisonView::ComparisonView(QWidget *parent)
@@ -211,6 +227,8 @@ void ComparisonView::drawHalf(QPainter &painter, const QImage &picture, FittedCo
     const QRectF visible = place.intersected(QRectF(half));
     if (visible.isEmpty())
         return;
+    if (picture.hasAlphaChannel())
+        painter.fillRect(visible, checkerboard());
     const qreal s = scale();
     if (s < 1) {
         // Reduced pictures are drawn from a smooth copy, made once for this size.

@@ -46,6 +46,8 @@ QString batchSavingText(const BatchFileResult &file)
 {
     if (!file.saved())
         return file.reason;
+    if (file.copiedOriginal)
+        return Text::tr("the original, copied: the new file was not smaller");
     return sizeChangeText(file.sourceBytes, file.outputBytes);
 }
 
@@ -56,6 +58,10 @@ QString batchFileLine(const BatchFileResult &file)
         return Text::tr("%1: %2").arg(source, file.reason);
     if (!file.saved())
         return Text::tr("%1: not saved: %2").arg(source, file.reason);
+    if (file.copiedOriginal) {
+        return Text::tr("%1 -> %2: the original, copied: the new file was not smaller")
+            .arg(source, printable(QDir::toNativeSeparators(file.output)));
+    }
     return Text::tr("%1 (%2, %3) -> %4 (%5, %6): %7")
         .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
              printable(QDir::toNativeSeparators(file.output)), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),

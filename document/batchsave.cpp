@@ -31,6 +31,7 @@
 #include "formatpolicy.h"
 #include "filesaves.h"
 #include "imageengine.h"
+#include "losslesssave.h"
 #include "scaling.h"
 
 namespace {
@@ -211,6 +212,57 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
     return bytes;
 }
 
+// One file's pixels coded again at its own size, and the format they are in.
+QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
+                        OutputFormat *format)
+{
+    const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl);
+    *format = made.format;
+    result->sourceSize = made.result.size;
+    result->outputSize = made.result.size;
+    if (made.bytes.isEmpty()) {
+        result->detail = made.result.detail;
+        const bool unreadable = made.result.outcome == SaveResult::Outcome::SourceUnreadable;
+        result->outcome = unreadable ? BatchFileResult::Outcome::Unreadable : BatchFileResult::Outcome::WriteFailed;
+        result->reason = unreadable ? Text::tr("could not be read: %1").arg(made.result.failure) : made.result.failure;
+    }
+    return made.bytes;
+}
+
+// What a file's output holds, and the extension its name takes.
+struct Output
+{
+    QByteArray bytes;
+    QString suffix;
+};
+
+// The new file, or, when it is no smaller than its original and not enlarged, what
+// ifLarger asks for instead; says which in result. Empty when nothing is to be written.
+Output outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format, IfLarger ifLarger,
+                      BatchFileResult *result)
+{
+    // A picture made larger than its original is asked for at that size, bytes and all.
+    const bool enlarged =
+        result->outputSize.width() > result->sourceSize.width() || result->outputSize.height() > result->sourceSize.height();
+    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged)
+        return {bytes, outputFormatSuffixes(format).first()};
+    if (ifLarger == IfLarger::Skip) {
+        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
+        result->reason = Text::tr("skipped: the new file was not smaller");
+        return {};
+    }
+    QFile original(source.path);
+    const QByteArray originalBytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+    if (originalBytes.size() != result->sourceBytes) {
+        result->outcome = BatchFileResult::Outcome::WriteFailed;
+        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        return {};
+    }
+    result->outputSize = result->sourceSize;
+    result->copiedOriginal = true;
+    return {originalBytes, QFileInfo(source.path).suffix()};
+}
+
 // Gives the batch's files their names, in the order of the sources: a file whose
 // work is done waits, written in full under a temporary name in its folder, until
 // every file before it has its name, so that which file of two gets " (2)" never
@@ -228,10 +280,11 @@ public:
         }
     }
 
-    // The file for source index is done, with its output's bytes when there are any;
-    // names it and every waiting one after it that it held up.
-    void done(int index, const QByteArray &bytes)
+    // The file for source index is done, with its output when there is one; names it
+    // and every waiting one after it that it held up.
+    void done(int index, const Output &output)
     {
+        const QByteArray &bytes = output.bytes;
         BatchFileResult &file = result.files[index];
         std::unique_ptr<WaitingFile> written;
         if (!bytes.isEmpty()) {
@@ -249,7 +302,7 @@ public:
             }
         }
         const QMutexLocker locker(&lock);
-        waiting[index] = {true, std::move(written), bytes.size()};
+        waiting[index] = {true, std::move(written), bytes.size(), output.suffix};
         while (next < waiting.size() && waiting.at(next).done) {
             if (waiting.at(next).file)
                 name(next);
@@ -264,6 +317,7 @@ private:
         bool done = false;
         std::unique_ptr<WaitingFile> file;
         qint64 bytes = 0;
+        QString suffix;
     };
 
     static void failed(BatchFileResult *file, const QString &reason)
@@ -279,7 +333,8 @@ private:
         QString top, below;
         const QString folder = outputFolderOf(sources.at(index), options, &top, &below);
         const QString base = QDir(folder).filePath(filledBaseName(options.namePattern, file.source, file.outputSize));
-        const QString suffix = QLatin1Char('.') + outputFormatSuffixes(options.format).first();
+        const QString &extension = waiting.at(index).suffix;
+        const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
         QString path = base + suffix;
         NewFileResult placed = NewFileResult::Failed;
         if (options.onClash == OnClash::Replace && mayReplace(path))
@@ -433,6 +488,8 @@ QString batchOptionsProblem(const BatchOptions &options)
         return Text::tr("the quality must be from 0 to 100");
     if (options.underKb < 0)
         return Text::tr("the size in KB must be at least 1");
+    if (options.underKb > 0 && outputFormatEntry(options.format).lossless)
+        return Text::tr("a lossless format has no quality to fit a size in KB");
     if (options.namePattern.isEmpty())
         return Text::tr("the name pattern is empty");
     if (options.namePattern.contains(QLatin1Char('/')) || options.namePattern.contains(QLatin1Char('\\')))
@@ -561,7 +618,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         pool.start([&, index] {
             releaseEngineStateWhenThreadEnds();
             if (cancel) {
-                names.done(index, QByteArray());
+                names.done(index, {});
                 return;
             }
             const BatchSource &source = sources.at(index);
@@ -569,10 +626,14 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             if (progress.started)
                 progress.started(source.path);
             file.reason.clear();
-            const QByteArray bytes = encodedFile(source.path, options, &file);
+            OutputFormat format = options.format;
+            const QByteArray bytes = options.lossless ? losslessFile(source.path, options, &file, &format)
+                                                      : encodedFile(source.path, options, &file);
+            const Output output =
+                bytes.isEmpty() ? Output() : outputNoLarger(source, bytes, format, options.ifLarger, &file);
             if (progress.finished)
                 progress.finished(file);
-            names.done(index, bytes);
+            names.done(index, output);
         });
     }
     pool.waitForDone();

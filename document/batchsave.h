@@ -19,6 +19,11 @@ enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize 
 enum class OnClash { AddNumber, Skip, Replace };
 // Where a batch puts its outputs.
 enum class OutputPlace { OneFolder, BesideEachOriginal };
+// What a batch does when a new file would be no smaller than its original: write a
+// copy of the original instead (its own bytes and extension, under the name the
+// pattern gives), write nothing, or write the new file anyway. A picture enlarged by
+// the size rule is written as asked.
+enum class IfLarger { CopyOriginal, Skip, SaveAnyway };
 
 struct BatchOptions
 {
@@ -45,6 +50,10 @@ struct BatchOptions
     // For OutputPlace::BesideEachOriginal: the folder made beside each original to
     // hold its output, "" to put it right beside it.
     QString besideFolder;
+    // Each picture's own pixels at its own size, coded again (losslessBytes): the size
+    // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
+    bool lossless = false;
+    IfLarger ifLarger = IfLarger::CopyOriginal;
 };
 
 // One file to save, and, for one found in a folder that was added, that folder and
@@ -86,7 +95,7 @@ QSize batchTargetSize(QSize upright, const BatchOptions &options);
 // What became of one file.
 struct BatchFileResult
 {
-    enum class Outcome { Saved, SkippedAsTaken, Unreadable, DoesNotFit, WriteFailed, Cancelled };
+    enum class Outcome { Saved, SkippedAsTaken, SkippedAsLarger, Unreadable, DoesNotFit, WriteFailed, Cancelled };
     Outcome outcome = Outcome::Cancelled;
     QString source;
     QString subfolder; // the source's own folder below the folder added
@@ -98,6 +107,8 @@ struct BatchFileResult
     int quality = 0;
     QString reason; // why it was not saved, in plain words
     QString detail; // the image engine's own words, when they tell more
+    // The new file was no smaller: output is a copy of the source.
+    bool copiedOriginal = false;
 
     bool saved() const { return outcome == Outcome::Saved; }
 };

@@ -10,27 +10,6 @@
 #include "scaling.h"
 #include "widthpictures.h"
 
-namespace {
-
-// The largest picture, in pixels, whose estimate the window may count before its
-// command returns: a few tens of milliseconds of encoding. WebP and JPEG XL encode
-// about 6 times slower than JPEG, AVIF about 25 times (fennick-bench formats).
-qint64 quickEncodePixels(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Jpeg:
-        return 2000000;
-    case OutputFormat::WebP:
-    case OutputFormat::JpegXl:
-        return 300000;
-    case OutputFormat::Avif:
-        return 80000;
-    }
-    return 0;
-}
-
-} // namespace
-
 ImageDocument::ImageDocument()
     : widthPictures(std::make_shared<WidthPictures>())
 {
@@ -174,7 +153,7 @@ UnderSizeResult ImageDocument::saveUnderSize(const QString &destination, int wid
 }
 
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality, OutputFormat format,
-                                      const std::atomic<bool> *cancel)
+                                      const std::atomic<bool> *cancel, qint64 largestBytes)
 {
     SaveResult result;
     const ScaledPicture picture = widthPictures->at(path, width, &result, decodeForSaves(), sourceIdentity, cancel);
@@ -183,6 +162,11 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
     const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result, cancel);
     if (cancel && cancel->load()) {
         result.outcome = SaveResult::Outcome::Cancelled;
+        return result;
+    }
+    if (largestBytes > 0 && encoded.size() > largestBytes) {
+        result.outcome = SaveResult::Outcome::DoesNotFit;
+        result.bytes = encoded.size();
         return result;
     }
     return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination, datedAs());
@@ -218,6 +202,11 @@ QString ImageDocument::keepPasted(const QByteArray &fileBytes, const QString &su
 bool ImageDocument::isPasted() const
 {
     return pastedFolder && !path.isEmpty() && QFileInfo(path).absolutePath() == QDir(pastedFolder->path()).absolutePath();
+}
+
+LosslessBytes ImageDocument::losslessCoding(bool asJpegXl) const
+{
+    return losslessBytes(path, metadata, asJpegXl);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)
@@ -259,7 +248,7 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
 
 bool ImageDocument::estimatesQuickly(int width, OutputFormat format) const
 {
-    const qint64 quickPixels = quickEncodePixels(format);
+    const qint64 quickPixels = outputFormatEntry(format).quickEncodePixels;
     const auto pixels = [](QSize size) { return qint64(size.width()) * size.height(); };
     if (pixels(scaledSizeToWidth(source.size(), width)) > quickPixels)
         return false;

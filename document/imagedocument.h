@@ -14,6 +14,7 @@
 
 #include "decodedimagecache.h"
 #include "encoding.h"
+#include "losslesssave.h"
 #include "savesteps.h"
 #include "undersizesearch.h"
 
@@ -97,13 +98,19 @@ public:
                                   const std::atomic<bool> *cancel = nullptr);
     // Save Current Size: the current file read again, scaled to width in proportion,
     // in format at quality. Once cancel is set, nothing more is written.
+    // With largestBytes above 0, a file of more bytes is not written: DoesNotFit.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
-                           OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr);
+                           OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
+                           qint64 largestBytes = 0);
     // Save Under Size: the search (UnderSizeSearch) over the current file read again,
     // from the decode held where it serves; what it found is written to destination.
     UnderSizeResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                   OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
                                   const UnderSizeSearch::Progress &trying = {});
+
+    // Save Losslessly: the current file's own pixels coded again (losslessBytes),
+    // written nowhere yet.
+    LosslessBytes losslessCoding(bool asJpegXl) const;
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);

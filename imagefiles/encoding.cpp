@@ -14,6 +14,7 @@
 
 #include "enginemessages.h"
 #include "exifblock.h"
+#include "pixelconversion.h"
 #include "scaledpicture.h"
 
 using vips::VImage;
@@ -251,6 +252,42 @@ QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
            + box("jxlc", codestream);
 }
 
+// A lossless PNG at zlib's strongest, with the filter that makes it smallest: none
+// suits flat drawings and few colours, libpng's choice row by row suits photos.
+// Pictures up to 2 megapixels try both, side by side where use allows a second
+// core; larger ones, where each try takes seconds, take libpng's choice.
+QByteArray pngWithFilter(const VImage &out, VipsForeignPngFilter filter, bool strip)
+{
+    return bytesOf(out.pngsave_buffer(
+        VImage::option()->set("compression", 9)->set("filter", int(filter))->set("strip", strip)));
+}
+
+QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
+{
+    const bool large = qint64(out.width()) * out.height() > largestTwoWayPixels;
+    if (large)
+        return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
+    std::future<QByteArray> unfiltered = std::async(use.progressiveTrial ? std::launch::async : std::launch::deferred, [&] {
+        releaseEngineStateWhenThreadEnds();
+        return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_NONE, strip);
+    });
+    const QByteArray adaptive = pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
+    const QByteArray none = unfiltered.get();
+    return none.size() < adaptive.size() ? none : adaptive;
+}
+
+// Up to 256 colours chosen for the picture (libimagequant in the engine), at the
+// quality given on its 0 to 100 scale; filters do not help palette rows.
+QByteArray pngPaletteBytes(const VImage &out, int quality, bool strip)
+{
+    return bytesOf(out.pngsave_buffer(VImage::option()
+                                          ->set("palette", true)
+                                          ->set("Q", qBound(0, quality, 100))
+                                          ->set("compression", 9)
+                                          ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                          ->set("strip", strip)));
+}
+
 // The engine's words for an encode that failed: in the log, and in engineText when
 // the caller asked for them.
 void keepEncoderError(const vips::VError &error, OutputFormat format, QString *engineText)
@@ -324,8 +361,9 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
     try {
         const bool strip = metadata == MetadataPolicy::RemoveAll;
         // Both make a header of this encode's own, which a stop can be attached to.
-        const VImage out = withResolution(strip ? picture.engineImage().copy()
-                                                : withDescriptiveMetadata(picture.engineImage()));
+        // JPEG holds no transparency: it goes onto white, as on paper.
+        const VImage opaque = flattenedOntoWhite(picture.engineImage());
+        const VImage out = withResolution(strip ? opaque.copy() : withDescriptiveMetadata(opaque));
         stopEngineWorkWhenCancelled(out, cancel);
         limitEngineThreads(out, use.threads);
         const bool large = qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels;
@@ -341,6 +379,97 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         return progressiveBytes.size() < baseline.size() ? progressiveBytes : baseline;
     } catch (const vips::VError &error) {
         keepEncoderError(error, OutputFormat::Jpeg, engineText);
+        return QByteArray();
+    }
+}
+
+QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata)
+{
+    if (!ensureImageEngine())
+        return QByteArray();
+    try {
+        VImage header = VImage::new_from_buffer(encoded.constData(), size_t(encoded.size()), "").copy();
+        if (!header.get_typeof(VIPS_META_EXIF_NAME))
+            return QByteArray();
+        const int orientation = header.get_typeof(VIPS_META_ORIENTATION) ? header.get_int(VIPS_META_ORIENTATION) : 1;
+        if (metadata == MetadataPolicy::RemoveAll && orientation == 1)
+            return QByteArray();
+        char **fields = vips_image_get_fields(header.get_image());
+        for (char **field = fields; *field; ++field) {
+            const QByteArray name(*field);
+            const bool kept = metadata == MetadataPolicy::KeepDescriptive
+                                  ? !name.startsWith("exif-ifd") || descriptiveExifFields().contains(name)
+                                  : name == "exif-ifd0-Orientation";
+            if (name.startsWith("exif-ifd") && !kept)
+                header.remove(*field);
+        }
+        g_strfreev(fields);
+        return rebuiltExifBlock(header);
+    } catch (const vips::VError &error) {
+        loggedEngineError(error, QStringLiteral("EXIF block"));
+        return QByteArray();
+    }
+}
+
+namespace {
+
+// Whether two decodes hold the same values in every band of every pixel.
+bool samePixels(const VImage &a, const VImage &b)
+{
+    if (a.width() != b.width() || a.height() != b.height() || a.bands() != b.bands() || a.format() != b.format())
+        return false;
+    return (a == b).min() == 255.0;
+}
+
+} // namespace
+
+QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText)
+{
+    if (!ensureImageEngine())
+        return QByteArray();
+    try {
+        const VImage source = VImage::new_from_buffer(png.constData(), size_t(png.size()), "",
+                                                      VImage::option()->set("fail_on", VIPS_FAIL_ON_WARNING))
+                                  .copy_memory();
+        VImage out = metadata == MetadataPolicy::RemoveAll ? withoutMetadata(source) : withDescriptiveMetadata(source);
+        // The profile says what the pixels' values mean, and the orientation how they
+        // stand: both stay with the unchanged pixels.
+        if (source.get_typeof(VIPS_META_ICC_NAME)) {
+            size_t length = 0;
+            const void *profile = source.get_blob(VIPS_META_ICC_NAME, &length);
+            vips_image_set_blob_copy(out.get_image(), VIPS_META_ICC_NAME, profile, length);
+        }
+        if (source.get_typeof(VIPS_META_ORIENTATION))
+            out.set(VIPS_META_ORIENTATION, source.get_int(VIPS_META_ORIENTATION));
+        QByteArray best = bytesOf(out.pngsave_buffer(VImage::option()
+                                                         ->set("compression", 9)
+                                                         ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_ALL))
+                                                         ->set("strip", false)));
+        const auto tryInstead = [&](const QByteArray &candidate) {
+            if (!candidate.isEmpty() && candidate.size() < best.size()) {
+                const VImage decoded = VImage::new_from_buffer(candidate.constData(), size_t(candidate.size()), "");
+                if (samePixels(decoded, source))
+                    best = candidate;
+            }
+        };
+        tryInstead(bytesOf(out.pngsave_buffer(VImage::option()
+                                                  ->set("compression", 9)
+                                                  ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                                  ->set("strip", false))));
+        // A palette at full quality keeps every colour of a picture with 256 or fewer;
+        // the decode tells whether it did.
+        if (source.format() == VIPS_FORMAT_UCHAR && source.bands() >= 3)
+            tryInstead(bytesOf(out.pngsave_buffer(VImage::option()
+                                                      ->set("palette", true)
+                                                      ->set("Q", 100)
+                                                      ->set("dither", 0.0)
+                                                      ->set("effort", 10)
+                                                      ->set("compression", 9)
+                                                      ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                                      ->set("strip", false))));
+        return best;
+    } catch (const vips::VError &error) {
+        keepEncoderError(error, OutputFormat::Png, engineText);
         return QByteArray();
     }
 }
@@ -371,6 +500,10 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
             return avifBytes(out, quality, strip);
         case OutputFormat::JpegXl:
             return jpegXlBytes(out, quality, strip);
+        case OutputFormat::Png:
+            return pngBytes(out, strip, use);
+        case OutputFormat::PngPalette:
+            return pngPaletteBytes(out, quality, strip);
         case OutputFormat::Jpeg:
             break;
         }

@@ -112,3 +112,8 @@ QString encodingProblemText()
 {
     return Text::tr("the image engine could not encode the picture");
 }
+
+QString losslessOnlyJpegAndPngText()
+{
+    return tr("a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG files");
+}

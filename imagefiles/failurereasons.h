@@ -43,5 +43,7 @@ QString tooLargeForJpegText();
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
+// A lossless save of a file that is neither a JPEG nor a PNG.
+QString losslessOnlyJpegAndPngText();
 
 #endif

@@ -467,7 +467,7 @@ std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const E
             return nullptr;
         scaled = resizedExactly(fromQImage(whole), target);
     }
-    scaled = flattenedOntoWhite(inSrgb(scaled, true));
+    scaled = inSrgb(scaled, true);
     if (scaled.width() != target.width() || scaled.height() != target.height())
         scaled = resizedExactly(scaled, target);
     stopWhenCancelled(scaled);
@@ -502,26 +502,30 @@ ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)
     if (!isReadable() || whole.size() != upright)
         return result;
     try {
-        VImage picture = flattenedOntoWhite(wrappedPixels(whole));
+        VImage picture = wrappedPixels(whole);
         if (throughEngine) {
             const VImage header = VImage::new_from_source(sourceFromStart(descriptor), "");
             // Grey stays grey, as a smaller JPEG, as readScaled keeps it.
             const VipsInterpretation kind = header.interpretation();
             const bool grey = kind == VIPS_INTERPRETATION_B_W || kind == VIPS_INTERPRETATION_GREY16;
+            if (grey) {
+                std::vector<VImage> bands = {picture.extract_band(0)};
+                if (whole.hasAlphaChannel())
+                    bands.push_back(picture.extract_band(3));
+                picture = VImage::bandjoin(bands);
+            }
             // The resolution the file gave goes with the picture, as readScaled's does.
-            const auto resolution = [&header] {
-                return VImage::option()->set("xres", header.xres())->set("yres", header.yres());
-            };
-            picture = grey ? picture.extract_band(0).copy(resolution()->set("interpretation", VIPS_INTERPRETATION_B_W))
-                           : picture.copy(resolution());
+            picture = picture.copy(VImage::option()
+                                       ->set("interpretation", grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB)
+                                       ->set("xres", header.xres())
+                                       ->set("yres", header.yres()));
             copyMetadata(header, picture);
             readExifItself(picture);
             // While header, and with it the loader, still lives.
             ownMetadataBlocks(picture);
         }
         result.picture = std::make_shared<const VImage>(picture);
-        if (!whole.hasAlphaChannel())
-            result.sameAsDecode = whole;
+        result.sameAsDecode = whole;
     } catch (const vips::VError &error) {
         keepEngineError(error);
     }

@@ -9,7 +9,8 @@
 
 #include "imageengine.h"
 
-// A picture as it is to be encoded: upright, sRGB, opaque, at its final size, with
+// A picture as it is to be encoded: upright, sRGB, with its transparency (a JPEG
+// flattens it), at its final size, with
 // the source's metadata attached for the encoder to sift. Cheap to copy.
 class ScaledPicture
 {

@@ -2,6 +2,7 @@
 // runs, and the save dialog that offers the formats and may change the choice.
 #include "nuvex.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include "readouts.h"
@@ -11,9 +12,19 @@ static const char outputFormatKeyName[] = "output/format";
 // The box lists the formats in the order outputFormats() gives them.
 void nuvex::addFormatChoice()
 {
+    for (OutputFormat format : outputFormats())
+        ui.comboBoxFormat->addItem(outputFormatName(format));
+    // The panel keeps the width of its other controls: a long name shows whole in the list.
+    ui.comboBoxFormat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui.comboBoxFormat->setMinimumContentsLength(int(outputFormatName(OutputFormat::JpegXl).size()));
     const QString remembered = QSettings().value(outputFormatKeyName).toString();
-    ui.comboBoxFormat->setCurrentIndex(int(outputFormatFromKey(remembered).value_or(OutputFormat::Jpeg)));
+    chooseOutputFormat(outputFormatFromKey(remembered).value_or(OutputFormat::Jpeg));
     connect(ui.comboBoxFormat, &QComboBox::currentIndexChanged, this, &nuvex::outputFormatChanged);
+}
+
+void nuvex::chooseOutputFormat(OutputFormat format)
+{
+    ui.comboBoxFormat->setCurrentIndex(int(outputFormats().indexOf(format)));
 }
 
 OutputFormat nuvex::outputFormat() const
@@ -33,7 +44,7 @@ QString nuvex::formatFilter(OutputFormat format) const
     QStringList patterns;
     for (const QString &suffix : outputFormatSuffixes(format))
         patterns << QStringLiteral("*.") + suffix;
-    return QStringLiteral("%1 (%2)").arg(ui.comboBoxFormat->itemText(int(format)), patterns.join(u' '));
+    return QStringLiteral("%1 (%2)").arg(outputFormatName(format), patterns.join(u' '));
 }
 
 QString nuvex::allFilesFilter() const
@@ -59,9 +70,15 @@ QString nuvex::askSavePathAndFormat(const QString &proposed, OutputFormat *forma
     if (path.isEmpty())
         return path;
     const qsizetype filterIndex = filters.indexOf(selectedFilter);
-    *format = outputFormatForFileName(path).value_or(filterIndex >= 0 && filterIndex < offered.size()
-                                                         ? offered.at(filterIndex)
-                                                         : chosen);
-    ui.comboBoxFormat->setCurrentIndex(int(*format));
+    const OutputFormat filtered = filterIndex >= 0 && filterIndex < offered.size() ? offered.at(filterIndex) : chosen;
+    // Two formats share ".png": the one chosen keeps a name that fits it.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (outputFormatSuffixes(filtered).contains(suffix) || outputFormatForFileName(path) == std::nullopt)
+        *format = filtered;
+    else if (outputFormatSuffixes(chosen).contains(suffix))
+        *format = chosen;
+    else
+        *format = *outputFormatForFileName(path);
+    chooseOutputFormat(*format);
     return confirmedSavePath(path, *format);
 }

@@ -102,7 +102,7 @@ void nuvex::addDesktopHabits()
 
 static const char removeMetadataKey[] = "output/removeAllMetadata";
 
-// Save Many and Save Under Size follow Save (600 X 450) in the File menu.
+// Save Many, Save Under Size and Save Losslessly follow Save (600 X 450) in the File menu.
 void nuvex::addSaveActions()
 {
     auto *saveManyAction = new QAction(tr("Save &Many..."), this);
@@ -112,9 +112,14 @@ void nuvex::addSaveActions()
     const QList<QAction *> fileActions = ui.menu_File->actions();
     const qsizetype afterSave = fileActions.indexOf(ui.action_Save) + 1;
     QAction *before = afterSave < fileActions.size() ? fileActions.at(afterSave) : nullptr;
+    saveLosslesslyAction = new QAction(tr("Save &Losslessly..."), this);
+    saveLosslesslyAction->setObjectName(QStringLiteral("actionSaveLosslessly"));
+    saveLosslesslyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     ui.menu_File->insertAction(before, saveManyAction);
     ui.menu_File->insertAction(before, saveUnderSizeAction);
+    ui.menu_File->insertAction(before, saveLosslesslyAction);
     connect(saveManyAction, &QAction::triggered, this, &nuvex::saveMany);
+    connect(saveLosslesslyAction, &QAction::triggered, this, &nuvex::saveLosslessly);
     connect(saveUnderSizeAction, &QAction::triggered, this, &nuvex::saveUnderSize);
 }
 
@@ -146,8 +151,8 @@ void nuvex::setImageControlsEnabled(bool enabled)
 {
     ui.action_Save->setEnabled(enabled);
     saveUnderSizeAction->setEnabled(enabled);
-    for (QAction *action :
-         {compareAction, copyAction, fitAction, backToOriginalAction, workareaAction, saveCurrentAction})
+    for (QAction *action : {saveLosslesslyAction, compareAction, copyAction, fitAction, backToOriginalAction,
+                            workareaAction, saveCurrentAction})
         action->setEnabled(enabled);
     const QList<QWidget *> controls = {ui.tabpushButton1, ui.tabpushButton2, ui.checkBox1, ui.spinBox1,
                                        ui.labelQuality, ui.groupBoxProportion, ui.labelWidth, ui.spinBoxWidth,

@@ -57,6 +57,7 @@ private slots:
     void removeAllMetadata(bool remove);
     void saveMany();
     void saveUnderSize();
+    void saveLosslessly();
     void openRecentFile();
     void clearRecentFiles();
     void focusWidthBox();
@@ -127,6 +128,7 @@ private:
     QString allFilesFilter() const;
     QString confirmedSavePath(const QString &path, OutputFormat format);
     OutputFormat outputFormat() const;
+    void chooseOutputFormat(OutputFormat format);
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     // Whether anything shows the file's figure or pictures now.
@@ -143,6 +145,7 @@ private:
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
     QAction *saveUnderSizeAction = nullptr;
+    QAction *saveLosslesslyAction = nullptr;
     QMenu *recentFilesMenu = nullptr;
     QLabel *emptyViewHint = nullptr;
     // The form's title, which the open file's name comes before.

@@ -49,13 +49,62 @@ void nuvex::saveCurrent()
     if (path.isEmpty())
         return;
     const int quality = ui.spinBox1->value();
-    const SaveResult saved = work.run(
-        {tr("Saving %1...").arg(path), LongWork::Command::CanStop}, [&](const LongWork::Progress &progress) {
-            return document.saveAtWidth(path, width, quality, format, progress.stopFlag());
-        });
+    // A file larger than the original is written only when the user says so.
+    qint64 largestBytes = qMax<qint64>(1, document.fileBytes());
+    SaveResult saved;
+    for (;;) {
+        saved = work.run({tr("Saving %1...").arg(path), LongWork::Command::CanStop},
+                         [&](const LongWork::Progress &progress) {
+                             return document.saveAtWidth(path, width, quality, format, progress.stopFlag(),
+                                                         largestBytes);
+                         });
+        if (saved.outcome != SaveResult::Outcome::DoesNotFit || largestBytes == 0)
+            break;
+        const int answer = dialogs->question(
+            this, tr("Fennick"),
+            tr("The new file would take %1, more than the original's %2. Save it anyway?")
+                .arg(compactSizeText(saved.bytes), compactSizeText(document.fileBytes())));
+        if (answer != QMessageBox::Yes)
+            return;
+        largestBytes = 0;
+    }
     if (reportedSaveFailure(saved, path))
         return;
     ui.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path, 0);
+}
+
+// The picture's own pixels coded again: the width shown does not apply, which the
+// message after the save says when it differs. The file is made first, so that the
+// dialog proposes the format it came out in.
+void nuvex::saveLosslessly()
+{
+    if (document.fileName().isEmpty())
+        return;
+    const bool asJpegXl = outputFormat() == OutputFormat::JpegXl;
+    const LosslessBytes made = work.run({tr("Saving %1...").arg(QFileInfo(document.fileName()).fileName())},
+                                        [&](const LongWork::Progress &) { return document.losslessCoding(asJpegXl); });
+    if (reportedSaveFailure(made.result, document.fileName()))
+        return;
+    const QFileInfo source(document.fileName());
+    const QString suffix = outputFormatSuffixes(made.format).first();
+    const QString proposed = source.dir().filePath(source.completeBaseName() + QStringLiteral("-lossless.") + suffix);
+    const QString path = dialogs->saveFileName(this, tr("Save the file as..."), proposed,
+                                               QStringLiteral("%1 (*.%2)").arg(outputFormatName(made.format), suffix));
+    if (path.isEmpty())
+        return;
+    const SaveResult saved = writeBytes(made.bytes, made.result.size, path);
+    if (reportedSaveFailure(saved, path))
+        return;
+    const QString message = tr("Saved:") + QStringLiteral(" ") + path;
+    if (ui.label->width() != document.sourceImage().width()) {
+        ui.statusbar->showMessage(
+            message + QStringLiteral(" ")
+                + tr("(at the picture's own width, %1 pixels: a lossless save keeps the size)")
+                      .arg(document.sourceImage().width()),
+            0);
+        return;
+    }
+    ui.statusbar->showMessage(message, 0);
 }
 
 // The dialog starts empty; its Add Files... and Add Folder... ask for the files.
@@ -133,7 +182,7 @@ QString nuvex::confirmedSavePath(const QString &path, OutputFormat format)
     const QString betterName = nameForFormatInstead(path, format);
     if (path.isEmpty() || betterName.isEmpty())
         return path;
-    const QString formatName = ui.comboBoxFormat->itemText(int(format));
+    const QString formatName = outputFormatName(format);
     const int answer = dialogs->question(this, tr("Fennick"),
                                          tr("%1 will hold a %3 picture. Save it as %2?")
                                              .arg(QFileInfo(path).fileName(), QFileInfo(betterName).fileName(),

@@ -448,6 +448,9 @@ bool looksLike(const QByteArray &bytes, OutputFormat format)
         return bytes.mid(4, 8) == "ftypavif";
     case OutputFormat::JpegXl:
         return bytes.startsWith("\xff\x0a") || bytes.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12));
+    case OutputFormat::Png:
+    case OutputFormat::PngPalette:
+        return bytes.startsWith("\x89PNG\r\n\x1a\n");
     }
     return false;
 }

@@ -87,10 +87,6 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <translation>Jede Datei in der höchsten Qualität, mit der sie unter N KB bleibt, wie es „Unter Dateigröße speichern“ tut.</translation>
     </message>
     <message>
-        <source>The file format: jpeg (the default), webp, avif or jxl.</source>
-        <translation>Das Dateiformat: jpeg (die Voreinstellung), webp, avif oder jxl.</translation>
-    </message>
-    <message>
         <source>Enlarge a picture smaller than the size asked; without it, such a picture is written at its own size.</source>
         <translation>Ein Bild vergrößern, das kleiner als die verlangte Größe ist; ohne diese Option wird es in seiner eigenen Größe geschrieben.</translation>
     </message>
@@ -147,10 +143,6 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <translation>geben Sie --quality oder --under-kb an, nicht beide</translation>
     </message>
     <message>
-        <source>--format takes jpeg, webp, avif or jxl, not &quot;%1&quot;</source>
-        <translation>--format nimmt jpeg, webp, avif oder jxl, nicht „%1“</translation>
-    </message>
-    <message>
         <source>give --enlarge or --never-enlarge, not both</source>
         <translation>geben Sie --enlarge oder --never-enlarge an, nicht beide</translation>
     </message>
@@ -201,6 +193,34 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>Date each file written as now, not as its original was last modified.</source>
         <translation>Jede geschriebene Datei auf jetzt datieren, nicht auf die letzte Änderung ihres Originals.</translation>
+    </message>
+    <message>
+        <source>The file format: jpeg (the default), webp, avif, jxl or png.</source>
+        <translation>Das Dateiformat: jpeg (die Voreinstellung), webp, avif, jxl oder png.</translation>
+    </message>
+    <message>
+        <source>Keep every pixel: JPEG and PNG files coded again at their own size, smaller; with --format jxl, JPEGs as JPEG XL files that rebuild them exactly.</source>
+        <translation>Jedes Pixel behalten: JPEG- und PNG-Dateien in ihrer eigenen Größe neu kodiert, kleiner; mit --format jxl JPEGs als JPEG-XL-Dateien, die sie genau wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>When the new file is not smaller: copy the original (the default), skip, or save it anyway.</source>
+        <translation>Wenn die neue Datei nicht kleiner ist: das Original kopieren (die Voreinstellung), überspringen oder trotzdem speichern.</translation>
+    </message>
+    <message>
+        <source>--format takes jpeg, webp, avif, jxl or png, not &quot;%1&quot;</source>
+        <translation>--format nimmt jpeg, webp, avif, jxl oder png, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--lossless keeps each picture&apos;s size and quality: give no size, --quality or --under-kb</source>
+        <translation>--lossless behält Größe und Qualität jedes Bildes: keine Größe, --quality oder --under-kb angeben</translation>
+    </message>
+    <message>
+        <source>--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl</source>
+        <translation>--lossless schreibt JPEG- und PNG-Dateien, wie sie sind, oder JPEG XL mit --format jxl</translation>
+    </message>
+    <message>
+        <source>--if-larger takes copy, skip or save, not &quot;%1&quot;</source>
+        <translation>--if-larger nimmt copy, skip oder save, nicht „%1“</translation>
     </message>
 </context>
 <context>
@@ -307,6 +327,14 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>the original, copied: the new file was not smaller</source>
+        <translation>das Original, kopiert: die neue Datei war nicht kleiner</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2: the original, copied: the new file was not smaller</source>
+        <translation>%1 -&gt; %2: das Original, kopiert: die neue Datei war nicht kleiner</translation>
+    </message>
 </context>
 <context>
     <name>BatchResults</name>
@@ -408,6 +436,18 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>beside each original, the name pattern must differ from {name} or a folder be given</source>
         <translation>neben jedem Original muss das Namensmuster von {name} abweichen oder ein Ordner angegeben sein</translation>
+    </message>
+    <message>
+        <source>skipped: the new file was not smaller</source>
+        <translation>übersprungen: die neue Datei war nicht kleiner</translation>
+    </message>
+    <message>
+        <source>could not be copied: %1</source>
+        <translation>konnte nicht kopiert werden: %1</translation>
+    </message>
+    <message>
+        <source>a lossless format has no quality to fit a size in KB</source>
+        <translation>ein verlustfreies Format hat keine Qualität, die sich einer Größe in KB anpassen ließe</translation>
     </message>
 </context>
 <context>
@@ -566,6 +606,33 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     </message>
 </context>
 <context>
+    <name>OutputFormat</name>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>WebP</source>
+        <translation>WebP</translation>
+    </message>
+    <message>
+        <source>AVIF</source>
+        <translation>AVIF</translation>
+    </message>
+    <message>
+        <source>JPEG XL</source>
+        <translation>JPEG XL</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>PNG, reduced colours</source>
+        <translation>PNG, reduzierte Farben</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Fennick</source>
@@ -678,22 +745,6 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <translation>Dateiformat:</translation>
     </message>
     <message>
-        <source>JPEG</source>
-        <translation>JPEG</translation>
-    </message>
-    <message>
-        <source>WebP</source>
-        <translation>WebP</translation>
-    </message>
-    <message>
-        <source>AVIF</source>
-        <translation>AVIF</translation>
-    </message>
-    <message>
-        <source>JPEG XL</source>
-        <translation>JPEG XL</translation>
-    </message>
-    <message>
         <source>Names</source>
         <translation>Namen</translation>
     </message>
@@ -772,6 +823,22 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>now</source>
         <translation>jetzt</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message>
+        <source>When the new file is not smaller:</source>
+        <translation>Wenn die neue Datei nicht kleiner ist:</translation>
+    </message>
+    <message>
+        <source>Copy the original</source>
+        <translation>Original kopieren</translation>
+    </message>
+    <message>
+        <source>Save it anyway</source>
+        <translation>Trotzdem speichern</translation>
     </message>
 </context>
 <context>
@@ -1082,6 +1149,18 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <source>Pasted picture</source>
         <translation>Eingefügtes Bild</translation>
     </message>
+    <message>
+        <source>Save &amp;Losslessly...</source>
+        <translation>&amp;Verlustfrei speichern...</translation>
+    </message>
+    <message>
+        <source>The new file would take %1, more than the original&apos;s %2. Save it anyway?</source>
+        <translation>Die neue Datei würde %1 belegen, mehr als die %2 des Originals. Trotzdem speichern?</translation>
+    </message>
+    <message>
+        <source>(at the picture&apos;s own width, %1 pixels: a lossless save keeps the size)</source>
+        <translation>(in der eigenen Breite des Bildes, %1 Pixel: verlustfreies Speichern behält die Größe)</translation>
+    </message>
 </context>
 <context>
     <name>nuvexClass</name>
@@ -1156,22 +1235,6 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>Format:</source>
         <translation>Dateiformat:</translation>
-    </message>
-    <message>
-        <source>JPEG</source>
-        <translation>JPEG</translation>
-    </message>
-    <message>
-        <source>WebP</source>
-        <translation>WebP</translation>
-    </message>
-    <message>
-        <source>AVIF</source>
-        <translation>AVIF</translation>
-    </message>
-    <message>
-        <source>JPEG XL</source>
-        <translation>JPEG XL</translation>
     </message>
 </context>
 <context>

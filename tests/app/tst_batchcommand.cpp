@@ -105,7 +105,7 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
     QTest::newRow("unknown clash choice") << QStringList{"--on-clash", "overwrite", "-o", "OUT", "PHOTO"}
                                           << "--on-clash takes number, skip or replace, not \"overwrite\"";
     QTest::newRow("unknown format") << QStringList{"--format", "bmp", "-o", "OUT", "PHOTO"}
-                                    << "--format takes jpeg, webp, avif or jxl, not \"bmp\"";
+                                    << "--format takes jpeg, webp, avif, jxl or png, not \"bmp\"";
     QTest::newRow("a folder in the name") << QStringList{"--name", "x/{name}", "-o", "OUT", "PHOTO"}
                                           << "the name pattern cannot hold a folder";
 }

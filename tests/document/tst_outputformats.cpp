@@ -32,6 +32,8 @@ private slots:
     void bigEncodesTakeTurns();
     void underSizeInFormat_data();
     void underSizeInFormat();
+    void transparencyPerFormat_data();
+    void transparencyPerFormat();
 
 private:
     QString cameraPhoto();
@@ -74,7 +76,8 @@ void OutputFormatsTest::fileNamePicksFormat_data()
     QTest::newRow("webp") << "photo.webp" << std::optional(OutputFormat::WebP);
     QTest::newRow("avif") << "photo.Avif" << std::optional(OutputFormat::Avif);
     QTest::newRow("jxl") << "my.photo.jxl" << std::optional(OutputFormat::JpegXl);
-    QTest::newRow("another image type") << "photo.png" << std::optional<OutputFormat>();
+    QTest::newRow("png, the lossless one of its two") << "photo.png" << std::optional(OutputFormat::Png);
+    QTest::newRow("another image type") << "photo.tif" << std::optional<OutputFormat>();
     QTest::newRow("no extension") << "photo" << std::optional<OutputFormat>();
     QTest::newRow("a folder named like one") << "/a/b.webp/photo" << std::optional<OutputFormat>();
 }
@@ -249,6 +252,66 @@ void OutputFormatsTest::underSizeInFormat()
     QVERIFY(QFileInfo(out).size() <= limit);
     QCOMPARE(QFileInfo(out).size(), document.estimateBytes(400, budget.quality, format));
     QVERIFY(fixtures::looksLike(fixtures::fileBytes(out), format));
+}
+
+void OutputFormatsTest::transparencyPerFormat_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<int>("width");
+    for (OutputFormat format : outputFormats()) {
+        const QString name = outputFormatKey(format);
+        QTest::newRow(qPrintable(name + ", graded alpha")) << true << format << 96;
+        QTest::newRow(qPrintable(name + ", graded alpha, scaled")) << true << format << 48;
+        QTest::newRow(qPrintable(name + ", opaque")) << false << format << 96;
+    }
+}
+
+// A picture whose alpha runs from clear on the left to solid on the right keeps it
+// in every format that holds transparency, within 2 levels where the format is
+// lossless and 8 where it is not (16 with reduced colours); a JPEG flattens it onto white. An opaque picture
+// stays opaque. The estimate is the file's size either way.
+void OutputFormatsTest::transparencyPerFormat()
+{
+    QFETCH(bool, transparent);
+    QFETCH(OutputFormat, format);
+    QFETCH(int, width);
+    QImage graded(96, 64, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < graded.height(); ++y)
+        for (int x = 0; x < graded.width(); ++x)
+            graded.setPixel(x, y, qRgba(200, 40 + y, 90, transparent ? x * 255 / (graded.width() - 1) : 255));
+    const QString source = dir.filePath(transparent ? "graded.png" : "opaque.png");
+    QVERIFY(graded.save(source));
+    ImageDocument document;
+    QVERIFY(!document.open(source).image.isNull());
+    const QString out = dir.filePath("alpha." + outputFormatSuffixes(format).first());
+    const qint64 estimate = document.estimateBytes(width, 85, format);
+    QCOMPARE(document.saveAtWidth(out, width, 85, format).outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(QFileInfo(out).size(), estimate);
+
+    const QImage written = readImage(out);
+    QCOMPARE(written.width(), width);
+    const bool kept = transparent && holdsTransparency(format);
+    QCOMPARE(written.hasAlphaChannel(), kept);
+    if (!transparent)
+        return;
+    if (!kept) {
+        const QColor clear = written.pixelColor(0, 10);
+        QVERIFY2(clear.red() > 245 && clear.green() > 245 && clear.blue() > 245, qPrintable(clear.name()));
+        return;
+    }
+    if (width != graded.width()) {
+        QVERIFY(qAlpha(written.pixel(0, 10)) <= 8);
+        QVERIFY(qAlpha(written.pixel(width - 1, 10)) >= 247);
+        return;
+    }
+    // A palette shares its 256 entries between colour and alpha.
+    const int tolerance = format == OutputFormat::PngPalette ? 16 : outputFormatEntry(format).lossless ? 2 : 8;
+    for (int y = 0; y < graded.height(); ++y)
+        for (int x = 0; x < graded.width(); ++x) {
+            const int difference = qAbs(qAlpha(written.pixel(x, y)) - qAlpha(graded.pixel(x, y)));
+            QVERIFY2(difference <= tolerance, qPrintable(QString("alpha at %1,%2 off by %3").arg(x).arg(y).arg(difference)));
+        }
 }
 
 QTEST_MAIN(OutputFormatsTest)

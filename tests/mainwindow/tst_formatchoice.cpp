@@ -67,7 +67,7 @@ void FormatChoiceTest::formatBoxBelowQuality()
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
-    QCOMPARE(items, QStringList({"JPEG", "WebP", "AVIF", "JPEG XL"}));
+    QCOMPARE(items, QStringList({"JPEG", "WebP", "AVIF", "JPEG XL", "PNG", "PNG, reduced colours"}));
     QCOMPARE(chosen(w), OutputFormat::Jpeg);
     QCOMPARE(w.control<QLabel>("labelFormat")->text(), QString("Format:"));
     const int top = box->mapTo(&w.window(), QPoint(0, 0)).y();
@@ -125,11 +125,12 @@ void FormatChoiceTest::dialogPicksFormat()
         QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + dir.filePath(proposed + suffix)});
         QCOMPARE(w.dialogs.saveFilters.size(), 1);
         const QStringList filters = w.dialogs.saveFilters.first().split(";;");
-        QCOMPARE(filters.size(), 5);
+        QCOMPARE(filters.size(), int(outputFormats().size()) + 1);
         QCOMPARE(filters.last(), QString("All Files (*)"));
         QVERIFY2(filters.first().startsWith(formatBox(w)->itemText(int(before)) + " (*." + suffix),
                  qPrintable(filters.first()));
         QVERIFY(filters.contains("WebP (*.webp)") && filters.contains("JPEG XL (*.jxl)"));
+        QVERIFY(filters.contains("PNG (*.png)") && filters.contains("PNG, reduced colours (*.png)"));
         QVERIFY2(fixtures::looksLike(fixtures::fileBytes(out), written), command);
         QCOMPARE(chosen(w), written);
     }

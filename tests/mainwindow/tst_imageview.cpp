@@ -1,6 +1,8 @@
 // The display commands in a real window: open, fit, Size to Workarea, width by proportion, back to original.
 #include <QtTest>
 
+#include <QMessageBox>
+
 #include "fixtures.h"
 #include "readouts.h"
 #include "scaling.h"
@@ -128,6 +130,8 @@ void ImageViewTest::thinPicturesFitToAPixel()
     QVERIFY(w.labelSize().height() > 1);
     const QString out = dir.filePath("thin-out.jpg");
     w.dialogs.saveAnswers << out;
+    // A flat PNG is smaller than any JPEG of it: the save asks first.
+    w.dialogs.questionAnswers << int(QMessageBox::Yes);
     QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
     QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.join('\n')));
     QCOMPARE(fixtures::imageSizeOf(out).width(), 1);

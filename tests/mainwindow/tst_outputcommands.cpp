@@ -164,7 +164,11 @@ void OutputCommandsTest::saveCurrentQualities()
     quality->setValue(0);
     saveAs(w, "current", savePath("q0.jpg"));
     quality->setValue(100);
+    // Larger than the original: written once the user says so.
+    w.dialogs.questionAnswers << int(QMessageBox::Yes);
     saveAs(w, "current", savePath("q100.jpg"));
+    QCOMPARE(w.dialogs.questions.size(), 1);
+    QVERIFY2(w.dialogs.questions.first().contains("more than the original"), qPrintable(w.dialogs.questions.first()));
     const qsizetype low = fixtures::fileBytes(savePath("q0.jpg")).size();
     const qsizetype high = fixtures::fileBytes(savePath("q100.jpg")).size();
     QVERIFY(low > 0);
@@ -267,7 +271,7 @@ void OutputCommandsTest::otherImageTypeNameAsked_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer"); // 0: not asked
     QTest::addColumn<QString>("written");
-    QTest::newRow("png, yes") << "typed.png" << int(QMessageBox::Yes) << "typed.jpg";
+    QTest::newRow("bmp, yes") << "typed.bmp" << int(QMessageBox::Yes) << "typed.jpg";
     QTest::newRow("GIF, yes") << "upper.GIF" << int(QMessageBox::Yes) << "upper.jpg";
     QTest::newRow("heic, no: as typed") << "kept.heic" << int(QMessageBox::No) << "kept.heic";
     QTest::newRow("tif, cancel") << "none.tif" << int(QMessageBox::Cancel) << "";
@@ -312,6 +316,8 @@ void OutputCommandsTest::transparentPngSavesWhite()
     w.open(source);
     for (const char *action : {"save", "current"}) {
         const QString out = savePath(QString("logo-%1.jpg").arg(action));
+        // The JPEG takes more than the tiny PNG: Save Current Size asks first.
+        w.dialogs.questionAnswers = {int(QMessageBox::Yes)};
         saveAs(w, action, out);
         const QColor pixel = QImage(out).pixelColor(10, 10);
         QVERIFY2(pixel.lightness() > 245, qPrintable(QString("%1: %2").arg(action, pixel.name())));

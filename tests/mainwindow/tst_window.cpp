@@ -82,6 +82,13 @@ void WindowTest::imageControlsDisabled()
                                   "comboBoxFormat"};
     QList<QWidget *> panel = control<QWidget>(window, "layoutWidget")->findChildren<QWidget *>();
     panel.removeIf([](QWidget *w) { return w->objectName().startsWith("qt_"); }); // the spin boxes' editors
+    // The Format box's own list and its frame, made once the box is filled.
+    panel.removeIf([](QWidget *w) {
+        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget())
+            if (qobject_cast<QComboBox *>(up))
+                return true;
+        return false;
+    });
     QCOMPARE(panel.size(), disabled.size());
     for (QWidget *widget : panel)
         QCOMPARE(widget->isEnabled(), !disabled.contains(widget->objectName()));

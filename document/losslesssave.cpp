@@ -1,0 +1,57 @@
+#include "losslesssave.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+
+#include "failurereasons.h"
+#include "formatpolicy.h"
+#include "imagefile.h"
+#include "losslessjpeg.h"
+
+LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl)
+{
+    LosslessBytes made;
+    // The file is looked at as every read looks at one first: a file that is gone,
+    // damaged or a decompression bomb is refused for that.
+    ImageFile file(source);
+    if (!file.isReadable()) {
+        failedToRead(file, &made.result);
+        return made;
+    }
+    made.result.size = file.uprightSize();
+    if (!fitsInMemory(file.uprightSize())) {
+        made.result.outcome = SaveResult::Outcome::SourceUnreadable;
+        made.result.failure = readProblemText(ReadProblem::TooLarge, true);
+        return made;
+    }
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        made.result.outcome = SaveResult::Outcome::SourceUnreadable;
+        made.result.failure = readProblemText(readProblemForError(errno), true, errno);
+        return made;
+    }
+    const QByteArray original = input.readAll();
+    if (original.startsWith("\xff\xd8\xff")) {
+        made.format = OutputFormat::Jpeg;
+        made.bytes = recodedJpeg(original, metadata, &made.result.detail);
+        if (!made.bytes.isEmpty() && asJpegXl) {
+            made.format = OutputFormat::JpegXl;
+            made.bytes = jpegXlOfJpeg(made.bytes, &made.result.detail);
+        }
+    } else if (original.startsWith("\x89PNG\r\n\x1a\n")) {
+        made.format = OutputFormat::Png;
+        made.bytes = recodedPng(original, metadata, &made.result.detail);
+    } else {
+        made.result.failure = losslessOnlyJpegAndPngText();
+        return made;
+    }
+    if (made.bytes.isEmpty()) {
+        made.result.failure = encodingProblemText();
+        return made;
+    }
+    made.result.outcome = SaveResult::Outcome::Saved;
+    made.result.bytes = made.bytes.size();
+    return made;
+}

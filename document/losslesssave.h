@@ -1,0 +1,25 @@
+// Save Losslessly: a file's own picture coded again, its pixels never changed.
+#ifndef FENNICK_LOSSLESSSAVE_H
+#define FENNICK_LOSSLESSSAVE_H
+
+#include <QByteArray>
+#include <QString>
+
+#include "encoding.h"
+#include "outputformat.h"
+#include "savesteps.h"
+
+// What a lossless save of one file makes.
+struct LosslessBytes
+{
+    QByteArray bytes; // empty when it cannot be made, with the reason in result
+    OutputFormat format = OutputFormat::Jpeg;
+    SaveResult result;
+};
+
+// The file at source coded again without a pixel changed, at its own size: a JPEG
+// from its coefficients (asJpegXl: the JPEG XL that rebuilds that JPEG), a PNG at its
+// smallest. Another kind of file is refused with the reason.
+LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl = false);
+
+#endif

@@ -1,0 +1,266 @@
+#include "losslessjpeg.h"
+
+#include <QList>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <jpeglib.h>
+#include <jxl/decode.h>
+#include <jxl/encode.h>
+
+#include "enginemessages.h"
+
+namespace {
+
+// libjpeg ends the process on an error unless told otherwise: here it jumps back
+// to the call with its message. Its warnings (corrupt data, a truncated file) fail
+// too, since a recoding would carry the damage on as if it were the picture.
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX] = {};
+    bool warned = false;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info)
+{
+    auto *errors = reinterpret_cast<JpegErrors *>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->back, 1);
+}
+
+void noteWarning(j_common_ptr info, int level)
+{
+    auto *errors = reinterpret_cast<JpegErrors *>(info->err);
+    if (level < 0 && !errors->warned) {
+        errors->warned = true;
+        (*info->err->format_message)(info, errors->message);
+    }
+}
+
+bool isSegment(const jpeg_saved_marker_ptr marker, int code, const char *signature, unsigned length)
+{
+    return marker->marker == code && marker->data_length >= length
+           && std::equal(signature, signature + length, reinterpret_cast<const char *>(marker->data));
+}
+
+// The segments a recoded JPEG keeps: libjpeg writes its own JFIF and Adobe markers
+// (which say how to decode the colours), the EXIF block comes sifted, and of the
+// rest only the colour profile, which says what the pixels' values mean, stays.
+bool keptSegment(const jpeg_saved_marker_ptr marker)
+{
+    return isSegment(marker, JPEG_APP0 + 2, "ICC_PROFILE", 12);
+}
+
+// One writing of the coefficients, from the source held in input: baseline or
+// progressive, with the segments given. Called within the jump buffer of errors.
+struct Recoding
+{
+    jpeg_decompress_struct *input;
+    jvirt_barray_ptr *coefficients;
+    const QByteArray *exif;
+    bool progressive;
+};
+
+// Plain C data only between setjmp and longjmp: nothing that a jump would skip
+// destroying.
+bool writeCoefficients(const Recoding &recoding, unsigned char **out, unsigned long *outLength, JpegErrors *errors)
+{
+    jpeg_compress_struct output;
+    output.err = &errors->manager;
+    if (setjmp(errors->back)) {
+        jpeg_destroy_compress(&output);
+        return false;
+    }
+    jpeg_create_compress(&output);
+    jpeg_mem_dest(&output, out, outLength);
+    jpeg_copy_critical_parameters(recoding.input, &output);
+    output.optimize_coding = TRUE;
+    output.restart_interval = 0;
+    output.restart_in_rows = 0;
+    if (recoding.progressive)
+        jpeg_simple_progression(&output);
+    jpeg_write_coefficients(&output, recoding.coefficients);
+    if (!recoding.exif->isEmpty()) {
+        jpeg_write_marker(&output, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(recoding.exif->constData()),
+                          unsigned(recoding.exif->size()));
+    }
+    for (jpeg_saved_marker_ptr marker = recoding.input->marker_list; marker; marker = marker->next) {
+        if (keptSegment(marker))
+            jpeg_write_marker(&output, marker->marker, marker->data, marker->data_length);
+    }
+    jpeg_finish_compress(&output);
+    jpeg_destroy_compress(&output);
+    return true;
+}
+
+QByteArray takenOver(unsigned char *bytes, unsigned long length)
+{
+    QByteArray taken(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    std::free(bytes);
+    return taken;
+}
+
+// Both codings of the source's coefficients, the smaller kept; empty on an error
+// or a warning, with the library's message in errors.
+QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, JpegErrors *errors)
+{
+    jpeg_decompress_struct input;
+    input.err = jpeg_std_error(&errors->manager);
+    errors->manager.error_exit = jumpBack;
+    errors->manager.emit_message = noteWarning;
+    // Freed after a jump too: volatile, since setjmp may not keep them in registers.
+    unsigned char *volatile baseline = nullptr;
+    unsigned char *volatile progressive = nullptr;
+    if (setjmp(errors->back)) {
+        jpeg_destroy_decompress(&input);
+        std::free(baseline);
+        std::free(progressive);
+        return QByteArray();
+    }
+    jpeg_create_decompress(&input);
+    jpeg_mem_src(&input, reinterpret_cast<const unsigned char *>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_save_markers(&input, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&input, TRUE);
+    jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&input);
+    unsigned char *baselineBytes = nullptr, *progressiveBytes = nullptr;
+    unsigned long baselineLength = 0, progressiveLength = 0;
+    const bool written = !errors->warned
+                         && writeCoefficients({&input, coefficients, &exif, false}, &baselineBytes, &baselineLength, errors)
+                         && writeCoefficients({&input, coefficients, &exif, true}, &progressiveBytes,
+                                              &progressiveLength, errors);
+    baseline = baselineBytes;
+    progressive = progressiveBytes;
+    // The coefficients hold the whole picture: nothing is left to read.
+    jpeg_destroy_decompress(&input);
+    if (!written || errors->warned) {
+        std::free(baseline);
+        std::free(progressive);
+        return QByteArray();
+    }
+    if (progressiveLength < baselineLength) {
+        std::free(baseline);
+        return takenOver(progressive, progressiveLength);
+    }
+    std::free(progressive);
+    return takenOver(baseline, baselineLength);
+}
+
+struct JxlEncoderRelease
+{
+    void operator()(JxlEncoder *encoder) const { JxlEncoderDestroy(encoder); }
+};
+struct JxlDecoderRelease
+{
+    void operator()(JxlDecoder *decoder) const { JxlDecoderDestroy(decoder); }
+};
+
+// libjxl's default effort: transcoding a 24-megapixel JPEG takes about a second.
+constexpr int transcodingEffort = 7;
+
+} // namespace
+
+QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText)
+{
+    if (!jpeg.startsWith("\xff\xd8"))
+        return QByteArray();
+    QByteArray exif = siftedExifBlock(jpeg, metadata);
+    // A JPEG segment holds at most 65533 bytes.
+    if (exif.size() > 65533)
+        exif.clear();
+    JpegErrors errors;
+    const QByteArray recoded = recodedCoefficients(jpeg, exif, &errors);
+    if (recoded.isEmpty()) {
+        const QString text = QStringLiteral("libjpeg: ") + QString::fromLocal8Bit(errors.message);
+        qCWarning(lcImageFiles).noquote() << "jpeg recoding:" << text;
+        if (engineText)
+            *engineText = text;
+    }
+    return recoded;
+}
+
+QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText)
+{
+    const auto failed = [&](const char *what) {
+        const QString text = QStringLiteral("libjxl: ") + QString::fromLatin1(what);
+        qCWarning(lcImageFiles).noquote() << "jpeg xl transcoding:" << text;
+        if (engineText)
+            *engineText = text;
+        return QByteArray();
+    };
+    const std::unique_ptr<JxlEncoder, JxlEncoderRelease> encoder(JxlEncoderCreate(nullptr));
+    if (!encoder)
+        return failed("no encoder");
+    if (JxlEncoderUseContainer(encoder.get(), JXL_TRUE) != JXL_ENC_SUCCESS
+        || JxlEncoderStoreJPEGMetadata(encoder.get(), JXL_TRUE) != JXL_ENC_SUCCESS)
+        return failed("cannot keep the JPEG's reconstruction data");
+    JxlEncoderFrameSettings *settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, transcodingEffort);
+    if (JxlEncoderAddJPEGFrame(settings, reinterpret_cast<const uint8_t *>(jpeg.constData()), size_t(jpeg.size()))
+        != JXL_ENC_SUCCESS)
+        return failed("cannot take this JPEG");
+    JxlEncoderCloseInput(encoder.get());
+    QByteArray out(qsizetype(jpeg.size() / 2 + 4096), Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        auto *next = reinterpret_cast<uint8_t *>(out.data() + used);
+        size_t available = size_t(out.size() - used);
+        const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder.get(), &next, &available);
+        used = out.size() - qsizetype(available);
+        if (status == JXL_ENC_SUCCESS)
+            break;
+        if (status != JXL_ENC_NEED_MORE_OUTPUT)
+            return failed("cannot encode this JPEG");
+        out.resize(out.size() * 2);
+    }
+    out.resize(used);
+    // Written only when it gives back the very bytes it was made from.
+    if (jpegFromJpegXl(out) != jpeg)
+        return failed("the JPEG rebuilt from it differs");
+    return out;
+}
+
+QByteArray jpegFromJpegXl(const QByteArray &jxl)
+{
+    const std::unique_ptr<JxlDecoder, JxlDecoderRelease> decoder(JxlDecoderCreate(nullptr));
+    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_JPEG_RECONSTRUCTION | JXL_DEC_FULL_IMAGE)
+                        != JXL_DEC_SUCCESS)
+        return QByteArray();
+    JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(jxl.constData()), size_t(jxl.size()));
+    JxlDecoderCloseInput(decoder.get());
+    QByteArray jpeg;
+    bool reconstructing = false;
+    qsizetype written = 0;
+    // The buffer given always runs to the end of jpeg: what it left unused is at the end.
+    const auto release = [&] {
+        written = jpeg.size() - qsizetype(JxlDecoderReleaseJPEGBuffer(decoder.get()));
+    };
+    for (;;) {
+        switch (JxlDecoderProcessInput(decoder.get())) {
+        case JXL_DEC_JPEG_RECONSTRUCTION:
+            reconstructing = true;
+            jpeg.resize(qMax<qsizetype>(jxl.size() * 2, 65536));
+            JxlDecoderSetJPEGBuffer(decoder.get(), reinterpret_cast<uint8_t *>(jpeg.data()), size_t(jpeg.size()));
+            break;
+        case JXL_DEC_JPEG_NEED_MORE_OUTPUT:
+            release();
+            jpeg.resize(jpeg.size() * 2);
+            JxlDecoderSetJPEGBuffer(decoder.get(), reinterpret_cast<uint8_t *>(jpeg.data() + written),
+                                    size_t(jpeg.size() - written));
+            break;
+        case JXL_DEC_FULL_IMAGE:
+        case JXL_DEC_SUCCESS:
+            if (!reconstructing)
+                return QByteArray();
+            release();
+            jpeg.resize(written);
+            return jpeg;
+        default:
+            return QByteArray();
+        }
+    }
+}

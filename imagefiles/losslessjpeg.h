@@ -1,0 +1,27 @@
+// A JPEG made smaller without decoding it: its coefficients coded again, and the
+// JPEG XL form that rebuilds it.
+#ifndef FENNICK_LOSSLESSJPEG_H
+#define FENNICK_LOSSLESSJPEG_H
+
+#include <QByteArray>
+#include <QString>
+
+#include "encoding.h"
+
+// The JPEG jpeg holds, coded again from its own coefficients: optimised Huffman
+// tables, progressive where that is smaller, no restart markers, and of its other
+// segments only what metadata allows (the colour profile and the markers that say
+// how to decode always stay; the EXIF orientation too, since the pixels are not
+// turned). Its decoded pixels are the same. Empty when jpeg cannot be read or holds
+// damaged data, with the library's words in engineText when given.
+QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText = nullptr);
+
+// A JPEG XL file from which the JPEG jpeg is rebuilt byte for byte (libjxl's JPEG
+// reconstruction data), checked by rebuilding it. Empty when libjxl cannot take this
+// JPEG (CMYK, for one), with its words in engineText when given.
+QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText = nullptr);
+
+// The JPEG the JPEG XL file jxl was made from, rebuilt; empty when it holds none.
+QByteArray jpegFromJpegXl(const QByteArray &jxl);
+
+#endif
