@@ -80,7 +80,7 @@ void describeOptions(QCommandLineParser &parser)
                       QStringLiteral("number|skip|replace")});
     parser.addOption({QStringLiteral("lossless"),
                       Text::tr("Keep every pixel: JPEG and PNG files coded again at their own size, smaller; with "
-                               "--format jxl, JPEGs as JPEG XL files that rebuild them exactly.")});
+                               "--format jxl, JPEG files as JPEG XL files that rebuild them exactly.")});
     parser.addOption({QStringLiteral("if-larger"),
                       Text::tr("When the new file is not smaller: copy the original (the default), skip, or save it "
                                "anyway."),

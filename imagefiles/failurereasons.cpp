@@ -115,5 +115,5 @@ QString encodingProblemText()
 
 QString losslessOnlyJpegAndPngText()
 {
-    return tr("a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG files");
+    return Text::tr("a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG files");
 }

@@ -63,7 +63,7 @@ void nuvex::saveCurrent()
         const int answer = dialogs->question(
             this, tr("Fennick"),
             tr("The new file would take %1, more than the original's %2. Save it anyway?")
-                .arg(compactSizeText(saved.bytes), compactSizeText(document.fileBytes())));
+                .arg(byteSizeText(saved.bytes), byteSizeText(document.fileBytes())));
         if (answer != QMessageBox::Yes)
             return;
         largestBytes = 0;

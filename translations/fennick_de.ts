@@ -14,11 +14,12 @@
     <message>
         <source>This is a simple application to make a large image file smaller.
 It opens JPEG, PNG, GIF, HEIC, WebP, AVIF, TIFF, JPEG XL, BMP and more,
-and saves JPEG, WebP, AVIF or JPEG XL files.
+and saves JPEG, WebP, AVIF, JPEG XL or PNG files.
 
 &apos;File -&gt; Save (600 X 450)&apos; saves the image with its shorter side 450 pixels, as a JPEG at quality 85.
 &apos;File -&gt; Save Many...&apos; saves many images at once, each at the size and quality you choose.
 &apos;File -&gt; Save Under Size...&apos; saves the image at the shown width under a file size you give.
+&apos;File -&gt; Save Losslessly...&apos; makes a JPEG or PNG file smaller without changing a pixel.
 &apos;View -&gt; Compare with Original&apos; shows the file that would be saved beside the original.
 
 &apos;Fit to Window&apos; resizes the image to the current window size.
@@ -31,11 +32,12 @@ and saves JPEG, WebP, AVIF or JPEG XL files.
 &apos;Show File Size&apos; shows the size of the file that &apos;Save Current Size...&apos; would write now.</source>
         <translation>Dies ist ein einfaches Programm, das große Bilddateien kleiner macht.
 Es öffnet JPEG, PNG, GIF, HEIC, WebP, AVIF, TIFF, JPEG XL, BMP und mehr,
-und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
+und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
 
 &apos;Datei -&gt; Speichern (600 X 450)&apos; speichert das Bild mit 450 Pixeln an der kürzeren Seite, als JPEG mit Qualität 85.
 &apos;Datei -&gt; Mehrere speichern...&apos; speichert viele Bilder auf einmal, jedes in der gewählten Größe und Qualität.
 &apos;Datei -&gt; Unter Dateigröße speichern...&apos; speichert das Bild in der gezeigten Breite unter einer angegebenen Dateigröße.
+&apos;Datei -&gt; Verlustfrei speichern...&apos; macht eine JPEG- oder PNG-Datei kleiner, ohne ein Pixel zu ändern.
 &apos;Ansicht -&gt; Vergleich mit Original&apos; zeigt die Datei, die gespeichert würde, neben dem Original.
 
 &apos;An Fenster anpassen&apos; passt das Bild an die aktuelle Fenstergröße an.
@@ -199,7 +201,7 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
         <translation>Das Dateiformat: jpeg (die Voreinstellung), webp, avif, jxl oder png.</translation>
     </message>
     <message>
-        <source>Keep every pixel: JPEG and PNG files coded again at their own size, smaller; with --format jxl, JPEGs as JPEG XL files that rebuild them exactly.</source>
+        <source>Keep every pixel: JPEG and PNG files coded again at their own size, smaller; with --format jxl, JPEG files as JPEG XL files that rebuild them exactly.</source>
         <translation>Jedes Pixel behalten: JPEG- und PNG-Dateien in ihrer eigenen Größe neu kodiert, kleiner; mit --format jxl JPEGs als JPEG-XL-Dateien, die sie genau wiederherstellen.</translation>
     </message>
     <message>
@@ -581,6 +583,10 @@ und speichert JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien.
     <message>
         <source>the picture is too large to save as %1: it would need %2 of memory</source>
         <translation>das Bild ist zu groß, um es als %1 zu speichern: es bräuchte %2 Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG files</source>
+        <translation>ein verlustfreies Speichern behält Größe und Format: Fennick kann das für JPEG- und PNG-Dateien</translation>
     </message>
 </context>
 <context>

@@ -16,11 +16,12 @@ private slots:
 static const char description[] =
     "This is a simple application to make a large image file smaller.\n"
     "It opens JPEG, PNG, GIF, HEIC, WebP, AVIF, TIFF, JPEG XL, BMP and more,\n"
-    "and saves JPEG, WebP, AVIF or JPEG XL files.\n"
+    "and saves JPEG, WebP, AVIF, JPEG XL or PNG files.\n"
     "\n"
     "'File -> Save (600 X 450)' saves the image with its shorter side 450 pixels, as a JPEG at quality 85.\n"
     "'File -> Save Many...' saves many images at once, each at the size and quality you choose.\n"
     "'File -> Save Under Size...' saves the image at the shown width under a file size you give.\n"
+    "'File -> Save Losslessly...' makes a JPEG or PNG file smaller without changing a pixel.\n"
     "'View -> Compare with Original' shows the file that would be saved beside the original.\n"
     "\n"
     "'Fit to Window' resizes the image to the current window size.\n"

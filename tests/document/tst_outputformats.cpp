@@ -198,7 +198,7 @@ void OutputFormatsTest::encodesWithinMemory()
                                          &problem, OutputFormat::JpegXl);
     QVERIFY(bytes.isEmpty());
     QCOMPARE(problem.outcome, SaveResult::Outcome::WriteFailed);
-    QCOMPARE(problem.failure, QString("the picture is too large to save as JPEG XL: it would need 2.5 GB of memory"));
+    QCOMPARE(problem.failure, QString("the picture is too large to save as JPEG XL: it would need 2.72 GB of memory"));
 }
 
 // Encodes side by side hold their memory: one that would pass the limit waits until

@@ -187,8 +187,8 @@ void ClipboardTest::pastedScreenshotOpensAsItsOwnDocument()
     // The folder last used: the one the last file opened from.
     window->openPaths({photo});
     QTRY_VERIFY(window->windowTitle().startsWith("photo.jpg - "));
-    QImage screenshot(800, 450, QImage::Format_RGB32);
-    screenshot.fill(QColor(30, 90, 200));
+    // Detailed enough that its JPEG is smaller than its PNG, and is simply written.
+    const QImage screenshot = fixtures::noise(QSize(800, 450));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
