@@ -120,16 +120,6 @@ QByteArray withJfifResolution(QByteArray jpeg, const VImage &picture)
     return jpeg.insert(2, app0);
 }
 
-// Takes the encoder's output over and frees it.
-QByteArray bytesOf(VipsBlob *blob)
-{
-    size_t length = 0;
-    const void *data = vips_blob_get(blob, &length);
-    QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
-    vips_area_unref(VIPS_AREA(blob));
-    return bytes;
-}
-
 // Huffman tables made for the picture save about 4% of its bytes, but libjpeg keeps
 // every coefficient of the picture to count them, 3 bytes a pixel or more. Past 40
 // megapixels that is hundreds of megabytes to fill, which took longer than the
@@ -141,7 +131,7 @@ QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool stri
 {
     const bool optimised = qint64(out.width()) * out.height() <= largestOptimisedPixels;
     // libjpeg reads quality 0 as 1; the engine accepts 1 to 100 only.
-    const QByteArray bytes = bytesOf(out.jpegsave_buffer(VImage::option()
+    const QByteArray bytes = bytesOfBlob(out.jpegsave_buffer(VImage::option()
                                                              ->set("Q", qBound(1, quality, 100))
                                                              ->set("optimize_coding", optimised)
                                                              ->set("interlace", progressive)
@@ -204,7 +194,7 @@ QByteArray withWebpExifMended(const QByteArray &webp, bool strip)
 
 QByteArray webpBytes(const VImage &out, int quality, bool strip)
 {
-    const QByteArray webp = bytesOf(out.webpsave_buffer(VImage::option()
+    const QByteArray webp = bytesOfBlob(out.webpsave_buffer(VImage::option()
                                                             ->set("Q", qBound(0, quality, 100))
                                                             ->set("effort", webpEffort)
                                                             ->set("strip", strip)));
@@ -213,7 +203,7 @@ QByteArray webpBytes(const VImage &out, int quality, bool strip)
 
 QByteArray avifBytes(const VImage &out, int quality, bool strip)
 {
-    return bytesOf(out.heifsave_buffer(VImage::option()
+    return bytesOfBlob(out.heifsave_buffer(VImage::option()
                                            ->set("Q", qBound(1, quality, 100))
                                            ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_AV1)
                                            ->set("effort", avifEffort)
@@ -238,7 +228,7 @@ QByteArray box(const char *type, const QByteArray &payload)
 // beside the engine's saver that every other JPEG XL goes through.
 QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
 {
-    const QByteArray codestream = bytesOf(out.jxlsave_buffer(VImage::option()
+    const QByteArray codestream = bytesOfBlob(out.jxlsave_buffer(VImage::option()
                                                                  ->set("Q", qBound(0, quality, 100))
                                                                  ->set("effort", jpegXlEffort)
                                                                  ->set("strip", strip)));
@@ -258,7 +248,7 @@ QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
 // core; larger ones, where each try takes seconds, take libpng's choice.
 QByteArray pngWithFilter(const VImage &out, VipsForeignPngFilter filter, bool strip)
 {
-    return bytesOf(out.pngsave_buffer(
+    return bytesOfBlob(out.pngsave_buffer(
         VImage::option()->set("compression", 9)->set("filter", int(filter))->set("strip", strip)));
 }
 
@@ -280,7 +270,7 @@ QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
 // quality given on its 0 to 100 scale; filters do not help palette rows.
 QByteArray pngPaletteBytes(const VImage &out, int quality, bool strip)
 {
-    return bytesOf(out.pngsave_buffer(VImage::option()
+    return bytesOfBlob(out.pngsave_buffer(VImage::option()
                                           ->set("palette", true)
                                           ->set("Q", qBound(0, quality, 100))
                                           ->set("compression", 9)
@@ -441,7 +431,7 @@ QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *e
         }
         if (source.get_typeof(VIPS_META_ORIENTATION))
             out.set(VIPS_META_ORIENTATION, source.get_int(VIPS_META_ORIENTATION));
-        QByteArray best = bytesOf(out.pngsave_buffer(VImage::option()
+        QByteArray best = bytesOfBlob(out.pngsave_buffer(VImage::option()
                                                          ->set("compression", 9)
                                                          ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_ALL))
                                                          ->set("strip", false)));
@@ -452,14 +442,14 @@ QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *e
                     best = candidate;
             }
         };
-        tryInstead(bytesOf(out.pngsave_buffer(VImage::option()
+        tryInstead(bytesOfBlob(out.pngsave_buffer(VImage::option()
                                                   ->set("compression", 9)
                                                   ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
                                                   ->set("strip", false))));
         // A palette at full quality keeps every colour of a picture with 256 or fewer;
         // the decode tells whether it did.
         if (source.format() == VIPS_FORMAT_UCHAR && source.bands() >= 3)
-            tryInstead(bytesOf(out.pngsave_buffer(VImage::option()
+            tryInstead(bytesOfBlob(out.pngsave_buffer(VImage::option()
                                                       ->set("palette", true)
                                                       ->set("Q", 100)
                                                       ->set("dither", 0.0)

@@ -73,25 +73,15 @@ void ownMetadataBlocks(VImage &image)
     g_strfreev(fields);
 }
 
-QByteArray bytesOfBlob(VipsBlob *blob)
-{
-    size_t length = 0;
-    const void *data = vips_blob_get(blob, &length);
-    QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
-    vips_area_unref(VIPS_AREA(blob));
-    return bytes;
-}
-
 // The fields of from's header that the encoder may pass on, set on to. The colour
 // profile stays behind: the pixels are already sRGB.
-void copyMetadata(const VImage &from, VImage &to)
+// Sets on to every field of from that wanted names.
+template <typename Wanted>
+void copyFields(const VImage &from, VImage &to, Wanted wanted)
 {
-    static const QSet<QByteArray> ownFields = {"width", "height", "bands", "format", "coding", "interpretation",
-                                               "xoffset", "yoffset", "xres", "yres", "filename", "mode",
-                                               VIPS_META_ICC_NAME};
     char **fields = vips_image_get_fields(from.get_image());
     for (char **field = fields; *field; ++field) {
-        if (ownFields.contains(QByteArray(*field)))
+        if (!wanted(QByteArray(*field)))
             continue;
         GValue value = G_VALUE_INIT;
         if (vips_image_get(from.get_image(), *field, &value) == 0) {
@@ -100,6 +90,14 @@ void copyMetadata(const VImage &from, VImage &to)
         }
     }
     g_strfreev(fields);
+}
+
+void copyMetadata(const VImage &from, VImage &to)
+{
+    static const QSet<QByteArray> ownFields = {"width", "height", "bands", "format", "coding", "interpretation",
+                                               "xoffset", "yoffset", "xres", "yres", "filename", "mode",
+                                               VIPS_META_ICC_NAME};
+    copyFields(from, to, [](const QByteArray &field) { return !ownFields.contains(field); });
 }
 
 // The fields the engine makes of an EXIF block, by loading a tiny JPEG that carries
@@ -111,17 +109,7 @@ void setExifFieldsFrom(const QByteArray &block, VImage &picture)
     const quint16 length = quint16(block.size() + 2);
     carrier.insert(2, QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + block);
     const VImage parsed = VImage::new_from_buffer(carrier.constData(), size_t(carrier.size()), "");
-    char **fields = vips_image_get_fields(parsed.get_image());
-    for (char **field = fields; *field; ++field) {
-        if (!QByteArray(*field).startsWith("exif-"))
-            continue;
-        GValue value = G_VALUE_INIT;
-        if (vips_image_get(parsed.get_image(), *field, &value) == 0) {
-            vips_image_set(picture.get_image(), *field, &value);
-            g_value_unset(&value);
-        }
-    }
-    g_strfreev(fields);
+    copyFields(parsed, picture, [](const QByteArray &field) { return field.startsWith("exif-"); });
 }
 
 } // namespace

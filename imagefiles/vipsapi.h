@@ -8,4 +8,16 @@
 #include <vips/vips8>
 #pragma pop_macro("signals")
 
+#include <QByteArray>
+
+// Takes a blob the engine made (an encoder's output) over and frees it.
+inline QByteArray bytesOfBlob(VipsBlob *blob)
+{
+    size_t length = 0;
+    const void *data = vips_blob_get(blob, &length);
+    QByteArray bytes(static_cast<const char *>(data), qsizetype(length));
+    vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
+
 #endif

@@ -35,6 +35,18 @@ private:
 
 static const QString damagedText = QStringLiteral("the original is damaged");
 
+// Save Many names the file damaged and writes nothing into folder.
+static void expectBatchRefuses(const QString &path, const QString &folder)
+{
+    BatchOptions options;
+    options.outputFolder = folder;
+    const std::atomic<bool> cancel{false};
+    const BatchResult batch = saveMany(batchSources({path}), options, cancel);
+    QCOMPARE(batch.savedCount(), 0);
+    QCOMPARE(batch.files.first().reason, "could not be read: " + damagedText);
+    QVERIFY(QDir(folder).isEmpty());
+}
+
 void DamagedFilesTest::initTestCase()
 {
     QVERIFY(dir.isValid());
@@ -109,13 +121,7 @@ void DamagedFilesTest::openSavesAndBatch()
         QVERIFY(refused(document.saveUnderSize(out.filePath("d.jpg"), 320, 1000000).saved));
         QCOMPARE(document.estimateBytes(320, 85), qint64(-1));
     }
-    BatchOptions options;
-    options.outputFolder = out.path();
-    const std::atomic<bool> cancel{false};
-    const BatchResult batch = saveMany(batchSources({path}), options, cancel);
-    QCOMPARE(batch.savedCount(), 0);
-    QCOMPARE(batch.files.first().reason, "could not be read: " + damagedText);
-    QVERIFY(QDir(out.path()).isEmpty());
+    expectBatchRefuses(path, out.path());
 }
 
 void DamagedFilesTest::windowTellsAndRefuses()
@@ -223,13 +229,7 @@ void DamagedFilesTest::qtFormatsCutShort()
     const SaveResult saved = saveFileShorterSide450(path, out.filePath("a.jpg"), MetadataPolicy::KeepDescriptive);
     QCOMPARE(saved.outcome, SaveResult::Outcome::SourceUnreadable);
     QCOMPARE(saved.failure, damagedText);
-    BatchOptions options;
-    options.outputFolder = out.path();
-    const std::atomic<bool> cancel{false};
-    const BatchResult batch = saveMany(batchSources({path}), options, cancel);
-    QCOMPARE(batch.savedCount(), 0);
-    QCOMPARE(batch.files.first().reason, "could not be read: " + damagedText);
-    QVERIFY(QDir(out.path()).isEmpty());
+    expectBatchRefuses(path, out.path());
 }
 
 // Where the JPEG's first scan starts: its segments before it have lengths.
