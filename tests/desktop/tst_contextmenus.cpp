@@ -228,8 +228,12 @@ void ContextMenusTest::commandsOpenTheFilesGiven()
             }
         }
     }
+    // Each run remembers in a folder of its own: the run before was killed, maybe
+    // while it held the settings' lock, which the next would wait out.
+    QProcessEnvironment ownSettings = environment;
+    ownSettings.insert("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config-%1").arg(QTest::currentDataTag())));
     QProcess fennick;
-    fennick.setProcessEnvironment(environment);
+    fennick.setProcessEnvironment(ownSettings);
     fennick.setWorkingDirectory(photos.path());
     fennick.start(program, arguments);
     QVERIFY2(fennick.waitForStarted(), qPrintable(fennick.errorString()));
