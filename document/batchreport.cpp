@@ -54,7 +54,9 @@ QString batchSavingText(const BatchFileResult &file)
 QString batchFileLine(const BatchFileResult &file)
 {
     const QString source = printable(QDir::toNativeSeparators(file.source));
-    if (file.outcome == BatchFileResult::Outcome::SkippedAsTaken)
+    // A skip is a choice the user made, not a failure: "a.jpg: skipped: the name is taken".
+    if (file.outcome == BatchFileResult::Outcome::SkippedAsTaken
+        || file.outcome == BatchFileResult::Outcome::SkippedAsLarger)
         return Text::tr("%1: %2").arg(source, file.reason);
     if (!file.saved())
         return Text::tr("%1: not saved: %2").arg(source, file.reason);

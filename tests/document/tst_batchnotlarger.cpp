@@ -87,7 +87,8 @@ void BatchNotLargerTest::whenNotSmaller()
     case IfLarger::Skip:
         QCOMPARE(grown.outcome, BatchFileResult::Outcome::SkippedAsLarger);
         QVERIFY(grown.reason.contains("not smaller"));
-        QVERIFY(batchFileLine(grown).contains("not smaller"));
+        QVERIFY(batchFileLine(grown).endsWith(": skipped: the new file was not smaller"));
+        QVERIFY(!batchFileLine(grown).contains("not saved"));
         QCOMPARE(out.entryList(QDir::Files), QStringList({"loose.webp"}));
         break;
     case IfLarger::SaveAnyway:
