@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <initializer_list>
 #include <optional>
 
 #include <unistd.h>
@@ -103,6 +104,24 @@ std::optional<int> wholeNumber(const QString &text)
 }
 
 // The options the command line asks for; on wrong usage, nothing and the reason.
+// Sets *chosen to the choice an option's word names, or leaves it when no word is
+// given; false for a word that names none.
+template <typename Choice>
+bool chooseFrom(const QCommandLineParser &parser, const QString &option,
+                const std::initializer_list<std::pair<QString, Choice>> &words, Choice *chosen)
+{
+    const QString given = parser.value(option);
+    if (given.isEmpty())
+        return true;
+    for (const auto &[word, choice] : words) {
+        if (given == word) {
+            *chosen = choice;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem)
 {
     BatchOptions options;
@@ -156,13 +175,12 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
     if (parser.isSet(QStringLiteral("name")))
         options.namePattern = parser.value(QStringLiteral("name"));
     options.keepSubfolders = parser.isSet(QStringLiteral("keep-subfolders"));
-    const QString clash = parser.value(QStringLiteral("on-clash"));
-    if (clash == QStringLiteral("skip"))
-        options.onClash = OnClash::Skip;
-    else if (clash == QStringLiteral("replace"))
-        options.onClash = OnClash::Replace;
-    else if (!clash.isEmpty() && clash != QStringLiteral("number")) {
-        *problem = Text::tr("--on-clash takes number, skip or replace, not \"%1\"").arg(clash);
+    if (!chooseFrom(parser, QStringLiteral("on-clash"),
+                    {{QStringLiteral("number"), OnClash::AddNumber}, {QStringLiteral("skip"), OnClash::Skip},
+                     {QStringLiteral("replace"), OnClash::Replace}},
+                    &options.onClash)) {
+        *problem = Text::tr("--on-clash takes number, skip or replace, not \"%1\"")
+                       .arg(parser.value(QStringLiteral("on-clash")));
         return std::nullopt;
     }
     options.lossless = parser.isSet(QStringLiteral("lossless"));
@@ -175,13 +193,12 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl");
         return std::nullopt;
     }
-    const QString ifLarger = parser.value(QStringLiteral("if-larger"));
-    if (ifLarger == QStringLiteral("skip"))
-        options.ifLarger = IfLarger::Skip;
-    else if (ifLarger == QStringLiteral("save"))
-        options.ifLarger = IfLarger::SaveAnyway;
-    else if (!ifLarger.isEmpty() && ifLarger != QStringLiteral("copy")) {
-        *problem = Text::tr("--if-larger takes copy, skip or save, not \"%1\"").arg(ifLarger);
+    if (!chooseFrom(parser, QStringLiteral("if-larger"),
+                    {{QStringLiteral("copy"), IfLarger::CopyOriginal}, {QStringLiteral("skip"), IfLarger::Skip},
+                     {QStringLiteral("save"), IfLarger::SaveAnyway}},
+                    &options.ifLarger)) {
+        *problem = Text::tr("--if-larger takes copy, skip or save, not \"%1\"")
+                       .arg(parser.value(QStringLiteral("if-larger")));
         return std::nullopt;
     }
     options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
