@@ -14,6 +14,7 @@
 
 #include "enginemessages.h"
 #include "exifblock.h"
+#include "losslessjpeg.h"
 #include "pixelconversion.h"
 #include "scaledpicture.h"
 
@@ -97,9 +98,10 @@ VImage withoutMetadata(const VImage &picture)
 }
 
 // Progressive scans make most photos smaller at 600 by 450 (Elephants 6%) but some
-// larger (Storm 3%): pictures up to 2 megapixels are encoded both ways, a few
-// milliseconds each, and the smaller kept. Larger ones stay baseline: progressive
-// takes 1.7 times as long there (24 megapixels: 512 ms against 296 ms).
+// larger (Storm 3%): pictures up to 2 megapixels get both, the progressive one coded
+// again from the baseline's coefficients (a few milliseconds, without a second
+// colour conversion and DCT), and the smaller is kept. Larger ones stay baseline:
+// progressive takes 1.7 times as long there (24 megapixels: 512 ms against 296 ms).
 constexpr qint64 largestTwoWayPixels = 2000000;
 
 // The JPEG file format's own header, JFIF 1.01, with the resolution in dots per inch.
@@ -357,16 +359,11 @@ QByteArray encodeJpeg(const ScaledPicture &picture, int quality, MetadataPolicy 
         stopEngineWorkWhenCancelled(out, cancel);
         limitEngineThreads(out, use.threads);
         const bool large = qint64(picture.size().width()) * picture.size().height() > largestTwoWayPixels;
-        if (large || !use.progressiveTrial)
-            return jpegBytes(out, quality, false, strip);
-        // The two encodes run side by side, on two cores.
-        std::future<QByteArray> progressive = std::async(std::launch::async, [&] {
-            releaseEngineStateWhenThreadEnds();
-            return jpegBytes(out, quality, true, strip);
-        });
         const QByteArray baseline = jpegBytes(out, quality, false, strip);
-        const QByteArray progressiveBytes = progressive.get();
-        return progressiveBytes.size() < baseline.size() ? progressiveBytes : baseline;
+        if (large || !use.progressiveTrial || baseline.isEmpty())
+            return baseline;
+        const QByteArray progressive = progressiveJpeg(baseline);
+        return !progressive.isEmpty() && progressive.size() < baseline.size() ? progressive : baseline;
     } catch (const vips::VError &error) {
         keepEncoderError(error, OutputFormat::Jpeg, engineText);
         return QByteArray();

@@ -45,16 +45,16 @@ struct EngineUse
 {
     // The threads that evaluate the picture; 0 for the engine's default, one a core.
     int threads = 0;
-    // Whether a JPEG of up to 2 megapixels is also encoded progressive, on a second
-    // core beside the baseline one, and the smaller kept.
+    // Whether a JPEG of up to 2 megapixels is also coded progressive, from the
+    // baseline's coefficients, and the smaller kept; and whether a PNG's two filter
+    // trials run side by side on a second core.
     bool progressiveTrial = true;
 };
 
 // For work that keeps every core busy with a picture of its own (Save Many): more
 // threads and more encodes there only contend for the cores. A progressive trial
-// would run on the picture's own core after the baseline: 6 to 8 ms a file at 600
-// by 450, over a third of a small photo's processor time, for files 2% smaller on
-// average (at most 6.6%, mate-backgrounds).
+// costs about 2.7 ms a file at 600 by 450, a sixth of a small photo's processor
+// time, for files 2% smaller on average (at most 6.6%, mate-backgrounds).
 constexpr EngineUse oneCorePerPicture{1, false};
 
 // Makes the engine evaluate image on at most threads threads; nothing for 0.

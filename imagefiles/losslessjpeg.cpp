@@ -56,14 +56,22 @@ bool keptSegment(const jpeg_saved_marker_ptr marker)
     return isSegment(marker, JPEG_APP0 + 2, "ICC_PROFILE", 12);
 }
 
+// The segments libjpeg writes itself from the coefficients' parameters.
+bool writtenByLibjpeg(const jpeg_saved_marker_ptr marker)
+{
+    return isSegment(marker, JPEG_APP0, "JFIF", 5) || isSegment(marker, JPEG_APP0 + 14, "Adobe", 5);
+}
+
 // One writing of the coefficients, from the source held in input: baseline or
-// progressive, with the segments given. Called within the jump buffer of errors.
+// progressive, with the segments given, or with every segment of the source.
+// Called within the jump buffer of errors.
 struct Recoding
 {
     jpeg_decompress_struct *input;
     jvirt_barray_ptr *coefficients;
     const QByteArray *exif;
     bool progressive;
+    bool everySegment = false;
 };
 
 // Plain C data only between setjmp and longjmp: nothing that a jump would skip
@@ -84,13 +92,18 @@ bool writeCoefficients(const Recoding &recoding, unsigned char **out, unsigned l
     output.restart_in_rows = 0;
     if (recoding.progressive)
         jpeg_simple_progression(&output);
+    // The same headers as the source's, so that only the scans differ.
+    if (recoding.everySegment) {
+        output.write_JFIF_header = recoding.input->saw_JFIF_marker;
+        output.write_Adobe_marker = recoding.input->saw_Adobe_marker;
+    }
     jpeg_write_coefficients(&output, recoding.coefficients);
     if (!recoding.exif->isEmpty()) {
         jpeg_write_marker(&output, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(recoding.exif->constData()),
                           unsigned(recoding.exif->size()));
     }
     for (jpeg_saved_marker_ptr marker = recoding.input->marker_list; marker; marker = marker->next) {
-        if (keptSegment(marker))
+        if (recoding.everySegment ? !writtenByLibjpeg(marker) : keptSegment(marker))
             jpeg_write_marker(&output, marker->marker, marker->data, marker->data_length);
     }
     jpeg_finish_compress(&output);
@@ -150,6 +163,41 @@ QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, J
     return takenOver(baseline, baselineLength);
 }
 
+// The progressive coding of the JPEG jpeg with all its segments; empty on an error
+// or a warning.
+QByteArray progressiveCoefficients(const QByteArray &jpeg, JpegErrors *errors)
+{
+    jpeg_decompress_struct input;
+    input.err = jpeg_std_error(&errors->manager);
+    errors->manager.error_exit = jumpBack;
+    errors->manager.emit_message = noteWarning;
+    unsigned char *volatile progressive = nullptr;
+    if (setjmp(errors->back)) {
+        jpeg_destroy_decompress(&input);
+        std::free(progressive);
+        return QByteArray();
+    }
+    jpeg_create_decompress(&input);
+    jpeg_mem_src(&input, reinterpret_cast<const unsigned char *>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_save_markers(&input, JPEG_COM, 0xFFFF);
+    for (int app = 0; app < 16; ++app)
+        jpeg_save_markers(&input, JPEG_APP0 + app, 0xFFFF);
+    jpeg_read_header(&input, TRUE);
+    jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&input);
+    const QByteArray noExif;
+    unsigned char *bytes = nullptr;
+    unsigned long length = 0;
+    const bool written = !errors->warned
+                         && writeCoefficients({&input, coefficients, &noExif, true, true}, &bytes, &length, errors);
+    progressive = bytes;
+    jpeg_destroy_decompress(&input);
+    if (!written || errors->warned) {
+        std::free(progressive);
+        return QByteArray();
+    }
+    return takenOver(progressive, length);
+}
+
 struct JxlEncoderRelease
 {
     void operator()(JxlEncoder *encoder) const { JxlEncoderDestroy(encoder); }
@@ -181,6 +229,15 @@ QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString 
             *engineText = text;
     }
     return recoded;
+}
+
+QByteArray progressiveJpeg(const QByteArray &jpeg)
+{
+    JpegErrors errors;
+    const QByteArray progressive = progressiveCoefficients(jpeg, &errors);
+    if (progressive.isEmpty())
+        qCWarning(lcImageFiles).noquote() << "jpeg recoding: libjpeg:" << errors.message;
+    return progressive;
 }
 
 QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText)

@@ -16,6 +16,11 @@
 // damaged data, with the library's words in engineText when given.
 QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText = nullptr);
 
+// The JPEG jpeg with progressive scans, coded again from its own coefficients with
+// optimised Huffman tables and every segment it holds; its decoded pixels are the
+// same. Empty when jpeg cannot be read.
+QByteArray progressiveJpeg(const QByteArray &jpeg);
+
 // A JPEG XL file from which the JPEG jpeg is rebuilt byte for byte (libjxl's JPEG
 // reconstruction data), checked by rebuilding it. Empty when libjxl cannot take this
 // JPEG (CMYK, for one), with its words in engineText when given.

@@ -6,10 +6,12 @@
 #include "encoding.h"
 #include "imageengine.h"
 #include "imagefile.h"
+#include "losslessjpeg.h"
 #include "scaling.h"
 #include "vipsapi.h"
 
 Q_DECLARE_METATYPE(MetadataPolicy)
+Q_DECLARE_METATYPE(VipsInterpretation)
 
 class EncodingTest : public QObject
 {
@@ -29,6 +31,8 @@ private slots:
     void jpegXlKeepsWhatJpegKeeps();
     void tablesOptimisedAndScansBySize();
     void progressiveTrialOnlyWithCoresToSpare();
+    void progressiveFormIsTheDirectEncode_data();
+    void progressiveFormIsTheDirectEncode();
     void outputResolution_data();
     void outputResolution();
     void failedWriteKeepsExistingFile_data();
@@ -206,6 +210,39 @@ void EncodingTest::progressiveTrialOnlyWithCoresToSpare()
     QCOMPARE(scansOf(oneCoreEach), 0);
     QVERIFY(oneCoreEach.size() > alone.size());
     QVERIFY(fixtures::psnr(decodedImage(oneCoreEach), decodedImage(alone)) > 60);
+}
+
+void EncodingTest::progressiveFormIsTheDirectEncode_data()
+{
+    QTest::addColumn<VipsInterpretation>("colours");
+    QTest::addColumn<bool>("strip");
+    QTest::newRow("colour, camera EXIF") << VIPS_INTERPRETATION_sRGB << false;
+    QTest::newRow("colour, no metadata") << VIPS_INTERPRETATION_sRGB << true;
+    QTest::newRow("grey") << VIPS_INTERPRETATION_B_W << false;
+    QTest::newRow("CMYK, Adobe marker") << VIPS_INTERPRETATION_CMYK << false;
+}
+
+// The progressive trial codes the baseline's coefficients again rather than encoding
+// the picture twice: its file must be the one a progressive encode writes, headers,
+// segments and all.
+void EncodingTest::progressiveFormIsTheDirectEncode()
+{
+    QFETCH(VipsInterpretation, colours);
+    QFETCH(bool, strip);
+    const QByteArray source = fixtures::withCameraExif(fixtures::jpegBytes(fixtures::noise(QSize(600, 450))));
+    vips::VImage picture = vips::VImage::new_from_buffer(source.constData(), size_t(source.size()), "");
+    if (colours != VIPS_INTERPRETATION_sRGB)
+        picture = picture.colourspace(colours);
+    const auto encoded = [&](bool progressive) {
+        return bytesOfBlob(picture.jpegsave_buffer(vips::VImage::option()
+                                                       ->set("Q", 85)
+                                                       ->set("optimize_coding", true)
+                                                       ->set("interlace", progressive)
+                                                       ->set("strip", strip)));
+    };
+    const QByteArray baseline = encoded(false);
+    QCOMPARE(scansOf(baseline), 0);
+    QCOMPARE(progressiveJpeg(baseline), encoded(true));
 }
 
 void EncodingTest::writesUnderExactName()
