@@ -83,7 +83,14 @@ UnderSizeResult UnderSizeSearch::find(int width, qint64 limitBytes, OutputFormat
             trying(Step::Quality, quality);
     };
     byQuality.cancel = cancel;
-    const BudgetSearchResult quality = highestFitting(lowestQuality, highestQuality, limitBytes, byQuality);
+    // A sample needing over twice the limit at the lowest quality leaves no doubt (it
+    // comes within a few percent of the whole): the whole picture is not encoded to
+    // be sure, which takes most of a second at 24 megapixels.
+    const bool clearlyTooLarge = byQuality.estimate && byQuality.estimate(lowestQuality) > 2.0 * limitBytes;
+    BudgetSearchResult quality;
+    quality.setting = lowestQuality - 1;
+    if (!clearlyTooLarge)
+        quality = highestFitting(lowestQuality, highestQuality, limitBytes, byQuality);
     result.encodes += quality.encodes;
     // Cancel may come during the last encodes too: then nothing is written.
     const auto cancelled = [cancel] { return cancel && cancel->load(); };
