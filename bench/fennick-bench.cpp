@@ -38,7 +38,9 @@
 #include <QLabel>
 #include <QMap>
 #include <QPainter>
+#include <QProcess>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QTest>
@@ -526,6 +528,24 @@ Encoded encodedAndCompared(const ScaledPicture &picture, OutputFormat format, in
     return {bytes.size(), ssim(referenceLuma, lumaOf(decoded, width, height), width, height)};
 }
 
+// AVIF by the reference encoder, avifenc, at its default speed: the picture given as
+// the PNG file png, at one quantizer (0 to 63, lower is better), 4:2:0 as ours.
+Encoded avifencAndCompared(const QString &png, int quantizer, QSize size, const std::vector<unsigned char> &referenceLuma)
+{
+    const QTemporaryDir dir;
+    const QString avif = dir.filePath("reference.avif");
+    const QString q = QString::number(quantizer);
+    QProcess avifenc;
+    avifenc.start("avifenc", {"--speed", "6", "--min", q, "--max", q, "--yuv", "420", png, avif});
+    avifenc.waitForFinished(-1);
+    QFile file(avif);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const VImage decoded = VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+    return {bytes.size(), ssim(referenceLuma, lumaOf(decoded, size.width(), size.height()), size.width(), size.height())};
+}
+
 // The bytes at which a format's quality curve reaches targetSsim, between the two
 // qualities either side of it, linearly; -1 when even the highest does not.
 double bytesAtSsim(const QList<Encoded> &curve, double targetSsim)
@@ -563,6 +583,9 @@ int formats(const QString &folder)
     QMap<OutputFormat, QList<double>> ratiosAtEqualSsim;
     QMap<OutputFormat, int> notReached;
     QMap<OutputFormat, QList<double>> stepTimes;
+    // Ours against the reference encoder at its default speed, where it is installed.
+    const bool withAvifenc = !QStandardPaths::findExecutable("avifenc").isEmpty();
+    QList<double> avifencRatios, oursToAvifenc;
     for (OutputFormat format : all) {
         ratioSums[format] = QList<double>(qualities.size(), 0);
         ssimSums[format] = QList<double>(qualities.size(), 0);
@@ -594,6 +617,20 @@ int formats(const QString &folder)
                 ratiosAtEqualSsim[format] << bytes / jpeg85.bytes;
                 out << "; " << outputFormatKey(format) << " " << QString::number(100 * bytes / jpeg85.bytes, 'f', 1)
                     << "%" << (reached ? "" : " (not reached; at quality 100)");
+            }
+            if (withAvifenc) {
+                const QTemporaryDir dir;
+                const QString png = dir.filePath("picture.png");
+                picture.engineImage().pngsave(png.toLocal8Bit().data(), VImage::option()->set("compression", 1));
+                QList<Encoded> curve;
+                for (int quantizer = 52; quantizer >= 4; quantizer -= 4)
+                    curve << avifencAndCompared(png, quantizer, size, reference);
+                const double bytes = bytesAtSsim(curve, jpeg85.ssim);
+                if (bytes > 0) {
+                    avifencRatios << bytes / jpeg85.bytes;
+                    oursToAvifenc << ratiosAtEqualSsim[OutputFormat::Avif].last() / avifencRatios.last();
+                    out << "; avifenc -s 6 " << QString::number(100 * avifencRatios.last(), 'f', 1) << "%";
+                }
             }
             out << "\n";
             out.flush();
@@ -645,6 +682,13 @@ int formats(const QString &folder)
             out << "; " << notReached[format] << " never reached it by quality 90, counted at quality 100";
         out << ")\n";
     }
+    if (!avifencRatios.isEmpty())
+        out << "avifenc -s 6 (reference AV1 encoder at its default speed): bytes at equal SSIM vs JPEG 85: mean "
+            << QString::number(100 * mean(avifencRatios), 'f', 1) << "%, median "
+            << QString::number(100 * median(avifencRatios), 'f', 1) << "%; our AVIF's bytes / its: mean "
+            << QString::number(mean(oursToAvifenc), 'f', 3) << ", median " << QString::number(median(oursToAvifenc), 'f', 3)
+            << ", largest " << QString::number(*std::max_element(oursToAvifenc.begin(), oursToAvifenc.end()), 'f', 3)
+            << "\n";
     for (OutputFormat format : all)
         out << outputFormatKey(format) << " quality step: " << QString::number(median(stepTimes[format]), 'f', 1)
             << " ms\n";
