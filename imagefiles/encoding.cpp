@@ -144,11 +144,13 @@ QByteArray jpegBytes(const VImage &out, int quality, bool progressive, bool stri
 // Efforts, timed at 600 by 450 on a loaded two-core machine (medians, alternated):
 // a quality step's figure must come within 150 ms (AVIF 400 ms), and the file is
 // written at the same effort as its figure. WebP: libwebp's own default, 67 ms; 6
-// saves 2.5% for 1.5 times as long. AVIF (libaom): 2 takes 176 ms, 3 already 417.
-// JPEG XL: 5 takes 92 ms against 280 at libjxl's default of 7, and needs no more
-// bytes for JPEG 85's SSIM (51.0% of JPEG's against 51.3%).
+// saves 2.5% for 1.5 times as long. AVIF (libaom): 3 is libaom's speed 6, avifenc's
+// default, and needs 2 to 25% fewer bytes than 2 for JPEG 85's SSIM (52.6% of JPEG's
+// against 134.8% on average, Storm reaching it at all), for a quality step of 137 ms
+// (fennick-bench formats). JPEG XL: 5 takes 92 ms against 280 at libjxl's default of
+// 7, and needs no more bytes for JPEG 85's SSIM (51.0% of JPEG's against 51.3%).
 constexpr int webpEffort = 4;
-constexpr int avifEffort = 2;
+constexpr int avifEffort = 3;
 constexpr int jpegXlEffort = 5;
 
 quint32 littleEndian32At(const QByteArray &bytes, qsizetype at)
