@@ -37,6 +37,7 @@ private slots:
     void cancelFromTheProgressDialog();
     void besideEachOriginalWithPathsBelowTheFolder();
     void outputInsideInputToldAndSkipped();
+    void qualityBoxOnlyWhereItApplies();
     void timeLeft_data();
     void timeLeft();
 
@@ -384,6 +385,38 @@ void BatchDialogTest::outputInsideInputToldAndSkipped()
         results->close();
     }
     QCOMPARE(QDir(small).entryList(QDir::Files, QDir::Name), (QStringList{"a (2).jpg", "a.jpg"}));
+}
+
+// The quality box serves the quality choice and a format that has a quality; not
+// lossless PNG, the Lossless choice or a size in KB.
+void BatchDialogTest::qualityBoxOnlyWhereItApplies()
+{
+    WindowUnderTest w;
+    QList<bool> enabled;
+    whenDialogShown([&](QDialog *dialog) {
+        auto quality = in<QSpinBox>(dialog, "qualityBox");
+        auto format = in<QComboBox>(dialog, "formatBox");
+        const auto note = [&] { enabled << quality->isEnabled(); };
+        QVERIFY(in<QRadioButton>(dialog, "qualityChoice")->isChecked());
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::Png)));
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::PngPalette)));
+        note();
+        in<QRadioButton>(dialog, "losslessChoice")->setChecked(true);
+        note();
+        in<QRadioButton>(dialog, "underKbChoice")->setChecked(true);
+        note();
+        in<QRadioButton>(dialog, "qualityChoice")->setChecked(true);
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::Png)));
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::WebP)));
+        note();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(enabled, (QList<bool>{true, false, true, false, false, true, false, true}));
 }
 
 void BatchDialogTest::timeLeft_data()
