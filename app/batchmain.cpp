@@ -48,7 +48,7 @@ const SizeOption sizeOptions[] = {
 void describeOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        Text::tr("Saves image files smaller, as JPEG, WebP, AVIF or JPEG XL files, as Fennick's Save Many does. "
+        Text::tr("Saves image files smaller, as JPEG, WebP, AVIF, JPEG XL or PNG files, as Fennick's Save Many does. "
                  "Prints one line per file, then the totals. Exit status: 0 when every file was saved, 1 when some "
                  "were not, 2 for wrong usage."));
     parser.addHelpOption();
@@ -62,6 +62,10 @@ void describeOptions(QCommandLineParser &parser)
                       QStringLiteral("N")});
     parser.addOption({QStringLiteral("format"), Text::tr("The file format: jpeg (the default), webp, avif, jxl or png."),
                       QStringLiteral("jpeg|webp|avif|jxl|png")});
+    parser.addOption({QStringLiteral("colours"),
+                      Text::tr("With --format png: PNG with reduced colours, at most N of them, 2 to 256, at the "
+                               "quality given."),
+                      QStringLiteral("N")});
     parser.addOption({QStringLiteral("enlarge"), Text::tr("Enlarge a picture smaller than the size asked; without it, "
                                                           "such a picture is written at its own size.")});
     // Once needed to keep a picture's size, now the default; still taken, so that
@@ -166,6 +170,27 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
             return std::nullopt;
         }
         options.format = *format;
+    }
+    if (parser.isSet(QStringLiteral("colours"))) {
+        const QString given = parser.value(QStringLiteral("colours"));
+        const std::optional<int> colours = wholeNumber(given);
+        if (!colours || *colours < fewestPaletteColours || *colours > mostPaletteColours) {
+            *problem = Text::tr("--colours takes a number from %1 to %2, not \"%3\"")
+                           .arg(fewestPaletteColours)
+                           .arg(mostPaletteColours)
+                           .arg(given);
+            return std::nullopt;
+        }
+        if (!parser.isSet(QStringLiteral("format")) || options.format != OutputFormat::Png) {
+            *problem = Text::tr("--colours is for PNG files: give it with --format png");
+            return std::nullopt;
+        }
+        if (parser.isSet(QStringLiteral("under-kb"))) {
+            *problem = Text::tr("give --colours or --under-kb, not both");
+            return std::nullopt;
+        }
+        options.format = OutputFormat::PngPalette;
+        options.colours = *colours;
     }
     if (parser.isSet(QStringLiteral("enlarge")) && parser.isSet(QStringLiteral("never-enlarge"))) {
         *problem = Text::tr("give --enlarge or --never-enlarge, not both");

@@ -64,7 +64,8 @@ void BatchDialog::connectControls()
     connect(ui.sizeRule, &QComboBox::currentIndexChanged, this, &BatchDialog::sizeRuleChosen);
     connect(ui.outputPlace, &QComboBox::currentIndexChanged, this, &BatchDialog::outputPlaceChosen);
     connect(ui.outputFolder, &QLineEdit::textChanged, this, &BatchDialog::showOutputInsideInput);
-    connect(ui.qualityChoice, &QRadioButton::toggled, ui.qualityBox, &QSpinBox::setEnabled);
+    connect(ui.qualityChoice, &QRadioButton::toggled, this, &BatchDialog::showWhetherQualityApplies);
+    connect(ui.formatBox, &QComboBox::currentIndexChanged, this, &BatchDialog::showWhetherQualityApplies);
     connect(ui.underKbChoice, &QRadioButton::toggled, ui.underKbBox, &QSpinBox::setEnabled);
     connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &BatchDialog::accept);
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &BatchDialog::reject);
@@ -147,6 +148,11 @@ void BatchDialog::sizeRuleChosen(int rule)
     if (chosen == SizeRule::ShorterSide)
         ui.sizeValue->setValue(saveShorterSide);
     ui.neverEnlarge->setEnabled(chosen != SizeRule::Percent && chosen != SizeRule::KeepSize);
+}
+
+void BatchDialog::showWhetherQualityApplies()
+{
+    ui.qualityBox->setEnabled(ui.qualityChoice->isChecked() && !outputFormatEntry(chosenFormat()).lossless);
 }
 
 // The output folder's row serves one folder, the folder beside each the other choice.

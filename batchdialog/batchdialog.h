@@ -41,6 +41,8 @@ private slots:
     void chooseOutputFolder();
     void sizeRuleChosen(int rule);
     void outputPlaceChosen(int place);
+    // The quality box serves the quality choice, for a format that has a quality.
+    void showWhetherQualityApplies();
     // Says when the output folder lies inside a folder added.
     void showOutputInsideInput();
 

@@ -7,18 +7,22 @@ _fennick_batch()
 
     case $prev in
         --format)
-            COMPREPLY=($(compgen -W 'jpeg webp avif jxl' -- "$cur"))
+            COMPREPLY=($(compgen -W 'jpeg webp avif jxl png' -- "$cur"))
             return
             ;;
         --on-clash)
             COMPREPLY=($(compgen -W 'number skip replace' -- "$cur"))
             return
             ;;
+        --if-larger)
+            COMPREPLY=($(compgen -W 'copy skip save' -- "$cur"))
+            return
+            ;;
         -o)
             _filedir -d
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --name)
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name)
             return
             ;;
         --help | --version | -h | -v)

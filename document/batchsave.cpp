@@ -184,7 +184,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         }
     } else {
         bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem,
-                                           options.format, oneCorePerPicture);
+                                           options.format, oneCorePerPicture, options.colours);
         result->quality = options.quality;
     }
     result->outputSize = problem.size;
@@ -491,6 +491,11 @@ QString batchOptionsProblem(const BatchOptions &options)
         return Text::tr("the size in KB must be at least 1");
     if (options.underKb > 0 && outputFormatEntry(options.format).lossless)
         return Text::tr("a lossless format has no quality to fit a size in KB");
+    if (options.colours < fewestPaletteColours || options.colours > mostPaletteColours)
+        return Text::tr("the number of colours must be from %1 to %2").arg(fewestPaletteColours).arg(mostPaletteColours);
+    // A size in KB is fitted by quality alone, with the full palette.
+    if (options.underKb > 0 && options.format == OutputFormat::PngPalette && options.colours < mostPaletteColours)
+        return Text::tr("a size in KB is fitted with up to %1 colours, not fewer").arg(mostPaletteColours);
     if (options.namePattern.isEmpty())
         return Text::tr("the name pattern is empty");
     if (options.namePattern.contains(QLatin1Char('/')) || options.namePattern.contains(QLatin1Char('\\')))

@@ -33,6 +33,8 @@ struct BatchOptions
     bool neverEnlarge = true;
     int quality = 85;
     OutputFormat format = OutputFormat::Jpeg;
+    // For OutputFormat::PngPalette: the most colours a file holds.
+    int colours = mostPaletteColours;
     // When above 0: each file at the highest quality whose JPEG takes at most this
     // many KB, found as Save Under Size finds it; quality is then not used.
     int underKb = 0;

@@ -17,11 +17,11 @@ QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, S
 }
 
 QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality, MetadataPolicy metadata,
-                       SaveResult *problem, OutputFormat format, const EngineUse &use)
+                       SaveResult *problem, OutputFormat format, const EngineUse &use, int colours)
 {
     const ScaledPicture picture = readScaledPicture(source, targetFor, problem, nullptr, use);
     return picture.isNull() ? QByteArray()
-                            : encodedPicture(picture, format, quality, metadata, problem, nullptr, use);
+                            : encodedPicture(picture, format, quality, metadata, problem, nullptr, use, colours);
 }
 
 // The search reads the file itself; what it decodes serves no command after it.

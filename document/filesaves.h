@@ -25,10 +25,12 @@ QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, S
                                OutputFormat format = OutputFormat::Jpeg);
 
 // The bytes for the file at source scaled to the size targetFor gives for its
-// upright size, in format at quality, read and encoded as use allows: what Save Many
-// writes for each file. Empty, with the reason in problem, when there are none.
+// upright size, in format at quality (with at most colours colours for PNG with
+// reduced colours), read and encoded as use allows: what Save Many writes for each
+// file. Empty, with the reason in problem, when there are none.
 QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality, MetadataPolicy metadata,
-                       SaveResult *problem, OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {});
+                       SaveResult *problem, OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {},
+                       int colours = mostPaletteColours);
 
 // Save Under Size's search for the file at source at width, writing nothing: the file
 // it found is in bytes, for Save Many to place for each file given a size in KB.

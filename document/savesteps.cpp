@@ -40,7 +40,7 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
 }
 
 QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                          SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use)
+                          SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use, int colours)
 {
     result->size = picture.size();
     if (qMax(picture.size().width(), picture.size().height()) > largestSide(format)) {
@@ -56,7 +56,7 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
     // Side by side in a batch, big encodes take turns; once cancelled, the encode
     // below stops at once.
     const EncodeMemoryHold memory(encodeMemoryBytes(format, picture.size()), cancel);
-    const QByteArray encoded = encodePicture(picture, format, quality, metadata, cancel, use, &result->detail);
+    const QByteArray encoded = encodePicture(picture, format, quality, metadata, cancel, use, &result->detail, colours);
     if (encoded.isEmpty()) {
         result->outcome = SaveResult::Outcome::WriteFailed;
         result->failure = encodingProblemText();

@@ -45,10 +45,11 @@ void failedToRead(const ImageFile &file, SaveResult *result);
 ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result,
                                 const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {});
 
-// The bytes of picture in format; empty, with the reason in result, when it cannot
-// be encoded.
+// The bytes of picture in format, with at most colours colours for PNG with reduced
+// colours; empty, with the reason in result, when it cannot be encoded.
 QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                          SaveResult *result, const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {});
+                          SaveResult *result, const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {},
+                          int colours = mostPaletteColours);
 
 // Writes the encoded bytes of a picture of size to destination, replacing it only
 // once they are all written, dated as the file datedAs names (as now when empty).

@@ -8,7 +8,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <vector>
+
+#include <libimagequant.h>
 
 #include "vipsapi.h"
 
@@ -282,6 +286,93 @@ QByteArray pngPaletteBytes(const VImage &out, int quality, bool strip)
                                           ->set("strip", strip)));
 }
 
+// The smallest bit depth a palette of colours entries fits in.
+int paletteBitDepth(int colours)
+{
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+// Frees what libimagequant made.
+struct QuantiserFree
+{
+    void operator()(liq_attr *attributes) const { liq_attr_destroy(attributes); }
+    void operator()(liq_image *image) const { liq_image_destroy(image); }
+    void operator()(liq_result *result) const { liq_result_destroy(result); }
+};
+
+// libimagequant's word to stop: its progress callback returning 0.
+int continueUnlessCancelled(float, void *cancel)
+{
+    return static_cast<const std::atomic<bool> *>(cancel)->load() ? 0 : 1;
+}
+
+// At most colours colours (below 256) chosen for the picture at the quality given:
+// libvips' palette only limits them by bit depth, so libimagequant chooses them, as
+// libvips would (its default speed and dithering), and the picture, drawn in those
+// colours, goes through the same saver as every palette, which keeps them as they are
+// at full quality without dithering.
+QByteArray pngFewColoursBytes(const VImage &out, int colours, int quality, bool strip,
+                              const std::atomic<bool> *cancel)
+{
+    VImage rgba = out.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
+    if (rgba.bands() == 3)
+        rgba = rgba.bandjoin_const({255});
+    else if (rgba.bands() > 4)
+        rgba = rgba.extract_band(0, VImage::option()->set("n", 4));
+    // A memory image of our own, header and metadata and all, whose pixels are
+    // drawn over in place.
+    VipsImage *drawn = vips_image_new_memory();
+    if (vips_image_write(rgba.get_image(), drawn) != 0) {
+        g_object_unref(drawn);
+        throw vips::VError();
+    }
+    const VImage picture(drawn);
+    auto *pixels = static_cast<unsigned char *>(VIPS_IMAGE_ADDR(drawn, 0, 0));
+    const int width = picture.width(), height = picture.height();
+
+    const std::unique_ptr<liq_attr, QuantiserFree> attributes(liq_attr_create());
+    liq_set_max_colors(attributes.get(), colours);
+    liq_set_quality(attributes.get(), 0, qBound(0, quality, 100));
+    constexpr int enginesDefaultSpeed = 11 - 7; // libvips' effort 7
+    liq_set_speed(attributes.get(), enginesDefaultSpeed);
+    if (cancel)
+        liq_attr_set_progress_callback(attributes.get(), continueUnlessCancelled, const_cast<std::atomic<bool> *>(cancel));
+    const std::unique_ptr<liq_image, QuantiserFree> image(liq_image_create_rgba(attributes.get(), pixels, width, height, 0));
+    // What is fully transparent stays so, however few the colours.
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    bool seeThrough = false;
+    for (size_t alpha = 3; alpha < bytes && !seeThrough; alpha += 4)
+        seeThrough = pixels[alpha] == 0;
+    if (image && seeThrough)
+        liq_image_add_fixed_color(image.get(), liq_color{0, 0, 0, 0});
+    liq_result *chosen = nullptr;
+    if (!image || liq_image_quantize(image.get(), attributes.get(), &chosen) != LIQ_OK)
+        throw vips::VError("libimagequant chose no palette");
+    const std::unique_ptr<liq_result, QuantiserFree> result(chosen);
+    constexpr float enginesDefaultDither = 1.0f;
+    liq_set_dithering_level(result.get(), enginesDefaultDither);
+    std::vector<unsigned char> indices(bytes / 4);
+    if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK)
+        throw vips::VError("libimagequant drew no picture");
+    const liq_palette *palette = liq_get_palette(result.get());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const liq_color &colour = palette->entries[indices[i]];
+        unsigned char *pixel = pixels + 4 * i;
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+        pixel[3] = colour.a;
+    }
+    return bytesOfBlob(picture.pngsave_buffer(VImage::option()
+                                              ->set("palette", true)
+                                              ->set("Q", 100)
+                                              ->set("dither", 0.0)
+                                              ->set("bitdepth", paletteBitDepth(colours))
+                                              ->set("compression", 9)
+                                              ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                              ->set("strip", strip)));
+}
+
 // The engine's words for an encode that failed: in the log, and in engineText when
 // the caller asked for them.
 void keepEncoderError(const vips::VError &error, OutputFormat format, QString *engineText)
@@ -464,7 +555,7 @@ QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *e
 }
 
 QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int quality, MetadataPolicy metadata,
-                         const std::atomic<bool> *cancel, const EngineUse &use, QString *engineText)
+                         const std::atomic<bool> *cancel, const EngineUse &use, QString *engineText, int colours)
 {
     if (picture.isNull())
         return QByteArray();
@@ -492,7 +583,8 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
         case OutputFormat::Png:
             return pngBytes(out, strip, use);
         case OutputFormat::PngPalette:
-            return pngPaletteBytes(out, quality, strip);
+            return colours < mostPaletteColours ? pngFewColoursBytes(out, colours, quality, strip, cancel)
+                                                : pngPaletteBytes(out, quality, strip);
         case OutputFormat::Jpeg:
             break;
         }

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include <jpeglib.h>
@@ -62,15 +63,49 @@ bool writtenByLibjpeg(const jpeg_saved_marker_ptr marker)
     return isSegment(marker, JPEG_APP0, "JFIF", 5) || isSegment(marker, JPEG_APP0 + 14, "Adobe", 5);
 }
 
-// One writing of the coefficients, from the source held in input: baseline or
-// progressive, with the segments given, or with every segment of the source.
-// Called within the jump buffer of errors.
+// Progressive scripts for three components (Y, Cb, Cr) besides libjpeg's own: each
+// DC apart, and luma's first two AC coefficients before the rest, with and without
+// successive approximation. On the mate photos re-saved by libvips at quality 75,
+// libjpeg's script saves 12.5%, the smaller of these two 15.7% (quality 85: 10.3%
+// and 12.5%); neither wins on every photo, so both are tried.
+const jpeg_scan_info dcApartRefined[] = {
+    {1, {0}, 0, 0, 0, 0},  {1, {1}, 0, 0, 0, 0},  {1, {2}, 0, 0, 0, 0},  {1, {0}, 1, 2, 0, 1},
+    {1, {2}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0}, {1, {0}, 3, 63, 0, 1}, {1, {0}, 1, 63, 1, 0},
+};
+const jpeg_scan_info dcApartOnePass[] = {
+    {1, {0}, 0, 0, 0, 0},  {2, {1, 2}, 0, 0, 0, 0}, {1, {0}, 1, 2, 0, 0},
+    {1, {2}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0},   {1, {0}, 3, 63, 0, 0},
+};
+
+// How the coefficients are ordered in the file: baseline, libjpeg's own
+// progressive script, or one of ours.
+struct ScanOrder
+{
+    bool progressive;
+    const jpeg_scan_info *scans; // none: libjpeg's script
+    int scanCount;
+};
+
+// The orders tried for a picture of that many components: the smallest is kept.
+QList<ScanOrder> scanOrders(int components)
+{
+    if (components != 3)
+        return {{false, nullptr, 0}, {true, nullptr, 0}};
+    return {{false, nullptr, 0},
+            {true, nullptr, 0},
+            {true, dcApartRefined, int(std::size(dcApartRefined))},
+            {true, dcApartOnePass, int(std::size(dcApartOnePass))}};
+}
+
+// One writing of the coefficients, from the source held in input, in one order,
+// with the segments given, or with every segment of the source. Called within the
+// jump buffer of errors.
 struct Recoding
 {
     jpeg_decompress_struct *input;
     jvirt_barray_ptr *coefficients;
     const QByteArray *exif;
-    bool progressive;
+    ScanOrder order;
     bool everySegment = false;
 };
 
@@ -90,8 +125,12 @@ bool writeCoefficients(const Recoding &recoding, unsigned char **out, unsigned l
     output.optimize_coding = TRUE;
     output.restart_interval = 0;
     output.restart_in_rows = 0;
-    if (recoding.progressive)
+    if (recoding.order.scans) {
+        output.scan_info = recoding.order.scans;
+        output.num_scans = recoding.order.scanCount;
+    } else if (recoding.order.progressive) {
         jpeg_simple_progression(&output);
+    }
     // The same headers as the source's, so that only the scans differ.
     if (recoding.everySegment) {
         output.write_JFIF_header = recoding.input->saw_JFIF_marker;
@@ -118,21 +157,19 @@ QByteArray takenOver(unsigned char *bytes, unsigned long length)
     return taken;
 }
 
-// Both codings of the source's coefficients, the smaller kept; empty on an error
-// or a warning, with the library's message in errors.
+// Every order's coding of the source's coefficients, the smallest kept; empty on an
+// error or a warning, with the library's message in errors.
 QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, JpegErrors *errors)
 {
     jpeg_decompress_struct input;
     input.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = jumpBack;
     errors->manager.emit_message = noteWarning;
-    // Freed after a jump too: volatile, since setjmp may not keep them in registers.
-    unsigned char *volatile baseline = nullptr;
-    unsigned char *volatile progressive = nullptr;
+    // Freed after a jump too: volatile, since setjmp may not keep it in a register.
+    unsigned char *volatile smallest = nullptr;
     if (setjmp(errors->back)) {
         jpeg_destroy_decompress(&input);
-        std::free(baseline);
-        std::free(progressive);
+        std::free(smallest);
         return QByteArray();
     }
     jpeg_create_decompress(&input);
@@ -140,27 +177,27 @@ QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, J
     jpeg_save_markers(&input, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&input, TRUE);
     jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&input);
-    unsigned char *baselineBytes = nullptr, *progressiveBytes = nullptr;
-    unsigned long baselineLength = 0, progressiveLength = 0;
-    const bool written = !errors->warned
-                         && writeCoefficients({&input, coefficients, &exif, false}, &baselineBytes, &baselineLength, errors)
-                         && writeCoefficients({&input, coefficients, &exif, true}, &progressiveBytes,
-                                              &progressiveLength, errors);
-    baseline = baselineBytes;
-    progressive = progressiveBytes;
+    unsigned long smallestLength = 0;
+    bool written = !errors->warned;
+    for (const ScanOrder &order : scanOrders(input.num_components)) {
+        unsigned char *bytes = nullptr;
+        unsigned long length = 0;
+        written = written && writeCoefficients({&input, coefficients, &exif, order}, &bytes, &length, errors);
+        if (!written || (smallest && length >= smallestLength)) {
+            std::free(bytes);
+            continue;
+        }
+        std::free(smallest);
+        smallest = bytes;
+        smallestLength = length;
+    }
     // The coefficients hold the whole picture: nothing is left to read.
     jpeg_destroy_decompress(&input);
     if (!written || errors->warned) {
-        std::free(baseline);
-        std::free(progressive);
+        std::free(smallest);
         return QByteArray();
     }
-    if (progressiveLength < baselineLength) {
-        std::free(baseline);
-        return takenOver(progressive, progressiveLength);
-    }
-    std::free(progressive);
-    return takenOver(baseline, baselineLength);
+    return takenOver(smallest, smallestLength);
 }
 
 // The progressive coding of the JPEG jpeg with all its segments; empty on an error
@@ -188,7 +225,8 @@ QByteArray progressiveCoefficients(const QByteArray &jpeg, JpegErrors *errors)
     unsigned char *bytes = nullptr;
     unsigned long length = 0;
     const bool written = !errors->warned
-                         && writeCoefficients({&input, coefficients, &noExif, true, true}, &bytes, &length, errors);
+                         && writeCoefficients({&input, coefficients, &noExif, {true, nullptr, 0}, true}, &bytes, &length,
+                                                           errors);
     progressive = bytes;
     jpeg_destroy_decompress(&input);
     if (!written || errors->warned) {

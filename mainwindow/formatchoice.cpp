@@ -35,7 +35,16 @@ OutputFormat nuvex::outputFormat() const
 void nuvex::outputFormatChanged(int)
 {
     QSettings().setValue(outputFormatKeyName, outputFormatKey(outputFormat()));
+    showWhetherQualityApplies();
     fileSizeStep();
+}
+
+// The other controls of the panel are enabled with Save, when a picture is open.
+void nuvex::showWhetherQualityApplies()
+{
+    const bool applies = ui.action_Save->isEnabled() && !outputFormatEntry(outputFormat()).lossless;
+    ui.spinBox1->setEnabled(applies);
+    ui.labelQuality->setEnabled(applies);
 }
 
 // "JPEG (*.jpg *.jpeg)", as the save dialogs offer a format.

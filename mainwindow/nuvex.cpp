@@ -160,6 +160,7 @@ void nuvex::setImageControlsEnabled(bool enabled)
                                        ui.comboBoxFormat};
     for (QWidget *control : controls)
         control->setEnabled(enabled);
+    showWhetherQualityApplies();
 }
 
 // Actions without a status tip would clear the size readout whenever a menu is

@@ -129,6 +129,8 @@ private:
     QString confirmedSavePath(const QString &path, OutputFormat format);
     OutputFormat outputFormat() const;
     void chooseOutputFormat(OutputFormat format);
+    // The Quality box is greyed while the format has no quality (lossless PNG).
+    void showWhetherQualityApplies();
     bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     // Whether anything shows the file's figure or pictures now.

@@ -77,10 +77,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>P Prozent des Originals, 1 bis 100.</translation>
     </message>
     <message>
-        <source>Saves image files smaller, as JPEG, WebP, AVIF or JPEG XL files, as Fennick&apos;s Save Many does. Prints one line per file, then the totals. Exit status: 0 when every file was saved, 1 when some were not, 2 for wrong usage.</source>
-        <translation>Speichert Bilddateien kleiner, als JPEG-, WebP-, AVIF- oder JPEG-XL-Dateien, wie es „Mehrere speichern“ in Fennick tut. Gibt eine Zeile je Datei aus, dann die Summen. Rückgabewert: 0, wenn jede Datei gespeichert wurde, 1, wenn einige nicht gespeichert wurden, 2 bei falschem Aufruf.</translation>
-    </message>
-    <message>
         <source>Quality Q of the format chosen, 0 to 100 (the default, 85).</source>
         <translation>Qualität Q des gewählten Formats, 0 bis 100 (die Voreinstellung, 85).</translation>
     </message>
@@ -223,6 +219,26 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>--if-larger takes copy, skip or save, not &quot;%1&quot;</source>
         <translation>--if-larger nimmt copy, skip oder save, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>Saves image files smaller, as JPEG, WebP, AVIF, JPEG XL or PNG files, as Fennick&apos;s Save Many does. Prints one line per file, then the totals. Exit status: 0 when every file was saved, 1 when some were not, 2 for wrong usage.</source>
+        <translation>Speichert Bilddateien kleiner, als JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien, wie es „Mehrere speichern“ in Fennick tut. Gibt eine Zeile je Datei aus, dann die Summen. Rückgabewert: 0, wenn jede Datei gespeichert wurde, 1, wenn einige nicht gespeichert wurden, 2 bei falschem Aufruf.</translation>
+    </message>
+    <message>
+        <source>With --format png: PNG with reduced colours, at most N of them, 2 to 256, at the quality given.</source>
+        <translation>Mit --format png: PNG mit reduzierten Farben, höchstens N davon, 2 bis 256, in der angegebenen Qualität.</translation>
+    </message>
+    <message>
+        <source>--colours takes a number from %1 to %2, not &quot;%3&quot;</source>
+        <translation>--colours nimmt eine Zahl von %1 bis %2, nicht „%3“</translation>
+    </message>
+    <message>
+        <source>--colours is for PNG files: give it with --format png</source>
+        <translation>--colours gilt für PNG-Dateien: geben Sie es mit --format png an</translation>
+    </message>
+    <message>
+        <source>give --colours or --under-kb, not both</source>
+        <translation>geben Sie --colours oder --under-kb an, nicht beide</translation>
     </message>
 </context>
 <context>
@@ -450,6 +466,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>a lossless format has no quality to fit a size in KB</source>
         <translation>ein verlustfreies Format hat keine Qualität, die sich einer Größe in KB anpassen ließe</translation>
+    </message>
+    <message>
+        <source>the number of colours must be from %1 to %2</source>
+        <translation>die Zahl der Farben muss zwischen %1 und %2 liegen</translation>
+    </message>
+    <message>
+        <source>a size in KB is fitted with up to %1 colours, not fewer</source>
+        <translation>eine Größe in KB wird mit bis zu %1 Farben erreicht, nicht mit weniger</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 // fennick-batch as a user runs it: its usage, exit statuses and the lines it prints.
+#include <QtEndian>
 #include <QtTest>
 
 #include "batchreport.h"
@@ -18,6 +19,8 @@ private slots:
     void someNotSaved();
     void engineWordsOnlyWhenVerbose();
     void optionsReachTheEngine();
+    void fewerColours_data();
+    void fewerColours();
     void unwritableFolder();
     void relativePaths();
     void outputInsideInputRunTwice();
@@ -74,9 +77,10 @@ void BatchCommandTest::help()
     for (const char *option : {"--shorter <N>", "--longer <N>", "--width <N>", "--height <N>", "--percent <P>",
                                "--quality <Q>", "--under-kb <N>", "--enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
+                               "--colours <N>", "--if-larger <copy|skip|save>", "--lossless",
                                "-o <DIR>", "--verbose", "--version"})
         QVERIFY2(text.contains(option), option);
-    for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL"})
+    for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL", "PNG"})
         QVERIFY2(text.contains(format), format);
     QVERIFY(!text.contains("JPEGs"));
     QVERIFY(!text.contains("JPEG quality"));
@@ -106,6 +110,21 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
                                           << "--on-clash takes number, skip or replace, not \"overwrite\"";
     QTest::newRow("unknown format") << QStringList{"--format", "bmp", "-o", "OUT", "PHOTO"}
                                     << "--format takes jpeg, webp, avif, jxl or png, not \"bmp\"";
+    QTest::newRow("colours not a number") << QStringList{"--format", "png", "--colours", "many", "-o", "OUT", "PHOTO"}
+                                          << "--colours takes a number from 2 to 256, not \"many\"";
+    QTest::newRow("one colour") << QStringList{"--format", "png", "--colours", "1", "-o", "OUT", "PHOTO"}
+                                << "--colours takes a number from 2 to 256, not \"1\"";
+    QTest::newRow("257 colours") << QStringList{"--format", "png", "--colours", "257", "-o", "OUT", "PHOTO"}
+                                 << "--colours takes a number from 2 to 256, not \"257\"";
+    QTest::newRow("colours without a format") << QStringList{"--colours", "16", "-o", "OUT", "PHOTO"}
+                                              << "--colours is for PNG files: give it with --format png";
+    QTest::newRow("colours for WebP") << QStringList{"--format", "webp", "--colours", "16", "-o", "OUT", "PHOTO"}
+                                      << "--colours is for PNG files: give it with --format png";
+    QTest::newRow("colours and size in KB")
+        << QStringList{"--format", "png", "--colours", "16", "--under-kb", "50", "-o", "OUT", "PHOTO"}
+        << "give --colours or --under-kb, not both";
+    QTest::newRow("colours and lossless") << QStringList{"--format", "png", "--colours", "16", "--lossless", "-o", "OUT", "PHOTO"}
+                                          << "--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl";
     QTest::newRow("a folder in the name") << QStringList{"--name", "x/{name}", "-o", "OUT", "PHOTO"}
                                           << "the name pattern cannot hold a folder";
 }
@@ -215,6 +234,82 @@ void BatchCommandTest::optionsReachTheEngine()
     QCOMPARE(webp.status, 0);
     QVERIFY(fixtures::looksLike(fixtures::fileBytes(out.filePath("landscape.webp")), OutputFormat::WebP));
     QCOMPARE(readImage(out.filePath("landscape.webp")).size(), QSize(600, 450));
+}
+
+namespace {
+
+// The data of the first chunk of that type in a PNG file; empty when it has none.
+QByteArray pngChunk(const QByteArray &png, const char *type)
+{
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        if (png.mid(at + 4, 4) == type)
+            return png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+void BatchCommandTest::fewerColours_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("bitDepth"); // the smallest that holds them
+    QTest::newRow("2") << 2 << 1;
+    QTest::newRow("3") << 3 << 2;
+    QTest::newRow("16") << 16 << 4;
+    QTest::newRow("17") << 17 << 8;
+    QTest::newRow("200") << 200 << 8;
+    QTest::newRow("256") << 256 << 8;
+}
+
+// --colours N writes a palette PNG of at most N colours, in the fewest bits a pixel,
+// keeping what is transparent, and what is opaque where there is a colour to spare,
+// from a picture of thousands of colours and graded transparency.
+void BatchCommandTest::fewerColours()
+{
+    QFETCH(int, colours);
+    QFETCH(int, bitDepth);
+    QImage picture(300, 120, QImage::Format_ARGB32);
+    const QImage colourful = fixtures::noise(picture.size());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = x < 100 ? 0 : x < 200 ? (x - 100) * 255 / 100 : 255;
+            const QRgb colour = x < 200 ? qRgb(x, y, 255 - x) : colourful.pixel(x, y);
+            picture.setPixel(x, y, qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
+        }
+    QTemporaryDir in, out;
+    const QString source = in.filePath("drawing.png");
+    QVERIFY(picture.save(source));
+
+    const Run saved = run({"--format", "png", "--colours", QString::number(colours), "-o", out.path(), source});
+    QCOMPARE(saved.status, 0);
+    const QByteArray png = fixtures::fileBytes(out.filePath("drawing.png"));
+    const QByteArray header = pngChunk(png, "IHDR");
+    QCOMPARE(header.size(), 13);
+    QCOMPARE(int(header.at(9)), 3); // colour type: palette
+    QCOMPARE(int(header.at(8)), bitDepth);
+    const QByteArray palette = pngChunk(png, "PLTE");
+    QVERIFY(!palette.isEmpty());
+    QVERIFY2(palette.size() / 3 <= colours, qPrintable(QString::number(palette.size() / 3)));
+    QVERIFY(!pngChunk(png, "tRNS").isEmpty());
+
+    const QImage written = QImage::fromData(png).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(written.size(), picture.size());
+    QSet<QRgb> used;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            used.insert(written.pixel(x, y));
+    QVERIFY2(used.size() <= colours, qPrintable(QString::number(used.size())));
+    QVERIFY(used.size() >= qMin(colours, 2));
+    for (const QPoint at : {QPoint(10, 10), QPoint(90, 110)})
+        QCOMPARE(qAlpha(written.pixel(at)), 0);
+    // Two colours are the transparent one and one for all the rest.
+    if (colours > 2) {
+        for (const QPoint at : {QPoint(210, 10), QPoint(290, 110)})
+            QCOMPARE(qAlpha(written.pixel(at)), 255);
+    }
 }
 
 void BatchCommandTest::unwritableFolder()

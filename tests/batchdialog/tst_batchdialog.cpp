@@ -8,8 +8,11 @@
 
 #include <sys/stat.h>
 
+#include "batchdialog.h"
 #include "batchreport.h"
 #include "fixtures.h"
+
+Q_DECLARE_METATYPE(IfLarger)
 
 // Records the addresses the desktop would be asked to open.
 class UrlRecorder : public QObject
@@ -37,6 +40,10 @@ private slots:
     void cancelFromTheProgressDialog();
     void besideEachOriginalWithPathsBelowTheFolder();
     void outputInsideInputToldAndSkipped();
+    void qualityBoxOnlyWhereItApplies();
+    void notSmallerChoices_data();
+    void notSmallerChoices();
+    void losslessChoice();
     void timeLeft_data();
     void timeLeft();
 
@@ -384,6 +391,154 @@ void BatchDialogTest::outputInsideInputToldAndSkipped()
         results->close();
     }
     QCOMPARE(QDir(small).entryList(QDir::Files, QDir::Name), (QStringList{"a (2).jpg", "a.jpg"}));
+}
+
+// The quality box serves the quality choice and a format that has a quality; not
+// lossless PNG, the Lossless choice or a size in KB.
+void BatchDialogTest::qualityBoxOnlyWhereItApplies()
+{
+    WindowUnderTest w;
+    QList<bool> enabled;
+    whenDialogShown([&](QDialog *dialog) {
+        auto quality = in<QSpinBox>(dialog, "qualityBox");
+        auto format = in<QComboBox>(dialog, "formatBox");
+        const auto note = [&] { enabled << quality->isEnabled(); };
+        QVERIFY(in<QRadioButton>(dialog, "qualityChoice")->isChecked());
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::Png)));
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::PngPalette)));
+        note();
+        in<QRadioButton>(dialog, "losslessChoice")->setChecked(true);
+        note();
+        in<QRadioButton>(dialog, "underKbChoice")->setChecked(true);
+        note();
+        in<QRadioButton>(dialog, "qualityChoice")->setChecked(true);
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::Png)));
+        note();
+        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::WebP)));
+        note();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(enabled, (QList<bool>{true, false, true, false, false, true, false, true}));
+}
+
+// The cell of the results' table that says what became of the file named name.
+static QString resultFor(QDialog *results, const QString &name)
+{
+    auto table = in<QTableWidget>(results, "table");
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0)->text() == name)
+            return table->item(row, 6)->text();
+    return QString();
+}
+
+void BatchDialogTest::notSmallerChoices_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<IfLarger>("ifLarger");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("smallResult"); // for the file whose new file would grow
+    QTest::newRow("copy") << "Copy the original" << IfLarger::CopyOriginal << QStringList{"big.jpg", "small.jpg"}
+                          << "the original, copied: the new file was not smaller";
+    QTest::newRow("skip") << "Skip" << IfLarger::Skip << QStringList{"big.jpg"}
+                          << "skipped: the new file was not smaller";
+    QTest::newRow("save") << "Save it anyway" << IfLarger::SaveAnyway << QStringList{"big.jpg", "small.jpg"}
+                          << "% larger";
+}
+
+// "When the new file is not smaller" reaches the options the dialog runs with and
+// is remembered; a batch where one output would grow writes and reports each choice.
+void BatchDialogTest::notSmallerChoices()
+{
+    QFETCH(QString, choice);
+    QFETCH(IfLarger, ifLarger);
+    QFETCH(QStringList, written);
+    QFETCH(QString, smallResult);
+    QTemporaryDir sources, out;
+    const QString big = fixtures::noisyJpegIn(sources, "big.jpg", QSize(900, 600));
+    // Coded at a low quality: at quality 85 it takes more.
+    const QString small = sources.filePath("small.jpg");
+    QVERIFY(fixtures::writeFile(small, fixtures::jpegBytes(fixtures::noise(QSize(120, 80)), 30)));
+    WindowUnderTest w;
+    w.dialogs.openManyAnswers << QStringList{big, small};
+    BatchOptions chosen;
+    whenDialogShown([&](QDialog *dialog) {
+        in<QPushButton>(dialog, "addFilesButton")->click();
+        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
+        in<QComboBox>(dialog, "ifLarger")->setCurrentText(choice);
+        chosen = qobject_cast<BatchDialog *>(dialog)->options();
+        button(dialog, QDialogButtonBox::Save)->click();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(chosen.ifLarger, ifLarger);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), written);
+    QVERIFY(QFileInfo(out.filePath("big.jpg")).size() < QFileInfo(big).size());
+    if (ifLarger == IfLarger::CopyOriginal)
+        QCOMPARE(fixtures::fileBytes(out.filePath("small.jpg")), fixtures::fileBytes(small));
+    if (ifLarger == IfLarger::SaveAnyway)
+        QVERIFY(QFileInfo(out.filePath("small.jpg")).size() > QFileInfo(small).size());
+
+    QDialog *results = resultsWindow();
+    QVERIFY(results);
+    QCOMPARE(in<QLabel>(results, "savedLabel")->text(),
+             QString("Saved %1 of 2 files to %2.").arg(written.size()).arg(out.path()));
+    QVERIFY2(resultFor(results, "small.jpg").endsWith(smallResult), qPrintable(resultFor(results, "small.jpg")));
+    QVERIFY2(resultFor(results, "big.jpg").endsWith("% smaller"), qPrintable(resultFor(results, "big.jpg")));
+    results->close();
+
+    QString remembered;
+    whenDialogShown([&](QDialog *dialog) {
+        remembered = in<QComboBox>(dialog, "ifLarger")->currentText();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(remembered, choice);
+}
+
+// The Lossless choice reaches the options and is remembered: each JPEG and PNG keeps
+// its pixels and size, and a file of another format is not saved, with the reason.
+void BatchDialogTest::losslessChoice()
+{
+    QTemporaryDir sources, out;
+    const QString photo = fixtures::noisyJpegIn(sources, "photo.jpg", QSize(640, 480));
+    const QString drawing = fixtures::noisyPngIn(sources, "drawing.png", QSize(300, 200));
+    const QString other = sources.filePath("other.webp");
+    QVERIFY(fixtures::writeFile(other, fixtures::encodedBy(fixtures::noise(QSize(40, 30)), ".webp")));
+    WindowUnderTest w;
+    w.dialogs.openManyAnswers << QStringList{photo, drawing, other};
+    BatchOptions chosen;
+    whenDialogShown([&](QDialog *dialog) {
+        in<QPushButton>(dialog, "addFilesButton")->click();
+        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
+        in<QRadioButton>(dialog, "losslessChoice")->setChecked(true);
+        chosen = qobject_cast<BatchDialog *>(dialog)->options();
+        button(dialog, QDialogButtonBox::Save)->click();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QVERIFY(chosen.lossless);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), (QStringList{"drawing.png", "photo.jpg"}));
+    for (const QString &source : {photo, drawing}) {
+        const QString written = out.filePath(QFileInfo(source).fileName());
+        QVERIFY(QFileInfo(written).size() <= QFileInfo(source).size());
+        QCOMPARE(QImage(written).convertToFormat(QImage::Format_ARGB32),
+                 QImage(source).convertToFormat(QImage::Format_ARGB32));
+    }
+    QDialog *results = resultsWindow();
+    QVERIFY(results);
+    QCOMPARE(in<QLabel>(results, "savedLabel")->text(), "Saved 2 of 3 files to " + out.path() + ".");
+    QVERIFY2(resultFor(results, "other.webp").contains("JPEG and PNG files"), qPrintable(resultFor(results, "other.webp")));
+    results->close();
+
+    bool remembered = false;
+    whenDialogShown([&](QDialog *dialog) {
+        remembered = in<QRadioButton>(dialog, "losslessChoice")->isChecked();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QVERIFY(remembered);
 }
 
 void BatchDialogTest::timeLeft_data()

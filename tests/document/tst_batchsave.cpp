@@ -57,6 +57,8 @@ private slots:
     void besideEachOriginal();
     void besideEachOriginalRefused_data();
     void besideEachOriginalRefused();
+    void coloursRefused_data();
+    void coloursRefused();
     void budgetForAThumbnailIsAFailure();
 
 private:
@@ -756,6 +758,30 @@ void BatchSaveTest::budgetForAThumbnailIsAFailure()
     QVERIFY(file.outputSize.isValid() && qMax(file.outputSize.width(), file.outputSize.height()) < 200);
     QCOMPARE(file.reason, QString("1 KB needs %1 × %2 pixels").arg(file.outputSize.width()).arg(file.outputSize.height()));
     QVERIFY(!QFileInfo::exists(out));
+}
+
+void BatchSaveTest::coloursRefused_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("underKb");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("one") << 1 << 0 << "the number of colours must be from 2 to 256";
+    QTest::newRow("257") << 257 << 0 << "the number of colours must be from 2 to 256";
+    QTest::newRow("fewer, under a size") << 16 << 50 << "a size in KB is fitted with up to 256 colours, not fewer";
+    QTest::newRow("all, under a size") << 256 << 50 << "";
+    QTest::newRow("two") << 2 << 0 << "";
+}
+
+void BatchSaveTest::coloursRefused()
+{
+    QFETCH(int, colours);
+    QFETCH(int, underKb);
+    QFETCH(QString, problem);
+    BatchOptions options = into(dir.path());
+    options.format = OutputFormat::PngPalette;
+    options.colours = colours;
+    options.underKb = underKb;
+    QCOMPARE(batchOptionsProblem(options), problem);
 }
 
 QTEST_MAIN(BatchSaveTest)

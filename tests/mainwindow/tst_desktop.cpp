@@ -175,7 +175,7 @@ void DesktopTest::titleFollowsOpen()
     QCOMPARE(w.window().windowTitle(), "second.png - " + formTitle);
 }
 
-enum class Effect { Fitted, Original, Workarea, SaveCurrent, SaveMany, SaveUnderSize, WidthFocused, Compare };
+enum class Effect { Fitted, Original, Workarea, SaveCurrent, SaveMany, SaveUnderSize, SaveLosslessly, WidthFocused, Compare };
 Q_DECLARE_METATYPE(Effect)
 
 // Each from the window, and from the width box, where Ctrl+L and typing leave the
@@ -193,6 +193,7 @@ void DesktopTest::shortcutsTriggerTheirCommands_data()
         {"Save Current Size", QKeySequence("Ctrl+Shift+S"), "action_SaveCurrentSize", Effect::SaveCurrent},
         {"Save Many", QKeySequence("Ctrl+M"), "action_SaveMany", Effect::SaveMany},
         {"Save Under Size", QKeySequence("Ctrl+U"), "action_SaveUnderSize", Effect::SaveUnderSize},
+        {"Save Losslessly", QKeySequence("Ctrl+Shift+L"), "actionSaveLosslessly", Effect::SaveLosslessly},
         {"Compare", QKeySequence("Ctrl+K"), "action_Compare", Effect::Compare},
         {"width box", QKeySequence("Ctrl+L"), "spinBoxWidth", Effect::WidthFocused},
     };
@@ -256,6 +257,10 @@ void DesktopTest::shortcutsTriggerTheirCommands()
         break;
     case Effect::SaveCurrent:
         QTRY_COMPARE(w.dialogs.saveQuestions.size(), 1);
+        break;
+    case Effect::SaveLosslessly:
+        QTRY_COMPARE(w.dialogs.saveQuestions.size(), 1);
+        QVERIFY(w.dialogs.saveQuestions.first().contains("keys-lossless.jpg"));
         break;
     case Effect::SaveMany:
         QTRY_VERIFY(batchDialogShown);

@@ -23,6 +23,7 @@ private slots:
     void estimateEqualsSavedFile();
     void save450StaysJpeg();
     void choiceRemembered();
+    void qualityGreyedForLosslessPng();
 
 private:
     QString jpeg(const QString &name, QSize size) { return fixtures::jpegIn(dir, name, size); }
@@ -195,6 +196,30 @@ void FormatChoiceTest::choiceRemembered()
     QSettings().setValue("output/format", "heic");
     WindowUnderTest third(WindowUnderTest::Settings::Kept);
     QCOMPARE(chosen(third), OutputFormat::Jpeg);
+}
+
+// Lossless PNG has no quality: the box is greyed while it is chosen, also for the
+// next picture opened, and serves every other format.
+void FormatChoiceTest::qualityGreyedForLosslessPng()
+{
+    WindowUnderTest w;
+    auto quality = w.control<QSpinBox>("spinBox1");
+    auto label = w.control<QLabel>("labelQuality");
+    choose(w, OutputFormat::Png);
+    QVERIFY(!quality->isEnabled());
+    w.open(jpeg("quality.jpg", QSize(80, 60)));
+    QVERIFY(!quality->isEnabled());
+    QVERIFY(!label->isEnabled());
+    for (OutputFormat format : outputFormats()) {
+        choose(w, format);
+        QCOMPARE(quality->isEnabled(), format != OutputFormat::Png);
+        QCOMPARE(label->isEnabled(), format != OutputFormat::Png);
+    }
+    choose(w, OutputFormat::Png);
+    w.open(jpeg("quality again.jpg", QSize(80, 60)));
+    QVERIFY(!quality->isEnabled());
+    choose(w, OutputFormat::PngPalette);
+    QVERIFY(quality->isEnabled());
 }
 
 QTEST_MAIN(FormatChoiceTest)

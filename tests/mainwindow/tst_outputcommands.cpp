@@ -7,6 +7,8 @@
 #include "encoding.h"
 #include "readouts.h"
 
+Q_DECLARE_METATYPE(OutputFormat)
+
 class OutputCommandsTest : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,11 @@ private slots:
     void pathWithoutExtensionGetsJpeg();
     void saveCurrentUsesLabelWidth();
     void saveCurrentQualities();
+    void biggerFileNotWrittenWhenDeclined();
+    void saveLosslesslyKeepsEveryPixel_data();
+    void saveLosslesslyKeepsEveryPixel();
+    void saveLosslesslyRefusesOtherFormats();
+    void saveLosslesslyTellsTheWidthDoesNotApply();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void failingDestinationReported_data();
@@ -173,6 +180,92 @@ void OutputCommandsTest::saveCurrentQualities()
     const qsizetype high = fixtures::fileBytes(savePath("q100.jpg")).size();
     QVERIFY(low > 0);
     QVERIFY2(high > low + low / 2, qPrintable(QString("%1 vs %2").arg(low).arg(high)));
+}
+
+// Declined, the bigger file is not written, nor anything in its place.
+void OutputCommandsTest::biggerFileNotWrittenWhenDeclined()
+{
+    QTemporaryDir out;
+    WindowUnderTest w;
+    w.open(jpeg("declined.jpg", QSize(800, 600)));
+    w.control<QSpinBox>("spinBox1")->setValue(100);
+    w.dialogs.questionAnswers << int(QMessageBox::No);
+    saveAs(w, "current", out.filePath("bigger.jpg"));
+    QCOMPARE(w.dialogs.questions.size(), 1);
+    QVERIFY2(w.dialogs.questions.first().contains("more than the original"), qPrintable(w.dialogs.questions.first()));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!w.status().startsWith("Saved:"));
+}
+
+void OutputCommandsTest::saveLosslesslyKeepsEveryPixel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<OutputFormat>("format");
+    QTest::newRow("JPEG") << "photo.jpg" << OutputFormat::Jpeg;
+    QTest::newRow("PNG") << "drawing.png" << OutputFormat::Png;
+}
+
+// Through the menu: the dialog proposes a name beside the original in its own
+// format, and the file written decodes to the original's pixels, at its size.
+void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
+{
+    QFETCH(QString, name);
+    QFETCH(OutputFormat, format);
+    const QString source = format == OutputFormat::Jpeg ? fixtures::noisyJpegIn(dir, name, QSize(320, 200))
+                                                        : fixtures::noisyPngIn(dir, name, QSize(320, 200));
+    WindowUnderTest w;
+    w.open(source);
+    QCOMPARE(w.labelSize(), QSize(320, 200));
+    const QFileInfo original(source);
+    const QString proposed = original.dir().filePath(original.completeBaseName() + "-lossless." + original.suffix());
+    QTemporaryDir out;
+    const QString written = out.filePath(original.completeBaseName() + "-lossless." + original.suffix());
+    w.dialogs.saveAnswers << written;
+    QAction *command = w.control<QAction>("actionSaveLosslessly");
+    QCOMPARE(command->text(), QString("Save &Losslessly..."));
+    command->trigger();
+    QCOMPARE(w.dialogs.saveQuestions, QStringList{"Save the file as...|" + proposed});
+    QCOMPARE(w.dialogs.messages, QStringList());
+    QCOMPARE(w.status(), "Saved: " + written);
+    const QByteArray bytes = fixtures::fileBytes(written);
+    QVERIFY(fixtures::looksLike(bytes, format));
+    QCOMPARE(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32),
+             QImage(source).convertToFormat(QImage::Format_ARGB32));
+}
+
+// A WebP cannot keep its size and format in a lossless save: the user is told why,
+// and not asked where to write.
+void OutputCommandsTest::saveLosslesslyRefusesOtherFormats()
+{
+    const QString source = dir.filePath("picture.webp");
+    QVERIFY(fixtures::writeFile(source, fixtures::encodedBy(fixtures::noise(QSize(120, 80)), ".webp")));
+    WindowUnderTest w;
+    w.open(source);
+    QCOMPARE(w.labelSize(), QSize(120, 80));
+    w.control<QAction>("actionSaveLosslessly")->trigger();
+    QCOMPARE(w.dialogs.messages,
+             QStringList{"Fennick|Cannot save " + source
+                         + ": a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG "
+                           "files."});
+    QCOMPARE(w.dialogs.saveQuestions, QStringList());
+    QCOMPARE(w.status(), "Not saved: " + source);
+}
+
+// The width shown does not apply: the file keeps the picture's own, and says so.
+void OutputCommandsTest::saveLosslesslyTellsTheWidthDoesNotApply()
+{
+    WindowUnderTest w;
+    w.open(jpeg("wide.jpg", QSize(1600, 1000)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(400);
+    QCOMPARE(w.labelSize(), QSize(400, 250));
+    QTemporaryDir out;
+    const QString written = out.filePath("wide.jpg");
+    w.dialogs.saveAnswers << written;
+    w.control<QAction>("actionSaveLosslessly")->trigger();
+    QCOMPARE(w.status(), "Saved: " + written
+                             + " (at the picture's own width, 1600 pixels: a lossless save keeps the size)");
+    QCOMPARE(fixtures::imageSizeOf(written), QSize(1600, 1000));
+    QCOMPARE(w.labelSize(), QSize(400, 250));
 }
 
 static void addBothSaves()
