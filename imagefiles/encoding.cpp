@@ -396,6 +396,10 @@ qint64 encodeMemoryBytes(OutputFormat format, QSize size)
         return pixels * 28;
     case OutputFormat::JpegXl:
         return pixels * 48;
+    case OutputFormat::Png:
+        return pixels * 2;
+    case OutputFormat::PngPalette:
+        return pixels * 12;
     }
     return pixels * 48;
 }

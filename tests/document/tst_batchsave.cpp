@@ -587,7 +587,7 @@ void BatchSaveTest::sourceReachedByAnotherPathIsNeverReplaced()
     QCOMPARE(twice.savedCount(), 2);
     QCOMPARE(fixtures::fileBytes(source), original);
     QCOMPARE(filesIn(photos.path()), (QStringList{"photo (2).jpg", "photo (3).jpg", "photo.jpg"}));
-    for (const QString &name : {"photo (2).jpg", "photo (3).jpg"})
+    for (const char *name : {"photo (2).jpg", "photo (3).jpg"})
         QVERIFY(QFile::remove(photos.filePath(name)));
 
     const QString linked = parent.filePath("linked");
