@@ -279,7 +279,7 @@ void nuvex::describeControls()
     ui.spinBoxWidth->setAccessibleDescription(tr("Width in pixels"));
     ui.labelWidth->setBuddy(ui.spinBoxWidth);
     ui.spinBox1->setAccessibleName(tr("Quality"));
-    ui.spinBox1->setAccessibleDescription(tr("JPEG quality, 0 to 100"));
+    ui.spinBox1->setAccessibleDescription(tr("Quality of the format chosen, 0 to 100"));
     // The caption is written backwards to be painted right to left.
     ui.labelQuality->setAccessibleName(tr("Quality"));
     ui.labelQuality->setBuddy(ui.spinBox1);

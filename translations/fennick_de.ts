@@ -972,8 +972,8 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Qualität</translation>
     </message>
     <message>
-        <source>JPEG quality, 0 to 100</source>
-        <translation>JPEG-Qualität, 0 bis 100</translation>
+        <source>Quality of the format chosen, 0 to 100</source>
+        <translation>Qualität des gewählten Formats, 0 bis 100</translation>
     </message>
     <message>
         <source>File size</source>

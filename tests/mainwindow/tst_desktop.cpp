@@ -387,7 +387,7 @@ void DesktopTest::accessibleNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
     QTest::newRow("width box") << "spinBoxWidth" << "Width" << "Width in pixels";
-    QTest::newRow("quality box") << "spinBox1" << "Quality" << "JPEG quality, 0 to 100";
+    QTest::newRow("quality box") << "spinBox1" << "Quality" << "Quality of the format chosen, 0 to 100";
     QTest::newRow("quality caption") << "labelQuality" << "Quality" << "";
     QTest::newRow("file size") << "labelTest" << "File size"
                                << "The size of the JPEG file Save Current Size would write now";
