@@ -157,9 +157,14 @@ QByteArray takenOver(unsigned char *bytes, unsigned long length)
     return taken;
 }
 
-// Every order's coding of the source's coefficients, the smallest kept; empty on an
-// error or a warning, with the library's message in errors.
-QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, JpegErrors *errors)
+// How a JPEG's coefficients are coded again: in every order that may be smallest,
+// with the EXIF block given and the colour profile; or in libjpeg's progressive
+// order with every segment the JPEG holds.
+enum class Recode { Smallest, Progressive };
+
+// The coding of the source's coefficients, the smallest of the orders tried; empty
+// on an error or a warning, with the library's message in errors.
+QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, Recode how, JpegErrors *errors)
 {
     jpeg_decompress_struct input;
     input.err = jpeg_std_error(&errors->manager);
@@ -174,15 +179,24 @@ QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, J
     }
     jpeg_create_decompress(&input);
     jpeg_mem_src(&input, reinterpret_cast<const unsigned char *>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
-    jpeg_save_markers(&input, JPEG_APP0 + 2, 0xFFFF);
+    const bool everySegment = how == Recode::Progressive;
+    if (everySegment) {
+        jpeg_save_markers(&input, JPEG_COM, 0xFFFF);
+        for (int app = 0; app < 16; ++app)
+            jpeg_save_markers(&input, JPEG_APP0 + app, 0xFFFF);
+    } else {
+        jpeg_save_markers(&input, JPEG_APP0 + 2, 0xFFFF);
+    }
     jpeg_read_header(&input, TRUE);
     jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&input);
+    const QList<ScanOrder> orders = everySegment ? QList<ScanOrder>{{true, nullptr, 0}} : scanOrders(input.num_components);
     unsigned long smallestLength = 0;
     bool written = !errors->warned;
-    for (const ScanOrder &order : scanOrders(input.num_components)) {
+    for (const ScanOrder &order : orders) {
         unsigned char *bytes = nullptr;
         unsigned long length = 0;
-        written = written && writeCoefficients({&input, coefficients, &exif, order}, &bytes, &length, errors);
+        written = written
+                  && writeCoefficients({&input, coefficients, &exif, order, everySegment}, &bytes, &length, errors);
         if (!written || (smallest && length >= smallestLength)) {
             std::free(bytes);
             continue;
@@ -198,42 +212,6 @@ QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, J
         return QByteArray();
     }
     return takenOver(smallest, smallestLength);
-}
-
-// The progressive coding of the JPEG jpeg with all its segments; empty on an error
-// or a warning.
-QByteArray progressiveCoefficients(const QByteArray &jpeg, JpegErrors *errors)
-{
-    jpeg_decompress_struct input;
-    input.err = jpeg_std_error(&errors->manager);
-    errors->manager.error_exit = jumpBack;
-    errors->manager.emit_message = noteWarning;
-    unsigned char *volatile progressive = nullptr;
-    if (setjmp(errors->back)) {
-        jpeg_destroy_decompress(&input);
-        std::free(progressive);
-        return QByteArray();
-    }
-    jpeg_create_decompress(&input);
-    jpeg_mem_src(&input, reinterpret_cast<const unsigned char *>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
-    jpeg_save_markers(&input, JPEG_COM, 0xFFFF);
-    for (int app = 0; app < 16; ++app)
-        jpeg_save_markers(&input, JPEG_APP0 + app, 0xFFFF);
-    jpeg_read_header(&input, TRUE);
-    jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&input);
-    const QByteArray noExif;
-    unsigned char *bytes = nullptr;
-    unsigned long length = 0;
-    const bool written = !errors->warned
-                         && writeCoefficients({&input, coefficients, &noExif, {true, nullptr, 0}, true}, &bytes, &length,
-                                                           errors);
-    progressive = bytes;
-    jpeg_destroy_decompress(&input);
-    if (!written || errors->warned) {
-        std::free(progressive);
-        return QByteArray();
-    }
-    return takenOver(progressive, length);
 }
 
 struct JxlEncoderRelease
@@ -259,7 +237,7 @@ QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString 
     if (exif.size() > 65533)
         exif.clear();
     JpegErrors errors;
-    const QByteArray recoded = recodedCoefficients(jpeg, exif, &errors);
+    const QByteArray recoded = recodedCoefficients(jpeg, exif, Recode::Smallest, &errors);
     if (recoded.isEmpty()) {
         const QString text = QStringLiteral("libjpeg: ") + QString::fromLocal8Bit(errors.message);
         qCWarning(lcImageFiles).noquote() << "jpeg recoding:" << text;
@@ -272,7 +250,7 @@ QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString 
 QByteArray progressiveJpeg(const QByteArray &jpeg)
 {
     JpegErrors errors;
-    const QByteArray progressive = progressiveCoefficients(jpeg, &errors);
+    const QByteArray progressive = recodedCoefficients(jpeg, QByteArray(), Recode::Progressive, &errors);
     if (progressive.isEmpty())
         qCWarning(lcImageFiles).noquote() << "jpeg recoding: libjpeg:" << errors.message;
     return progressive;
