@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QThread>
@@ -597,6 +598,9 @@ qint64 BatchResult::bytesAfter() const
     return bytes;
 }
 
+// The largest file that shares a core: a photo of up to about 2 megapixels.
+constexpr qint64 largestCoreSharingBytes = 512 * 1024;
+
 BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &options, const std::atomic<bool> &cancel,
                      const BatchProgress &progress)
 {
@@ -617,11 +621,20 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return result.files.at(a).sourceBytes > result.files.at(b).sourceBytes;
     });
+    // A small file leaves its core idle for much of its time, as its read, scaling and
+    // encoding hand over from one thread to the next: two of them share a core, so
+    // that every core stays busy. A larger one has a core to itself, which also keeps
+    // the memory of a batch of large photos to a few pictures' worth.
+    const int cores = QThread::idealThreadCount();
+    QSemaphore coreShares(2 * cores);
     QThreadPool pool;
-    pool.setMaxThreadCount(QThread::idealThreadCount());
+    pool.setMaxThreadCount(2 * cores);
     for (const int index : std::as_const(order)) {
         pool.start([&, index] {
             releaseEngineStateWhenThreadEnds();
+            const int shares = result.files.at(index).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
+            coreShares.acquire(shares);
+            const QSemaphoreReleaser returned(coreShares, shares);
             if (cancel) {
                 names.done(index, {});
                 return;
