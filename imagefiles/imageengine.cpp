@@ -146,12 +146,6 @@ QStringList missingImageFormats()
     return missing;
 }
 
-std::mutex &vectorCodeLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 void limitEngineThreads(const vips::VImage &image, int threads)
 {
     if (threads > 0)

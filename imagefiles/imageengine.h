@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <mutex>
 
 #include "outputformat.h"
 
@@ -57,13 +56,6 @@ struct EngineUse
 // costs about 2.7 ms a file at 600 by 450, a sixth of a small photo's processor
 // time, for files 2% smaller on average (at most 6.6%, mate-backgrounds).
 constexpr EngineUse oneCorePerPicture{1, false};
-
-// Held while an operation that scales a picture is built: the engine compiles its
-// vector code then (liborc), and liborc's compiler corrupts its code memory when two
-// threads compile at once (a batch of 480 small photos died in
-// orc_code_allocate_codemem about once in forty runs). Building takes a moment;
-// running the code built needs no lock.
-std::mutex &vectorCodeLock();
 
 // Makes the engine evaluate image on at most threads threads; nothing for 0.
 void limitEngineThreads(const vips::VImage &image, int threads);

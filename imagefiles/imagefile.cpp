@@ -448,7 +448,6 @@ std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const E
                            ->set("option_string", failOnDamageLevel());
         if (hasColourProfile)
             options->set("export_profile", "srgb");
-        const std::lock_guard<std::mutex> compiling(vectorCodeLock());
         scaled = VImage::thumbnail_source(sourceFromStart(descriptor), target.width(), options);
     } else {
         const QImage whole = readWhole();

@@ -1,7 +1,5 @@
 #include "pixelconversion.h"
 
-#include "imageengine.h"
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -148,14 +146,10 @@ VImage wrappedPixels(const QImage &image)
 // Lanczos-3 does the scaling; rounding may leave a pixel to trim or to repeat at an edge.
 VImage resizedExactly(const VImage &image, QSize target)
 {
-    VImage resized;
-    {
-        const std::lock_guard<std::mutex> compiling(vectorCodeLock());
-        resized = image.resize(double(target.width()) / image.width(),
-                               VImage::option()
-                                   ->set("vscale", double(target.height()) / image.height())
-                                   ->set("kernel", VIPS_KERNEL_LANCZOS3));
-    }
+    VImage resized = image.resize(double(target.width()) / image.width(),
+                                  VImage::option()
+                                      ->set("vscale", double(target.height()) / image.height())
+                                      ->set("kernel", VIPS_KERNEL_LANCZOS3));
     if (resized.width() != target.width() || resized.height() != target.height()) {
         resized = resized.embed(0, 0, target.width(), target.height(),
                                 VImage::option()->set("extend", VIPS_EXTEND_COPY));
