@@ -107,7 +107,6 @@ std::optional<int> wholeNumber(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// The options the command line asks for; on wrong usage, nothing and the reason.
 // Sets *chosen to the choice an option's word names, or leaves it when no word is
 // given; false for a word that names none.
 template <typename Choice>
@@ -126,6 +125,7 @@ bool chooseFrom(const QCommandLineParser &parser, const QString &option,
     return false;
 }
 
+// The options the command line asks for; on wrong usage, nothing and the reason.
 std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem)
 {
     BatchOptions options;

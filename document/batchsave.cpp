@@ -183,8 +183,8 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             }
         }
     } else {
-        bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem,
-                                           options.format, oneCorePerPicture, options.colours);
+        bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem, options.format,
+                            oneCorePerPicture, options.colours);
         result->quality = options.quality;
     }
     result->outputSize = problem.size;

@@ -315,7 +315,8 @@ QByteArray pngFewColoursBytes(const VImage &out, int colours, int quality, bool 
                               const std::atomic<bool> *cancel)
 {
     VImage rgba = out.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
-    if (rgba.bands() == 3)
+    const bool hasAlpha = rgba.bands() > 3;
+    if (!hasAlpha)
         rgba = rgba.bandjoin_const({255});
     else if (rgba.bands() > 4)
         rgba = rgba.extract_band(0, VImage::option()->set("n", 4));
@@ -341,7 +342,7 @@ QByteArray pngFewColoursBytes(const VImage &out, int colours, int quality, bool 
     // What is fully transparent stays so, however few the colours.
     const size_t bytes = size_t(width) * size_t(height) * 4;
     bool seeThrough = false;
-    for (size_t alpha = 3; alpha < bytes && !seeThrough; alpha += 4)
+    for (size_t alpha = 3; hasAlpha && alpha < bytes && !seeThrough; alpha += 4)
         seeThrough = pixels[alpha] == 0;
     if (image && seeThrough)
         liq_image_add_fixed_color(image.get(), liq_color{0, 0, 0, 0});

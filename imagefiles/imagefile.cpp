@@ -73,8 +73,6 @@ void ownMetadataBlocks(VImage &image)
     g_strfreev(fields);
 }
 
-// The fields of from's header that the encoder may pass on, set on to. The colour
-// profile stays behind: the pixels are already sRGB.
 // Sets on to every field of from that wanted names.
 template <typename Wanted>
 void copyFields(const VImage &from, VImage &to, Wanted wanted)
@@ -92,6 +90,8 @@ void copyFields(const VImage &from, VImage &to, Wanted wanted)
     g_strfreev(fields);
 }
 
+// The fields of from's header that the encoder may pass on, set on to. The colour
+// profile stays behind: the pixels are already sRGB.
 void copyMetadata(const VImage &from, VImage &to)
 {
     static const QSet<QByteArray> ownFields = {"width", "height", "bands", "format", "coding", "interpretation",
