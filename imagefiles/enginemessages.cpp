@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+
+#include <glib/gi18n.h>
 
 #include "vipsapi.h"
 
@@ -39,8 +42,22 @@ bool warnsOnlyOfHarmlessData(const QString &engineText)
 
 namespace {
 
+std::atomic<quint64> tilesLost{0};
+
+// The words the engine's tile cache warns with, in the language it speaks, up to
+// the tile's position.
+QByteArray tileLostWords()
+{
+    const QByteArray domain = "vips" + QByteArray::number(vips_version(0)) + '.' + QByteArray::number(vips_version(1));
+    const QByteArray words = g_dgettext(domain.constData(), "error in tile %d x %d");
+    return words.left(words.indexOf('%'));
+}
+
 void logEngineMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer)
 {
+    static const QByteArray tileLost = tileLostWords();
+    if (QByteArray(message).startsWith(tileLost))
+        ++tilesLost;
     qCInfo(lcImageFiles).noquote() << "engine:" << QString::fromUtf8(message).trimmed();
 }
 
@@ -52,4 +69,9 @@ void logEngineWarnings()
     // unless G_MESSAGES_DEBUG asks; criticals and errors are the engine's own
     // faults, not a file's, and GLib still reports those itself.
     g_log_set_handler("VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), logEngineMessage, nullptr);
+}
+
+quint64 engineTilesLost()
+{
+    return tilesLost.load();
 }

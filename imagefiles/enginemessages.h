@@ -27,4 +27,9 @@ bool warnsOnlyOfHarmlessData(const QString &engineText);
 // in tile") to lcImageFiles instead of the terminal.
 void logEngineWarnings();
 
+// How many times, anywhere in the process, the engine's tile cache failed to decode
+// a tile and filled it in black. On many threads the decoder's error can then be
+// lost, so that a damaged file reads as whole; a read on one thread always fails.
+quint64 engineTilesLost();
+
 #endif

@@ -426,7 +426,15 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
     }
     for (bool again = true; again;) {
         try {
-            result.picture = readScaledPicture(target, use);
+            const quint64 tilesLostBefore = engineTilesLost();
+            std::shared_ptr<const VImage> picture = readScaledPicture(target, use);
+            // A tile lost meanwhile may be this file's: one thread tells for sure.
+            if (engineTilesLost() != tilesLostBefore && use.threads != 1) {
+                EngineUse alone = use;
+                alone.threads = 1;
+                picture = readScaledPicture(target, alone);
+            }
+            result.picture = picture;
             return result;
         } catch (const vips::VError &error) {
             again = forgaveHarmlessWarnings(error);

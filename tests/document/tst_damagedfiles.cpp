@@ -11,6 +11,7 @@
 #include "filesaves.h"
 #include "fixtures.h"
 #include "imagedocument.h"
+#include "vipsapi.h"
 
 class DamagedFilesTest : public QObject
 {
@@ -27,6 +28,8 @@ private slots:
     void qtFormatsCutShort();
     void wholePhotosAreNotDamaged_data();
     void wholePhotosAreNotDamaged();
+    void smallFilesCutShortOnManyThreads_data();
+    void smallFilesCutShortOnManyThreads();
 
 private:
     QString damagedFile();
@@ -280,6 +283,42 @@ void DamagedFilesTest::wholePhotosAreNotDamaged()
     ImageFile scaled(path);
     QVERIFY2(!scaled.readScaled(QSize(60, 45)).isNull(), qPrintable(scaled.failure()));
     QVERIFY2(!scaled.isDamaged(), qPrintable(scaled.engineText()));
+}
+
+void DamagedFilesTest::smallFilesCutShortOnManyThreads_data()
+{
+    QTest::addColumn<QByteArray>("suffix");
+    QTest::addColumn<int>("threads");
+    for (const char *suffix : {".jpg", ".png"})
+        for (const int threads : {2, 4, 8, 16})
+            QTest::addRow("%s on %d threads", suffix + 1, threads) << QByteArray(suffix) << threads;
+}
+
+// A picture of a few rows of blocks, cut short, read by more engine threads than it
+// has rows of blocks, as on a machine with many cores: the decoder's failure could
+// be lost among the threads and the file saved with black rows for what was missing.
+void DamagedFilesTest::smallFilesCutShortOnManyThreads()
+{
+    QFETCH(QByteArray, suffix);
+    QFETCH(int, threads);
+    QByteArray bytes = fixtures::encodedBy(fixtures::quarteredImage(QSize(96, 64)), suffix.constData());
+    bytes.truncate(bytes.size() / 2);
+    const QString path = dir.filePath(QStringLiteral("small-%1%2").arg(threads).arg(QString::fromLatin1(suffix)));
+    QVERIFY(fixtures::writeFile(path, bytes));
+    ImageDocument document;
+    QVERIFY(document.open(path).damaged);
+    const int engineThreads = vips_concurrency_get();
+    vips_concurrency_set(threads);
+    QTemporaryDir out;
+    int saved = 0;
+    // The threads race: a lost failure shows in some reads, not in every one.
+    for (int read = 0; read < 10; ++read)
+        saved += saveFileShorterSide450(path, out.filePath("a.jpg"), MetadataPolicy::KeepDescriptive).outcome
+                     == SaveResult::Outcome::Saved
+                 || document.saveAtWidth(out.filePath("b.jpg"), 64, 85).outcome == SaveResult::Outcome::Saved;
+    vips_concurrency_set(engineThreads);
+    QCOMPARE(saved, 0);
+    QVERIFY(QDir(out.path()).isEmpty());
 }
 
 QTEST_MAIN(DamagedFilesTest)
