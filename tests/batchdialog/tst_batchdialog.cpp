@@ -272,9 +272,11 @@ void BatchDialogTest::cancelFromTheProgressDialog()
 {
     WindowUnderTest w;
     QTemporaryDir out;
-    // Large enough that the batch runs past the half second after which its progress shows.
+    // Large enough, and enough of them for the cores the batch runs on, that the batch
+    // runs past the half second after which its progress shows.
+    const int count = 12 * QThread::idealThreadCount();
     QList<QUrl> urls{QUrl::fromLocalFile(fixtures::jpegIn(dir, "cancel-0.jpg", QSize(4000, 3000)))};
-    for (int i = 1; i < 24; ++i) {
+    for (int i = 1; i < count; ++i) {
         const QString copy = dir.filePath(QString("cancel-%1.jpg").arg(i));
         QVERIFY(QFile::copy(urls.first().toLocalFile(), copy));
         urls << QUrl::fromLocalFile(copy);
@@ -284,7 +286,7 @@ void BatchDialogTest::cancelFromTheProgressDialog()
     QObject::connect(&cancelling, &QTimer::timeout, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *progress = qobject_cast<QProgressDialog *>(widget);
-            if (!progress || !progress->isVisible() || !progress->labelText().contains(" of 24"))
+            if (!progress || !progress->isVisible() || !progress->labelText().contains(QString(" of %1").arg(count)))
                 continue;
             cancelling.stop();
             counted = progress->labelText();
@@ -300,17 +302,17 @@ void BatchDialogTest::cancelFromTheProgressDialog()
     QMimeData data;
     data.setUrls(urls);
     dropOnto(w.window(), &data);
-    QVERIFY2(QRegularExpression("^\\d+ of 24").match(counted).hasMatch(), qPrintable(counted));
+    QVERIFY2(QRegularExpression(QString("^\\d+ of %1").arg(count)).match(counted).hasMatch(), qPrintable(counted));
     QCOMPARE(stopping, QString("Stopping once the files being written are done..."));
     QDialog *results = resultsWindow();
     QVERIFY(results);
     const QStringList written = QDir(out.path()).entryList(QDir::Files);
-    QVERIFY(written.size() < 24);
+    QVERIFY(written.size() < count);
     QCOMPARE(in<QLabel>(results, "savedLabel")->text(),
-             QString("Saved %1 of 24 files to %2.").arg(written.size()).arg(out.path()));
+             QString("Saved %1 of %2 files to %3.").arg(written.size()).arg(count).arg(out.path()));
     for (const QString &name : written)
         QCOMPARE(fixtures::imageSizeOf(out.filePath(name)), QSize(600, 450));
-    QCOMPARE(in<QTableWidget>(results, "table")->findItems("cancelled", Qt::MatchExactly).size(), 24 - written.size());
+    QCOMPARE(in<QTableWidget>(results, "table")->findItems("cancelled", Qt::MatchExactly).size(), count - written.size());
     results->close();
 }
 

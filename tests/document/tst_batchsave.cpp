@@ -352,7 +352,8 @@ void BatchSaveTest::cancelStopsBeforeTheNextFile()
 {
     QTemporaryDir out;
     QStringList sources;
-    for (int i = 0; i < 8; ++i)
+    // More than the files the batch saves at once, two a core.
+    for (int i = 0; i < 2 * QThread::idealThreadCount() + 2; ++i)
         sources << fixtures::jpegIn(dir, QString("many-%1.jpg").arg(i), QSize(1600, 1200));
     std::atomic<bool> cancel{false};
     BatchProgress progress;
