@@ -87,7 +87,7 @@ bool makeFolder(const QString &folder, QString *reason)
     for (const QString &part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path += QLatin1Char('/') + part;
         const QByteArray name = QFile::encodeName(path);
-        if (::mkdir(name.constData(), 0777) == 0)
+        if (makeNewFolder(name) == 0)
             continue;
         const int error = errno;
         if (error == EEXIST && QFileInfo(path).isDir())
@@ -110,7 +110,7 @@ bool makeFolderBelow(const QString &top, const QString &below, QString *reason)
     for (const QString &part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path = QDir(path).filePath(part);
         const QByteArray name = QFile::encodeName(path);
-        if (::mkdir(name.constData(), 0777) == 0)
+        if (makeNewFolder(name) == 0)
             continue;
         const int error = errno;
         struct stat status;

@@ -23,6 +23,15 @@
 
 namespace {
 
+// The user's umask, read as the program starts, before any thread runs: the engine's
+// code compiler narrows the process's umask for a moment while it makes a file of its
+// own, and a file or folder made then on another thread would be its owner's alone.
+const mode_t userUmask = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}();
+
 const QByteArray temporaryPrefix = ".fennick-";
 constexpr int temporaryDigits = 8;
 
@@ -37,6 +46,9 @@ int createTemporaryIn(const QString &folder, mode_t mode, QByteArray *temporary)
         *temporary = encoded + '/' + temporaryPrefix
                      + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(temporaryDigits, '0');
         const int descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        // Where the file system keeps no modes (FAT), the one it gives stands.
+        if (descriptor >= 0)
+            (void)::fchmod(descriptor, mode & ~userUmask);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
@@ -107,6 +119,18 @@ QString linkedFile(const QString &path)
 }
 
 } // namespace
+
+int makeNewFolder(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0777) != 0)
+        return -1;
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fchmod(folder, 0777 & ~userUmask);
+        ::close(folder);
+    }
+    return 0;
+}
 
 bool writeFileAtomically(const QString &path, const QByteArray &data, int *error, const QString &datedAs)
 {

@@ -9,6 +9,10 @@
 // it names one, and as now otherwise: a folder of smaller photos sorts as its
 // originals did. The date is taken before the file appears under its name.
 
+// Makes the folder path as mkdir() does, with the mode the user's umask gives any new
+// folder, whatever the umask is at that moment; 0, or -1 with errno set.
+int makeNewFolder(const QByteArray &path);
+
 // Replaces the file at path with data only once all of it is written; on failure
 // the file that was there is left as it was. Returns false on failure, with the
 // system's error number in error when given (0 when there is none).

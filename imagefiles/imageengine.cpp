@@ -15,6 +15,7 @@
 
 #include "enginemessages.h"
 #include "formatpolicy.h"
+#include "vectorcode.h"
 
 namespace {
 
@@ -56,12 +57,12 @@ void startEngine()
     // old pixels; the program keeps its own cache keyed on the file's identity.
     vips_cache_set_max(0);
     vips_cache_set_max_mem(0);
-    // The engine's vector code comes from liborc, and Debian's (0.4.33) is not safe on
-    // several threads: it hands out and frees its code memory without a lock, and
-    // narrows the process's umask while it makes a file for that code. A batch of 480
-    // small photos died in orc_code_allocate_codemem about once in forty runs. The
-    // engine's plain code does the same work, a tenth slower.
-    vips_vector_set_enabled(FALSE);
+    // The engine's vector code is a tenth faster than its plain code, and safe on
+    // several threads only while this program serialises its compiles and frees.
+    const bool vectorCodeSafe = vectorCodeIsSerialised();
+    if (!vectorCodeSafe)
+        qCInfo(lcImageFiles) << "liborc's compiles do not reach this program's lock: the engine runs its plain code";
+    vips_vector_set_enabled(vectorCodeSafe);
     // Qt's readers refuse pictures over 128 MB (a 36-megapixel BMP); they get the
     // limit the engine's pictures have. It holds for the whole process.
     QImageReader::setAllocationLimit(int(imageAllocationLimitBytes / (1024 * 1024)));
