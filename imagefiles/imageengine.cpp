@@ -59,10 +59,12 @@ void startEngine()
     vips_cache_set_max_mem(0);
     // The engine's vector code is a tenth faster than its plain code, and safe on
     // several threads only while this program serialises its compiles and frees.
-    const bool vectorCodeSafe = vectorCodeIsSerialised();
-    if (!vectorCodeSafe)
+    // Where it is, VIPS_NOVECTOR still turns it off (valgrind runs the code liborc
+    // writes only with --smc-check=all).
+    if (!vectorCodeIsSerialised()) {
         qCInfo(lcImageFiles) << "liborc's compiles do not reach this program's lock: the engine runs its plain code";
-    vips_vector_set_enabled(vectorCodeSafe);
+        vips_vector_set_enabled(FALSE);
+    }
     // Qt's readers refuse pictures over 128 MB (a 36-megapixel BMP); they get the
     // limit the engine's pictures have. It holds for the whole process.
     QImageReader::setAllocationLimit(int(imageAllocationLimitBytes / (1024 * 1024)));
