@@ -49,6 +49,10 @@ struct EngineUse
     // baseline's coefficients, and the smaller kept; and whether a PNG's two filter
     // trials run side by side on a second core.
     bool progressiveTrial = true;
+    // Whether a picture read is left to be read as the encoder takes it, without a
+    // copy of it held in between: for a picture encoded once. A damaged file then
+    // fails in the encode, not in the read.
+    bool streamed = false;
 };
 
 // For work that keeps every core busy with a picture of its own (Save Many): more

@@ -468,7 +468,7 @@ std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const E
         scaled = resizedExactly(scaled, target);
     stopWhenCancelled(scaled);
     limitEngineThreads(scaled, use.threads);
-    VImage kept = scaled.copy_memory();
+    VImage kept = use.streamed ? scaled : scaled.copy_memory();
     if (throughEngine)
         readExifItself(kept);
     // While scaled, and with it the loader, still lives.

@@ -17,6 +17,8 @@
 #include "fixtures.h"
 #include "imagedocument.h"
 #include "imageengine.h"
+#include "savesteps.h"
+#include "scaling.h"
 #include "vipsapi.h"
 
 Q_DECLARE_METATYPE(SizeRule)
@@ -60,6 +62,8 @@ private slots:
     void coloursRefused_data();
     void coloursRefused();
     void budgetForAThumbnailIsAFailure();
+    void encodedAsReadIsTheSameFile_data();
+    void encodedAsReadIsTheSameFile();
 
 private:
     QTemporaryDir dir;
@@ -783,6 +787,41 @@ void BatchSaveTest::coloursRefused()
     options.colours = colours;
     options.underKb = underKb;
     QCOMPARE(batchOptionsProblem(options), problem);
+}
+
+void BatchSaveTest::encodedAsReadIsTheSameFile_data()
+{
+    QTest::addColumn<QString>("path");
+    const QByteArray photo = fixtures::jpegBytes(fixtures::noise(QSize(800, 600)));
+    const auto add = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QVERIFY(fixtures::writeFile(path, bytes));
+        QTest::newRow(name) << path;
+    };
+    add("photo.jpg", photo);
+    add("camera, turned.jpg", fixtures::withCameraExif(photo, 6));
+    QImage grey = fixtures::noise(QSize(800, 600)).convertToFormat(QImage::Format_Grayscale8);
+    add("grey.jpg", fixtures::jpegBytes(grey));
+    QImage clear = fixtures::quarteredImage(QSize(800, 600)).convertToFormat(QImage::Format_ARGB32);
+    clear.fill(qRgba(20, 120, 220, 90));
+    add("transparent.png", fixtures::encodedBy(clear, ".png"));
+}
+
+// Save Many encodes a JPEG as its file is read, without the picture between: the
+// file is the one the picture read first makes, byte for byte.
+void BatchSaveTest::encodedAsReadIsTheSameFile()
+{
+    QFETCH(QString, path);
+    SaveResult read, streamed;
+    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &read, nullptr, oneCorePerPicture);
+    QVERIFY(!picture.isNull());
+    const QByteArray fromPicture = encodedPicture(picture, OutputFormat::Jpeg, 85, MetadataPolicy::KeepDescriptive,
+                                                  &read, nullptr, oneCorePerPicture);
+    QVERIFY(!fromPicture.isEmpty());
+    const QByteArray asRead = scaledBytes(path, shorterSideSaveSize, 85, MetadataPolicy::KeepDescriptive, &streamed,
+                                          OutputFormat::Jpeg, oneCorePerPicture);
+    QCOMPARE(asRead, fromPicture);
+    QCOMPARE(streamed.size, read.size);
 }
 
 QTEST_MAIN(BatchSaveTest)

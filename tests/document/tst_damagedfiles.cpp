@@ -283,6 +283,14 @@ void DamagedFilesTest::wholePhotosAreNotDamaged()
     ImageFile scaled(path);
     QVERIFY2(!scaled.readScaled(QSize(60, 45)).isNull(), qPrintable(scaled.failure()));
     QVERIFY2(!scaled.isDamaged(), qPrintable(scaled.engineText()));
+    // Save Many encodes a JPEG as it reads it: an oddity stops that encode, and the
+    // file is then read as above.
+    QTemporaryDir out;
+    BatchOptions options;
+    options.outputFolder = out.path();
+    const std::atomic<bool> cancel{false};
+    const BatchResult batch = saveMany(batchSources({path}), options, cancel);
+    QVERIFY2(batch.savedCount() == 1, qPrintable(batch.files.first().reason));
 }
 
 void DamagedFilesTest::smallFilesCutShortOnManyThreads_data()
