@@ -232,28 +232,26 @@ void ContextMenusTest::commandsOpenTheFilesGiven()
     // while it held the settings' lock, which the next would wait out.
     QProcessEnvironment ownSettings = environment;
     ownSettings.insert("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config-%1").arg(QTest::currentDataTag())));
-    // Under a loaded machine about one start in seven, from this test only, shows no
-    // window at all (never seen when the program is started by hand under the same
-    // load): a start that shows nothing in 20 s is tried again, twice at most.
-    QString output;
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        QProcess fennick;
-        fennick.setProcessEnvironment(ownSettings);
-        fennick.setWorkingDirectory(photos.path());
-        fennick.start(program, arguments);
-        QVERIFY2(fennick.waitForStarted(), qPrintable(fennick.errorString()));
-        const auto windowShown = [&] {
-            return !run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(fennick.processId()),
-                                    "--name", windowName})
-                        .isEmpty();
-        };
-        shown = QTest::qWaitFor(windowShown, 20000);
-        fennick.kill();
-        fennick.waitForFinished(5000);
-        output += QString::fromUtf8(fennick.readAll());
-    }
-    QVERIFY2(shown, qPrintable(windowName + ": " + output));
+    QProcess fennick;
+    fennick.setProcessEnvironment(ownSettings);
+    fennick.setProcessChannelMode(QProcess::MergedChannels);
+    fennick.setWorkingDirectory(photos.path());
+    fennick.start(program, arguments);
+    QVERIFY2(fennick.waitForStarted(), qPrintable(fennick.errorString()));
+    const auto windowShown = [&] {
+        return !run("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(fennick.processId()),
+                                "--name", windowName})
+                    .isEmpty();
+    };
+    const bool shown = QTest::qWaitFor(windowShown, 20000);
+    const bool ended = fennick.state() == QProcess::NotRunning;
+    const QString howItEnded = !ended ? QStringLiteral("still running")
+        : fennick.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                       : QStringLiteral("exited with %1").arg(fennick.exitCode());
+    fennick.kill();
+    fennick.waitForFinished(5000);
+    QVERIFY2(shown, qPrintable(QStringLiteral("%1 not shown; the program %2: %3")
+                                   .arg(windowName, howItEnded, QString::fromUtf8(fennick.readAll()))));
 }
 
 QTEST_GUILESS_MAIN(ContextMenusTest)

@@ -9,8 +9,11 @@ work="$(mktemp -d)"
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # -displayfd picks a free display number and writes it once the server is ready.
+# -noreset: by default the server starts afresh whenever its last client leaves, and
+# refuses whoever connects meanwhile; a test whose own process has no window leaves it
+# without clients between one program and the next.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1024x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do
