@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 #include <atomic>
 #include <functional>
