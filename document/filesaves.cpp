@@ -19,6 +19,11 @@ QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, S
 QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality, MetadataPolicy metadata,
                        SaveResult *problem, OutputFormat format, const EngineUse &use, int colours)
 {
+    const auto readAndEncode = [&](const EngineUse &engineUse, SaveResult *result) {
+        const ScaledPicture picture = readScaledPicture(source, targetFor, result, nullptr, engineUse);
+        return picture.isNull() ? QByteArray()
+                                : encodedPicture(picture, format, quality, metadata, result, nullptr, engineUse, colours);
+    };
     // A JPEG encoded once on one core is encoded as the file is read, without a
     // copy of the picture in between: a small photo's save takes a twentieth less.
     // Should that fail, the picture is read first, as any other, which tells a
@@ -27,18 +32,13 @@ QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int q
         EngineUse asEncoded = use;
         asEncoded.streamed = true;
         SaveResult streamedProblem;
-        const ScaledPicture streamed = readScaledPicture(source, targetFor, &streamedProblem, nullptr, asEncoded);
-        const QByteArray bytes =
-            streamed.isNull() ? QByteArray()
-                              : encodedPicture(streamed, format, quality, metadata, &streamedProblem, nullptr, asEncoded);
+        const QByteArray bytes = readAndEncode(asEncoded, &streamedProblem);
         if (!bytes.isEmpty()) {
             *problem = streamedProblem;
             return bytes;
         }
     }
-    const ScaledPicture picture = readScaledPicture(source, targetFor, problem, nullptr, use);
-    return picture.isNull() ? QByteArray()
-                            : encodedPicture(picture, format, quality, metadata, problem, nullptr, use, colours);
+    return readAndEncode(use, problem);
 }
 
 // The search reads the file itself; what it decodes serves no command after it.
