@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "fennickversion.h"
+
 About::About(QWidget *parent)
     : QDialog(parent, Qt::WindowFlags())
 {

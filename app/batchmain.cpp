@@ -14,6 +14,7 @@
 
 #include "batchreport.h"
 #include "batchsave.h"
+#include "fennickversion.h"
 #include "imageengine.h"
 #include "translation.h"
 
@@ -256,7 +257,7 @@ public:
             err << "\r\033[K" << Qt::flush;
     }
 
-    BatchProgress callbacks()
+    BatchFileEvents events()
     {
         if (!shown)
             return {};
@@ -340,7 +341,7 @@ int main(int argc, char *argv[])
     BatchResult result;
     {
         ProgressLine progress(int(sources.size()));
-        result = saveMany(sources, *options, neverCancelled, progress.callbacks());
+        result = saveMany(sources, *options, neverCancelled, progress.events());
     }
     const bool verbose = parser.isSet(QStringLiteral("verbose"));
     for (const BatchFileResult &file : std::as_const(result.files)) {

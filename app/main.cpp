@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtPlugin>
 
+#include "fennickversion.h"
 #include "imageengine.h"
 #include "nuvex.h"
 #include "translation.h"

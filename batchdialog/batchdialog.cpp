@@ -30,6 +30,22 @@ constexpr int addedFolderRole = Qt::UserRole + 2;
 
 const QString settingsGroup = QStringLiteral("saveMany");
 
+// The entry of a list that a box's index names; the first, the default, for an index
+// outside it.
+template <typename Choice, size_t Count>
+Choice listedChoice(const Choice (&listed)[Count], int index)
+{
+    return index >= 0 && size_t(index) < Count ? listed[index] : listed[0];
+}
+
+// A choice remembered as its place in a box's list: one outside the list, from an
+// older or edited settings file, falls back to the first, the default.
+void restoreIndex(QComboBox *box, const QVariant &remembered)
+{
+    const int index = remembered.toInt();
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+}
+
 QStringList localFiles(const QMimeData *data)
 {
     QStringList paths;
@@ -81,7 +97,7 @@ void BatchDialog::restoreChoices()
     const BatchOptions defaults;
     for (OutputFormat format : outputFormats())
         ui.formatBox->addItem(outputFormatName(format));
-    ui.sizeRule->setCurrentIndex(settings.value(QStringLiteral("sizeRule"), 0).toInt());
+    restoreIndex(ui.sizeRule, settings.value(QStringLiteral("sizeRule")));
     sizeRuleChosen(ui.sizeRule->currentIndex());
     if (ui.sizeValue->isEnabled())
         ui.sizeValue->setValue(settings.value(QStringLiteral("sizeValue"), defaults.sizeValue).toInt());
@@ -94,13 +110,13 @@ void BatchDialog::restoreChoices()
         ui.underKbChoice->setChecked(true);
     if (settings.value(QStringLiteral("losslessChosen"), false).toBool())
         ui.losslessChoice->setChecked(true);
-    ui.ifLarger->setCurrentIndex(settings.value(QStringLiteral("ifLarger"), 0).toInt());
+    restoreIndex(ui.ifLarger, settings.value(QStringLiteral("ifLarger")));
     ui.namePattern->setText(settings.value(QStringLiteral("namePattern"), defaults.namePattern).toString());
     ui.keepSubfolders->setChecked(settings.value(QStringLiteral("keepSubfolders"), defaults.keepSubfolders).toBool());
-    ui.onClash->setCurrentIndex(settings.value(QStringLiteral("onClash"), 0).toInt());
+    restoreIndex(ui.onClash, settings.value(QStringLiteral("onClash")));
     ui.dateChoice->setCurrentIndex(settings.value(QStringLiteral("keepDates"), defaults.keepDates).toBool() ? 0 : 1);
     ui.outputFolder->setText(settings.value(QStringLiteral("outputFolder")).toString());
-    ui.outputPlace->setCurrentIndex(settings.value(QStringLiteral("outputPlace"), 0).toInt());
+    restoreIndex(ui.outputPlace, settings.value(QStringLiteral("outputPlace")));
     outputPlaceChosen(ui.outputPlace->currentIndex());
     ui.besideFolder->setText(settings.value(QStringLiteral("besideFolder")).toString());
 }
@@ -140,7 +156,7 @@ void BatchDialog::showMetadataPolicy()
 // asks for no number.
 void BatchDialog::sizeRuleChosen(int rule)
 {
-    const SizeRule chosen = listedRules[qBound(0, rule, int(std::size(listedRules)) - 1)];
+    const SizeRule chosen = listedChoice(listedRules, rule);
     const bool percent = chosen == SizeRule::Percent;
     ui.sizeValue->setEnabled(chosen != SizeRule::ShorterSide && chosen != SizeRule::KeepSize);
     ui.sizeValue->setMaximum(percent ? 100 : largestOutputSide);
@@ -158,7 +174,7 @@ void BatchDialog::showWhetherQualityApplies()
 // The output folder's row serves one folder, the folder beside each the other choice.
 void BatchDialog::outputPlaceChosen(int place)
 {
-    const bool oneFolder = listedPlaces[qBound(0, place, int(std::size(listedPlaces)) - 1)] == OutputPlace::OneFolder;
+    const bool oneFolder = listedChoice(listedPlaces, place) == OutputPlace::OneFolder;
     ui.outputFolder->setEnabled(oneFolder);
     ui.chooseFolderButton->setEnabled(oneFolder);
     ui.besideFolder->setEnabled(!oneFolder);
@@ -193,7 +209,7 @@ OutputFormat BatchDialog::chosenFormat() const
 BatchOptions BatchDialog::options() const
 {
     BatchOptions chosen;
-    chosen.sizeRule = listedRules[ui.sizeRule->currentIndex()];
+    chosen.sizeRule = listedChoice(listedRules, ui.sizeRule->currentIndex());
     chosen.sizeValue = ui.sizeValue->value();
     chosen.neverEnlarge = ui.neverEnlarge->isChecked();
     chosen.quality = ui.qualityBox->value();
@@ -201,11 +217,11 @@ BatchOptions BatchDialog::options() const
     chosen.underKb = ui.underKbChoice->isChecked() ? ui.underKbBox->value() : 0;
     chosen.namePattern = ui.namePattern->text();
     chosen.keepSubfolders = ui.keepSubfolders->isChecked();
-    chosen.onClash = listedClashes[ui.onClash->currentIndex()];
+    chosen.onClash = listedChoice(listedClashes, ui.onClash->currentIndex());
     chosen.lossless = ui.losslessChoice->isChecked();
-    chosen.ifLarger = listedIfLarger[ui.ifLarger->currentIndex()];
+    chosen.ifLarger = listedChoice(listedIfLarger, ui.ifLarger->currentIndex());
     chosen.metadata = metadata;
-    chosen.place = listedPlaces[qBound(0, ui.outputPlace->currentIndex(), int(std::size(listedPlaces)) - 1)];
+    chosen.place = listedChoice(listedPlaces, ui.outputPlace->currentIndex());
     chosen.keepDates = ui.dateChoice->currentIndex() == 0;
     chosen.outputFolder = ui.outputFolder->text();
     chosen.besideFolder = ui.besideFolder->text().trimmed();
@@ -229,11 +245,12 @@ void BatchDialog::accept()
     const QList<BatchSource> listed = sourcesForBatch(sources(), chosen);
     LongWork::Command command(batchProgressText(0, int(listed.size()), QString(), 0), LongWork::Command::CanStop);
     command.title = tr("Save Many");
-    // Cancel stops before the next file; the files being written still finish.
+    // Cancel stops before the next file; the files being written still finish,
+    // unless the window closes.
     command.stoppingText = tr("Stopping once the files being written are done...");
     const BatchResult result = work.run(command, [&](const LongWork::Progress &progress) {
         BatchProgressReport report(int(listed.size()), progress);
-        return saveMany(listed, chosen, *progress.stopFlag(), report.callbacks());
+        return saveMany(listed, chosen, *progress.stopFlag(), report.events(), progress.quitFlag());
     });
     auto *results = new BatchResults(result, parentWidget());
     results->show();
@@ -312,7 +329,7 @@ void BatchDialog::showFileTotals()
     for (const BatchSource &source : sources())
         bytes += QFileInfo(source.path).size();
     const int count = ui.fileList->count();
-    ui.fileTotals->setText((count == 1 ? tr("1 file, %1") : tr("%1 files, %2").arg(count)).arg(byteSizeText(bytes)));
+    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes)));
     ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(count > 0);
     showOutputInsideInput();
 }

@@ -23,11 +23,11 @@ struct ProgressText
 
 QString batchSavedText(const BatchResult &result)
 {
+    const int files = int(result.files.size());
     if (result.outputFolder.isEmpty())
-        return Text::tr("Saved %1 of %2 files beside their originals.").arg(result.savedCount()).arg(result.files.size());
-    return Text::tr("Saved %1 of %2 files to %3.")
+        return Text::tr("Saved %1 of %n files beside their originals.", nullptr, files).arg(result.savedCount());
+    return Text::tr("Saved %1 of %n files to %2.", nullptr, files)
         .arg(result.savedCount())
-        .arg(result.files.size())
         .arg(printable(QDir::toNativeSeparators(result.outputFolder)));
 }
 
@@ -100,11 +100,9 @@ QString batchDetailLines(const BatchFileResult &file)
 QString timeLeftText(qint64 milliseconds)
 {
     const int seconds = qMax(1, int((milliseconds + 999) / 1000));
-    if (seconds == 1)
-        return ProgressText::tr("About 1 second left");
     if (seconds < 90)
-        return ProgressText::tr("About %1 seconds left").arg(seconds);
-    return ProgressText::tr("About %1 minutes left").arg((seconds + 30) / 60);
+        return ProgressText::tr("About %n seconds left", nullptr, seconds);
+    return ProgressText::tr("About %n minutes left", nullptr, (seconds + 30) / 60);
 }
 
 QString batchProgressText(int done, int total, const QString &writing, qint64 elapsedMs)
@@ -123,7 +121,7 @@ BatchProgressReport::BatchProgressReport(int total, const LongWork::Progress &pr
     clock.start();
 }
 
-BatchProgress BatchProgressReport::callbacks()
+BatchFileEvents BatchProgressReport::events()
 {
     return {[this](const QString &source) { tell(source, 0); }, [this](const BatchFileResult &) { tell(QString(), 1); }};
 }

@@ -42,7 +42,7 @@ class BatchProgressReport
 public:
     BatchProgressReport(int total, const LongWork::Progress &progress);
     // For saveMany().
-    BatchProgress callbacks();
+    BatchFileEvents events();
 
 private:
     void tell(const QString &startedSource, int finished);

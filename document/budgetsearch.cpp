@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <future>
 #include <map>
 
-#include "imageengine.h"
+#include "workerthreads.h"
 
 namespace {
 
@@ -81,13 +80,10 @@ void Search::measureBoth(int setting, int next)
     if (how.trying)
         how.trying(setting);
     result.encodes += 2;
-    std::future<QByteArray> above = std::async(std::launch::async, [this, next] {
-        releaseEngineStateWhenThreadEnds();
-        return how.encode(next);
-    });
+    const QFuture<QByteArray> above = runAside([this, next] { return how.encode(next); });
     QByteArray bytes = how.encode(setting);
     record(setting, std::move(bytes));
-    record(next, above.get());
+    record(next, above.result());
 }
 
 void Search::record(int setting, QByteArray bytes)

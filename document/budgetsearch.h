@@ -21,7 +21,8 @@ struct BudgetSearch
     std::function<void(int setting)> fitted;
     // Set to stop before the next encode.
     const std::atomic<bool> *cancel = nullptr;
-    // Whether two settings may be encoded at once, on two cores.
+    // Whether two settings may be encoded at once, on two cores: not where every core
+    // has a picture of its own (EngineUse::sideBySide).
     bool sideBySide = true;
 };
 

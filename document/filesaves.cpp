@@ -17,12 +17,13 @@ QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, S
 }
 
 QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality, MetadataPolicy metadata,
-                       SaveResult *problem, OutputFormat format, const EngineUse &use, int colours)
+                       SaveResult *problem, OutputFormat format, const EngineUse &use, int colours,
+                       const std::atomic<bool> *cancel)
 {
     const auto readAndEncode = [&](const EngineUse &engineUse, SaveResult *result) {
-        const ScaledPicture picture = readScaledPicture(source, targetFor, result, nullptr, engineUse);
+        const ScaledPicture picture = readScaledPicture(source, targetFor, format, result, cancel, engineUse);
         return picture.isNull() ? QByteArray()
-                                : encodedPicture(picture, format, quality, metadata, result, nullptr, engineUse, colours);
+                                : encodedPicture(picture, format, quality, metadata, result, cancel, engineUse, colours);
     };
     // A JPEG encoded once on one core is encoded as the file is read, without a
     // copy of the picture in between: a small photo's save takes a twentieth less.
@@ -33,7 +34,7 @@ QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int q
         asEncoded.streamed = true;
         SaveResult streamedProblem;
         const QByteArray bytes = readAndEncode(asEncoded, &streamedProblem);
-        if (!bytes.isEmpty()) {
+        if (!bytes.isEmpty() || streamedProblem.outcome == SaveResult::Outcome::Cancelled) {
             *problem = streamedProblem;
             return bytes;
         }
@@ -43,8 +44,8 @@ QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int q
 
 // The search reads the file itself; what it decodes serves no command after it.
 UnderSizeResult fileUnderSize(const QString &source, int width, qint64 limitBytes, MetadataPolicy metadata,
-                              OutputFormat format, const EngineUse &use)
+                              OutputFormat format, const EngineUse &use, const std::atomic<bool> *cancel)
 {
     WidthPictures pictures;
-    return UnderSizeSearch(pictures, source, metadata, use).find(width, limitBytes, format);
+    return UnderSizeSearch(pictures, source, metadata, use).find(width, limitBytes, format, cancel);
 }

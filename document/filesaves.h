@@ -27,14 +27,17 @@ QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, S
 // The bytes for the file at source scaled to the size targetFor gives for its
 // upright size, in format at quality (with at most colours colours for PNG with
 // reduced colours), read and encoded as use allows: what Save Many writes for each
-// file. Empty, with the reason in problem, when there are none.
+// file. Empty, with the reason in problem, when there are none; Cancelled soon after
+// cancel, when given, is set.
 QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int quality, MetadataPolicy metadata,
                        SaveResult *problem, OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {},
-                       int colours = mostPaletteColours);
+                       int colours = mostPaletteColours, const std::atomic<bool> *cancel = nullptr);
 
 // Save Under Size's search for the file at source at width, writing nothing: the file
-// it found is in bytes, for Save Many to place for each file given a size in KB.
+// it found is in bytes, for Save Many to place for each file given a size in KB. It
+// stops, Cancelled, soon after cancel, when given, is set.
 UnderSizeResult fileUnderSize(const QString &source, int width, qint64 limitBytes, MetadataPolicy metadata,
-                              OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {});
+                              OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {},
+                              const std::atomic<bool> *cancel = nullptr);
 
 #endif

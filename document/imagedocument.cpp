@@ -126,7 +126,7 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
                                              const std::atomic<bool> *cancel)
 {
     SaveResult result;
-    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &result, cancel);
+    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, OutputFormat::Jpeg, &result, cancel);
     if (picture.isNull())
         return result;
     const QByteArray encoded =
@@ -141,7 +141,7 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
 
 UnderSizeResult ImageDocument::saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                              OutputFormat format, const std::atomic<bool> *cancel,
-                                             const UnderSizeSearch::Progress &trying)
+                                             const UnderSizeSearch::Trying &trying)
 {
     UnderSizeSearch search(*widthPictures, path, metadata);
     search.useWholeDecode(decodeForSaves(), sourceIdentity);
@@ -156,7 +156,8 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
                                       const std::atomic<bool> *cancel, qint64 largestBytes)
 {
     SaveResult result;
-    const ScaledPicture picture = widthPictures->at(path, width, &result, decodeForSaves(), sourceIdentity, cancel);
+    const ScaledPicture picture =
+        widthPictures->at(path, width, format, &result, decodeForSaves(), sourceIdentity, cancel);
     if (picture.isNull())
         return result;
     const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result, cancel);
@@ -232,7 +233,7 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
         preview.fileBytes = fileBytes;
         const auto unwanted = [&] { return (stillWanted && !stillWanted()) || (cancel && *cancel); };
         SaveResult problem;
-        const ScaledPicture picture = pictures->at(path, width, &problem, source, sourceIdentity, cancel);
+        const ScaledPicture picture = pictures->at(path, width, format, &problem, source, sourceIdentity, cancel);
         if (picture.isNull() || unwanted())
             return preview;
         preview.bytes = encodedPicture(picture, format, quality, metadata, &problem, cancel);

@@ -106,7 +106,7 @@ public:
     // from the decode held where it serves; what it found is written to destination.
     UnderSizeResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
                                   OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
-                                  const UnderSizeSearch::Progress &trying = {});
+                                  const UnderSizeSearch::Trying &trying = {});
 
     // Save Losslessly: the current file's own pixels coded again (losslessBytes),
     // written nowhere yet.

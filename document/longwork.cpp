@@ -1,13 +1,13 @@
 #include "longwork.h"
 
-#include <QThread>
+#include <QCoreApplication>
 
 #include <algorithm>
 
 #include "imageengine.h"
 
-LongWork::Progress::Progress(LongWork *runner)
-    : runner(runner), stop(std::make_shared<std::atomic<bool>>(false))
+LongWork::Progress::Progress(LongWork *runner, std::shared_ptr<std::atomic<bool>> quit)
+    : runner(runner), stop(std::make_shared<std::atomic<bool>>(quit->load())), quit(std::move(quit))
 {
 }
 
@@ -30,19 +30,21 @@ void LongWork::Progress::count(int done, int total) const
 }
 
 
+// The application quitting ends every event loop, a command's among them: its work,
+// and all other, stops before the loop it ran in is gone.
 LongWork::LongWork(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), quit(std::make_shared<std::atomic<bool>>(false))
 {
-    // A command, the estimate and a batch may each need a thread at once; the
-    // batch's pictures have a pool of their own.
-    pool.setMaxThreadCount(qMax(4, QThread::idealThreadCount()));
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &LongWork::quitAll);
 }
 
 // Whatever still runs refers to what its owner holds: it stops and ends first.
 LongWork::~LongWork()
 {
     stopAll();
-    pool.waitForDone();
+    for (QFuture<void> &work : running)
+        work.waitForFinished();
 }
 
 void LongWork::stopAll()
@@ -53,6 +55,21 @@ void LongWork::stopAll()
         if (const auto stop = weak.lock())
             *stop = true;
     }
+}
+
+// Work started later gets a flag of its own, unless the application quits.
+void LongWork::stopEverything()
+{
+    *quit = true;
+    stopAll();
+    if (!quitting)
+        quit = std::make_shared<std::atomic<bool>>(false);
+}
+
+void LongWork::quitAll()
+{
+    quitting = true;
+    stopEverything();
 }
 
 void LongWork::stopCommand()
@@ -67,6 +84,11 @@ void LongWork::post(std::function<void()> f)
     QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }
 
+void LongWork::deliverNews()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 void LongWork::workerStarting(bool command)
 {
     releaseEngineStateWhenThreadEnds();
@@ -77,6 +99,14 @@ void LongWork::workerStarting(bool command)
 bool LongWork::isInnermostCommand(const std::shared_ptr<std::atomic<bool>> &stop) const
 {
     return !commandStops.empty() && commandStops.back() == stop;
+}
+
+// Work that has ended is let go as new work comes.
+void LongWork::keepRunning(const QFuture<void> &work)
+{
+    running.erase(std::remove_if(running.begin(), running.end(), [](const QFuture<void> &kept) { return kept.isFinished(); }),
+                  running.end());
+    running.push_back(work);
 }
 
 // The flags of work that has ended are let go as new work comes.
@@ -90,7 +120,7 @@ void LongWork::keepOtherStop(const std::shared_ptr<std::atomic<bool>> &stop)
 
 LongWork::Progress LongWork::beginCommand(const Command &command)
 {
-    const Progress progress(this);
+    const Progress progress(this, quit);
     commandStops.push_back(progress.stop);
     emit commandStarted(command);
     return progress;

@@ -7,8 +7,6 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
-#include <QtConcurrentRun>
 
 #include <atomic>
 #include <functional>
@@ -17,9 +15,24 @@
 #include <utility>
 #include <vector>
 
-// The rules, written down once:
-// - Work runs on a thread of the runner's own pool, never on the UI thread, and its
-//   result is handed over on the UI thread.
+#include "workerthreads.h"
+
+// How much runs at once, the one rule for the whole program:
+// - Every thread the program starts is one of the worker pool's (workerthreads.h),
+//   and nothing else makes threads; the engine evaluates each picture on threads of
+//   its own, as many as the picture's EngineUse allows.
+// - A command, the estimate, and each other piece of work here take one thread.
+// - Save Many runs two small files, or one larger, on each core at once, one engine
+//   thread for each (batchsave.cpp), and never more than memory allows.
+// - A picture's second encode (a PNG's second filter, Save Under Size's next
+//   setting) runs beside its first only where the picture has the machine to
+//   itself: never within Save Many (EngineUse::sideBySide).
+// - Encodes side by side take turns once their memory would pass the limit
+//   (EncodeMemoryHold); a read holds no more than the limit either.
+//
+// The rules of the runner, written down once:
+// - Work runs on a worker thread, never on the UI thread, and its result is handed
+//   over on the UI thread.
 // - A command (run) waits for its result: the slot that runs it goes on only once the
 //   work is done, as if it had done it itself. Meanwhile a nested event loop keeps the
 //   windows painting; whoever shows the command (commandStarted ... commandEnded)
@@ -29,7 +42,10 @@
 //   and nothing changes under a command's feet. What waits runs, in order, once the
 //   last command has ended and its slot has returned.
 // - Work stops through its stop flag, set by the user's Cancel for a command, and for
-//   all work when the runner goes; the runner waits for all of it to end.
+//   all work when the runner goes, the window closes or the application quits; the
+//   runner waits for all of its work to end. Once the application quits, every
+//   command still started stops at once: nothing the user asked for before runs on
+//   in a program they have left.
 class LongWork : public QObject
 {
     Q_OBJECT
@@ -63,13 +79,17 @@ public:
         // Set once the work is asked to stop; it then stops where it can.
         const std::atomic<bool> *stopFlag() const { return stop.get(); }
         bool stopRequested() const { return stop->load(); }
+        // Set once the window closes or the program quits: the work stops at once,
+        // even a step that a stop lets finish (Save Many's files being written).
+        const std::atomic<bool> *quitFlag() const { return quit.get(); }
 
     private:
         friend class LongWork;
-        explicit Progress(LongWork *runner);
+        Progress(LongWork *runner, std::shared_ptr<std::atomic<bool>> quit);
         LongWork *runner;
         // Also tells one piece of work from another.
         std::shared_ptr<std::atomic<bool>> stop;
+        std::shared_ptr<std::atomic<bool>> quit;
     };
 
     // Runs work(progress) on a worker and returns its result once it is done.
@@ -92,6 +112,12 @@ public:
 public slots:
     // Asks the innermost command to stop.
     void stopCommand();
+    // Stops every command and piece of other work running now, at once, even a step
+    // that a stop lets finish: for the window closing.
+    void stopEverything();
+    // The same, and every command started from now on stops as it starts: for the
+    // application quitting.
+    void quitAll();
 
 signals:
     void commandStarted(const LongWork::Command &command);
@@ -111,11 +137,17 @@ private:
     void runWaiting();
     void workerStarting(bool command);
     void post(std::function<void()> f);
+    void deliverNews();
     void stopAll();
     void keepOtherStop(const std::shared_ptr<std::atomic<bool>> &stop);
+    void keepRunning(const QFuture<void> &work);
     bool isInnermostCommand(const std::shared_ptr<std::atomic<bool>> &stop) const;
 
-    QThreadPool pool;
+    // The quit flag of the work running now, which stopEverything() sets.
+    std::shared_ptr<std::atomic<bool>> quit;
+    bool quitting = false;
+    // The work started here that may still run, which the runner waits for as it goes.
+    std::vector<QFuture<void>> running;
     // The stop flags of the commands running, the innermost last.
     std::vector<std::shared_ptr<std::atomic<bool>>> commandStops;
     // Every stop flag of other work still running.
@@ -134,15 +166,20 @@ auto LongWork::run(const Command &command, Work work) -> std::invoke_result_t<Wo
     QFutureWatcher<Result> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(&pool, [this, &work, progress] {
+    watcher.setFuture(runAside([this, &work, progress] {
         workerStarting(true);
         return work(progress);
     }));
     if (!watcher.isFinished())
         loop.exec();
-    // The application may quit while the work runs, which ends every event loop: the
-    // work still ends first.
+    // Only the application quitting ends the loop before the work, as it ends every
+    // event loop: the work is stopped, and still ends first.
+    if (!watcher.isFinished())
+        quitAll();
     watcher.waitForFinished();
+    // What the work told on its way is shown before the command ends, however soon it
+    // ended.
+    deliverNews();
     if constexpr (std::is_void_v<Result>) {
         endCommand();
     } else {
@@ -156,19 +193,22 @@ template <typename Result>
 void LongWork::start(std::function<Result(const Progress &)> work, std::function<void(const Result &)> done)
 {
     whenIdle([this, work = std::move(work), done = std::move(done)] {
-        const Progress progress(this);
+        const Progress progress(this, quit);
         keepOtherStop(progress.stop);
         auto *watcher = new QFutureWatcher<Result>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {
-            Result result = watcher->future().takeResult();
+            // A copy: taking the result would reset the future this runner waits for as it goes.
+            Result result = watcher->future().result();
             watcher->deleteLater();
             emit backgroundWorkFinished();
             whenIdle([done, result = std::move(result)] { done(result); });
         });
-        watcher->setFuture(QtConcurrent::run(&pool, [this, work, progress] {
+        const QFuture<Result> future = runAside([this, work, progress] {
             workerStarting(false);
             return work(progress);
-        }));
+        });
+        keepRunning(QFuture<void>(future));
+        watcher->setFuture(future);
     });
 }
 

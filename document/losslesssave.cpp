@@ -44,10 +44,12 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
         made.format = OutputFormat::Png;
         made.bytes = recodedPng(original, metadata, &made.result.detail);
     } else {
+        made.result.outcome = SaveResult::Outcome::EncodeFailed;
         made.result.failure = losslessOnlyJpegAndPngText();
         return made;
     }
     if (made.bytes.isEmpty()) {
+        made.result.outcome = SaveResult::Outcome::EncodeFailed;
         made.result.failure = encodingProblemText();
         return made;
     }

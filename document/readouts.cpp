@@ -1,8 +1,6 @@
 #include "readouts.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -42,19 +40,9 @@ QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes)
         .arg(byteSizeText(originalBytes), sizeChangeText(originalBytes, estimatedBytes));
 }
 
-bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)
+bool wouldNotShrink(qint64 originalBytes, qint64 estimatedBytes)
 {
     return originalBytes > 0 && estimatedBytes >= originalBytes;
-}
-
-QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat format)
-{
-    const QFileInfo info(source);
-    return info.dir().filePath(QStringLiteral("%1-%2x%3.%4")
-                                   .arg(info.completeBaseName())
-                                   .arg(savedSize.width())
-                                   .arg(savedSize.height())
-                                   .arg(outputFormatSuffixes(format).first()));
 }
 
 QString sizeChangeText(qint64 originalBytes, qint64 newBytes, const QLocale &locale)

@@ -25,17 +25,13 @@ QString fileSizeCountingText();
 // "Original: 4.91 MB; this file: 97% smaller". Empty when either size is unknown.
 QString fileSizeComparisonText(qint64 originalBytes, qint64 estimatedBytes);
 
-// Whether saving would give a file no smaller than the original.
-bool jpegWouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
+// Whether saving, in whichever format, would give a file no smaller than the original.
+bool wouldNotShrink(qint64 originalBytes, qint64 estimatedBytes);
 
 // How a file of newBytes compares with one of originalBytes: "97% smaller", "6%
 // larger", "the same size". It says 100% or 0% only when that is exact: a cut of
 // 99.7% is "99% smaller", a growth of 0.2% "1% larger". Empty when originalBytes is
 // unknown.
 QString sizeChangeText(qint64 originalBytes, qint64 newBytes, const QLocale &locale = QLocale());
-
-// Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's
-// folder, or with the usual extension of another format.
-QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat format = OutputFormat::Jpeg);
 
 #endif

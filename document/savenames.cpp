@@ -6,6 +6,16 @@
 
 #include "formatpolicy.h"
 
+QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat format)
+{
+    const QFileInfo info(source);
+    return info.dir().filePath(QStringLiteral("%1-%2x%3.%4")
+                                   .arg(info.completeBaseName())
+                                   .arg(savedSize.width())
+                                   .arg(savedSize.height())
+                                   .arg(outputFormatSuffixes(format).first()));
+}
+
 QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat format)
 {
     const QFileInfo info(source);

@@ -7,6 +7,10 @@
 
 #include "outputformat.h"
 
+// Where a save proposes to write: "<source base name>-<W>x<H>.jpg" in the source's
+// folder, or with the usual extension of another format.
+QString proposedSavePath(const QString &source, QSize savedSize, OutputFormat format = OutputFormat::Jpeg);
+
 // Where Save Under Size proposes to write: "<source base name>-under-<N>KB.jpg" in
 // the source's folder, or with the usual extension of another format.
 QString proposedUnderSizePath(const QString &source, int kilobytes, OutputFormat format = OutputFormat::Jpeg);

@@ -1,19 +1,31 @@
 #include "savesteps.h"
 
-#include <QCoreApplication>
-
 #include "atomicwrite.h"
 #include "failurereasons.h"
 
-bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result)
+namespace {
+
+void tooLargeToSave(OutputFormat format, SaveResult *result)
+{
+    result->outcome = SaveResult::Outcome::EncodeFailed;
+    result->failure = tooLargeToSaveText(outputFormatName(format));
+}
+
+bool fitsTheFormat(QSize size, OutputFormat format)
+{
+    return qMax(size.width(), size.height()) <= largestSide(format);
+}
+
+} // namespace
+
+bool canSaveAt(const ImageFile &file, QSize target, OutputFormat format, SaveResult *result)
 {
     if (!file.isReadable()) {
         failedToRead(file, result);
         return false;
     }
-    if (!canWriteOutputOfSize(target)) {
-        result->outcome = SaveResult::Outcome::WriteFailed;
-        result->failure = tooLargeForJpegText();
+    if (!canWriteOutputOfSize(target) || !fitsTheFormat(target, format)) {
+        tooLargeToSave(format, result);
         return false;
     }
     return true;
@@ -26,12 +38,12 @@ void failedToRead(const ImageFile &file, SaveResult *result)
     result->detail = file.engineText();
 }
 
-ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result,
-                                const std::atomic<bool> *cancel, const EngineUse &use)
+ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, OutputFormat format,
+                                SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use)
 {
     ImageFile file(source, cancel);
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
-    if (!canSaveAt(file, target, result))
+    if (!canSaveAt(file, target, format, result))
         return ScaledPicture();
     const ScaledPicture picture = file.readScaled(target, use);
     if (picture.isNull())
@@ -43,13 +55,12 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
                           SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use, int colours)
 {
     result->size = picture.size();
-    if (qMax(picture.size().width(), picture.size().height()) > largestSide(format)) {
-        result->outcome = SaveResult::Outcome::WriteFailed;
-        result->failure = QCoreApplication::translate("ImageDocument", "the picture is too large for this format");
+    if (!fitsTheFormat(picture.size(), format)) {
+        tooLargeToSave(format, result);
         return QByteArray();
     }
     if (!encodeFitsInMemory(format, picture.size())) {
-        result->outcome = SaveResult::Outcome::WriteFailed;
+        result->outcome = SaveResult::Outcome::EncodeFailed;
         result->failure = tooLargeToEncodeText(outputFormatName(format), encodeMemoryBytes(format, picture.size()));
         return QByteArray();
     }
@@ -58,8 +69,9 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
     const EncodeMemoryHold memory(encodeMemoryBytes(format, picture.size()), cancel);
     const QByteArray encoded = encodePicture(picture, format, quality, metadata, cancel, use, &result->detail, colours);
     if (encoded.isEmpty()) {
-        result->outcome = SaveResult::Outcome::WriteFailed;
-        result->failure = encodingProblemText();
+        const bool cancelled = cancel && cancel->load();
+        result->outcome = cancelled ? SaveResult::Outcome::Cancelled : SaveResult::Outcome::EncodeFailed;
+        result->failure = cancelled ? QString() : encodingProblemText();
     }
     return encoded;
 }

@@ -23,9 +23,11 @@
 // What a save did: the picture it wrote, or why it wrote nothing.
 struct SaveResult
 {
-    // DoesNotFit: Save Under Size found nothing within the limit. Cancelled: the
-    // user stopped it; nothing was written.
-    enum class Outcome { Saved, SourceUnreadable, WriteFailed, DoesNotFit, Cancelled };
+    // EncodeFailed: the picture could not be made into a file of the format (too
+    // large for it, or the encoder failed). WriteFailed: the file could not be
+    // written. DoesNotFit: Save Under Size found nothing within the limit.
+    // Cancelled: the user stopped it; nothing was written.
+    enum class Outcome { Saved, SourceUnreadable, EncodeFailed, WriteFailed, DoesNotFit, Cancelled };
     Outcome outcome = Outcome::WriteFailed;
     QSize size;      // of the picture written
     qint64 bytes = 0;
@@ -33,17 +35,20 @@ struct SaveResult
     QString detail;  // the image engine's own words, when they tell more
 };
 
-// Whether file can be saved at target; if not, why, in result. A size that cannot be
-// written is told apart from a file that cannot be read, and nothing is decoded for it.
-bool canSaveAt(const ImageFile &file, QSize target, SaveResult *result);
+// Whether file can be saved at target in format; if not, why, in result. A size that
+// cannot be written is told apart from a file that cannot be read, and nothing is
+// decoded for it.
+bool canSaveAt(const ImageFile &file, QSize target, OutputFormat format, SaveResult *result);
 
 // That file could not be read, in result.
 void failedToRead(const ImageFile &file, SaveResult *result);
 
-// The file at source read at the size targetFor gives for its upright size, on the
-// threads use allows; null, with the reason in result, when it cannot be.
-ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, SaveResult *result,
-                                const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {});
+// The file at source read at the size targetFor gives for its upright size, to be
+// saved in format, on the threads use allows; null, with the reason in result, when
+// it cannot be.
+ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, OutputFormat format,
+                                SaveResult *result, const std::atomic<bool> *cancel = nullptr,
+                                const EngineUse &use = {});
 
 // The bytes of picture in format, with at most colours colours for PNG with reduced
 // colours; empty, with the reason in result, when it cannot be encoded.

@@ -4,8 +4,9 @@
 
 class QCoreApplication;
 
-// Installs the program's translation and Qt's own for the system locale's
-// languages, before any window is made or text is printed; English needs none.
+// Installs the program's translation and Qt's own for the default locale's languages
+// (the system's unless set), before any window is made or text is printed: English's
+// plural forms where there is no translation.
 void installTranslations(QCoreApplication &app);
 
 #endif

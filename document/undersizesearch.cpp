@@ -44,10 +44,18 @@ void UnderSizeSearch::useWholeDecode(const QImage &decode, const FileIdentity &d
     wholeDecodedAs = decodedAs;
 }
 
-ScaledPicture UnderSizeSearch::pictureAt(int width, SaveResult *problem, const std::atomic<bool> *cancel,
-                                         double headroom) const
+ScaledPicture UnderSizeSearch::pictureAt(int width, OutputFormat format, SaveResult *problem,
+                                         const std::atomic<bool> *cancel, double headroom) const
 {
-    return pictures.at(path, width, problem, whole, wholeDecodedAs, cancel, headroom, use);
+    return pictures.at(path, width, format, problem, whole, wholeDecodedAs, cancel, headroom, use);
+}
+
+// Encoded as every save encodes: big encodes side by side in a batch take turns.
+QByteArray UnderSizeSearch::encoded(const ScaledPicture &picture, OutputFormat format, int quality,
+                                    const std::atomic<bool> *cancel) const
+{
+    SaveResult ignored;
+    return encodedPicture(picture, format, quality, metadata, &ignored, cancel, use);
 }
 
 // Quality first, at the shown width; only when even the lowest quality is too large,
@@ -56,24 +64,23 @@ ScaledPicture UnderSizeSearch::pictureAt(int width, SaveResult *problem, const s
 // JPEGs of a sample of the picture's rows at each quality, and from how bytes grow
 // with width.
 UnderSizeResult UnderSizeSearch::find(int width, qint64 limitBytes, OutputFormat format,
-                                      const std::atomic<bool> *cancel, const Progress &trying)
+                                      const std::atomic<bool> *cancel, const Trying &trying)
 {
     UnderSizeResult result;
-    const ScaledPicture picture = pictureAt(width, &result.saved, cancel, 1.0);
+    const ScaledPicture picture = pictureAt(width, format, &result.saved, cancel, 1.0);
     if (picture.isNull())
         return result;
     const bool sampled = pixelsOf(picture.size()) >= sampledPixels;
     const ScaledPicture sample = sampled ? picture.rowsSample(samplePixels / pixelsOf(picture.size())) : ScaledPicture();
     std::map<int, qint64> sampleBytes;
     BudgetSearch byQuality;
-    byQuality.encode = [&](int quality) { return encodePicture(picture, format, quality, metadata, cancel, use); };
+    byQuality.encode = [&](int quality) { return encoded(picture, format, quality, cancel); };
     if (!sample.isNull()) {
         byQuality.estimate = [&](int quality) {
             auto known = sampleBytes.find(quality);
             if (known == sampleBytes.end()) {
                 ++result.encodes;
-                known = sampleBytes.emplace(quality, encodePicture(sample, format, quality, metadata, cancel, use).size())
-                            .first;
+                known = sampleBytes.emplace(quality, encoded(sample, format, quality, cancel).size()).first;
             }
             return double(known->second) * pixelsOf(picture.size()) / pixelsOf(sample.size());
         };
@@ -83,6 +90,7 @@ UnderSizeResult UnderSizeSearch::find(int width, qint64 limitBytes, OutputFormat
             trying(Step::Quality, quality);
     };
     byQuality.cancel = cancel;
+    byQuality.sideBySide = use.sideBySide;
     // A sample needing over twice the limit at the lowest quality leaves no doubt (it
     // comes within a few percent of the whole): the whole picture is not encoded to
     // be sure, which takes most of a second at 24 megapixels.
@@ -116,8 +124,8 @@ UnderSizeResult UnderSizeSearch::find(int width, qint64 limitBytes, OutputFormat
     ScaledPicture lastTried, widestFitting;
     byWidth.encode = [&](int candidateWidth) {
         SaveResult ignored;
-        lastTried = pictureAt(candidateWidth, &ignored, cancel, 1.25);
-        return encodePicture(lastTried, format, shrinkingQuality, metadata, cancel, use);
+        lastTried = pictureAt(candidateWidth, format, &ignored, cancel, 1.25);
+        return encoded(lastTried, format, shrinkingQuality, cancel);
     };
     byWidth.fitted = [&](int) { widestFitting = lastTried; };
     byWidth.estimate = [&](int candidateWidth) { return bytesAtWidth * std::pow(double(candidateWidth) / width, 1.8); };

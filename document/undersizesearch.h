@@ -35,7 +35,8 @@ public:
     constexpr static int shrinkingQuality = 75;
     constexpr static int narrowestWidth = 16;
     enum class Step { Quality, Width };
-    using Progress = std::function<void(Step step, int value)>;
+    // Told of each quality or width before it is tried.
+    using Trying = std::function<void(Step step, int value)>;
 
     // Searches the file at path through pictures, which keeps what the search made
     // for the commands that follow it; the file's metadata leaves as policy says,
@@ -51,10 +52,13 @@ public:
     // each quality or width before it is tried; once cancel is set, the search stops
     // before its next encode, Cancelled.
     UnderSizeResult find(int width, qint64 limitBytes, OutputFormat format, const std::atomic<bool> *cancel = nullptr,
-                         const Progress &trying = {});
+                         const Trying &trying = {});
 
 private:
-    ScaledPicture pictureAt(int width, SaveResult *problem, const std::atomic<bool> *cancel, double headroom) const;
+    ScaledPicture pictureAt(int width, OutputFormat format, SaveResult *problem, const std::atomic<bool> *cancel,
+                            double headroom) const;
+    QByteArray encoded(const ScaledPicture &picture, OutputFormat format, int quality,
+                       const std::atomic<bool> *cancel) const;
 
     WidthPictures &pictures;
     const QString path;

@@ -2,9 +2,9 @@
 
 #include "scaling.h"
 
-ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *problem, const QImage &source,
-                                const FileIdentity &decodedAs, const std::atomic<bool> *cancel, double headroom,
-                                const EngineUse &use)
+ScaledPicture WidthPictures::at(const QString &path, int width, OutputFormat format, SaveResult *problem,
+                                const QImage &source, const FileIdentity &decodedAs, const std::atomic<bool> *cancel,
+                                double headroom, const EngineUse &use)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
@@ -13,7 +13,7 @@ ScaledPicture WidthPictures::at(const QString &path, int width, SaveResult *prob
         return picture;
     ImageFile file(path, cancel);
     const QSize target = scaledSizeToWidth(file.uprightSize(), width);
-    if (!canSaveAt(file, target, problem))
+    if (!canSaveAt(file, target, format, problem))
         return ScaledPicture();
     if (!(sameFile && decodeServes(target))) {
         // Twice the target reaches the whole picture: a 100-megapixel decode held

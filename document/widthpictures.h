@@ -27,10 +27,11 @@ public:
     // was as decodedAs says) serves where the file would be decoded whole. When it
     // must decode, it leaves room for widths up to headroom times wider, so that a
     // search among nearby widths decodes once. Reading stops once cancel is set, and
-    // runs on the threads use allows. Null, with the reason in problem, when there is none.
-    ScaledPicture at(const QString &path, int width, SaveResult *problem, const QImage &source = QImage(),
-                     const FileIdentity &decodedAs = FileIdentity(), const std::atomic<bool> *cancel = nullptr,
-                     double headroom = 1.0, const EngineUse &use = {});
+    // runs on the threads use allows. Null, with the reason in problem, when there is
+    // none, or when the picture is too large to save in format.
+    ScaledPicture at(const QString &path, int width, OutputFormat format, SaveResult *problem,
+                     const QImage &source = QImage(), const FileIdentity &decodedAs = FileIdentity(),
+                     const std::atomic<bool> *cancel = nullptr, double headroom = 1.0, const EngineUse &use = {});
     // Whether at() would find what it needs here, without decoding.
     bool holdsDecodeFor(const QString &path, int width);
     // Makes kept, made by at() from the file at path, the picture at() gives for its

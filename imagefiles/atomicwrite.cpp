@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include <QMutex>
@@ -100,12 +99,12 @@ void takeDate(int descriptor, const QString &datedAs)
         return;
     struct stat original;
     if (::stat(QFile::encodeName(datedAs).constData(), &original) != 0) {
-        qCWarning(lcImageFiles) << "Cannot read the date of" << datedAs << ::strerror(errno);
+        qCWarning(lcImageFiles) << "Cannot read the date of" << datedAs << qt_error_string(errno);
         return;
     }
     const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
     if (::futimens(descriptor, times) != 0)
-        qCWarning(lcImageFiles) << "Cannot date the file written as" << datedAs << ::strerror(errno);
+        qCWarning(lcImageFiles) << "Cannot date the file written as" << datedAs << qt_error_string(errno);
 }
 
 // The file a path names, through any symbolic links, even a dangling one: the

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -15,10 +14,11 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(FailureReasons)
 };
 
-// The system's own words, for errors without words of ours.
+// The system's own words, for errors without words of ours; Qt's call for them is
+// safe on the worker threads that read and write files.
 QString systemText(int errorNumber)
 {
-    QString text = QString::fromLocal8Bit(std::strerror(errorNumber));
+    QString text = qt_error_string(errorNumber);
     if (!text.isEmpty())
         text[0] = text[0].toLower();
     return text;
@@ -97,9 +97,9 @@ QString writeProblemText(int errorNumber)
     }
 }
 
-QString tooLargeForJpegText()
+QString tooLargeToSaveText(const QString &formatName)
 {
-    return Text::tr("the picture is too large to save as JPEG");
+    return Text::tr("the picture is too large to save as %1").arg(formatName);
 }
 
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes)

@@ -36,8 +36,9 @@ QString readProblemText(ReadProblem problem, bool original, int errorNumber = 0)
 // full", "you may not write in this folder" and so on.
 QString writeProblemText(int errorNumber);
 
-// A picture beyond what a JPEG file can hold.
-QString tooLargeForJpegText();
+// A picture beyond what a file in the format named formatName can hold, or beyond
+// the memory the program gives a picture.
+QString tooLargeToSaveText(const QString &formatName);
 // An encode in the format named formatName would need memoryBytes, beyond the
 // program's limit.
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);

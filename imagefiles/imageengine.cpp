@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include <QByteArray>
 #include <QImageReader>
@@ -16,6 +15,9 @@
 #include "enginemessages.h"
 #include "formatpolicy.h"
 #include "vectorcode.h"
+#include "workerthreads.h"
+
+using vips::VImage;
 
 namespace {
 
@@ -57,14 +59,10 @@ void startEngine()
     // old pixels; the program keeps its own cache keyed on the file's identity.
     vips_cache_set_max(0);
     vips_cache_set_max_mem(0);
-    // The engine's vector code is a tenth faster than its plain code, and safe on
-    // several threads only while this program serialises its compiles and frees.
-    // Where it is, VIPS_NOVECTOR still turns it off (valgrind runs the code liborc
-    // writes only with --smc-check=all).
-    if (!vectorCodeIsSerialised()) {
-        qCInfo(lcImageFiles) << "liborc's compiles do not reach this program's lock: the engine runs its plain code";
-        vips_vector_set_enabled(FALSE);
-    }
+    // The engine's vector code is a tenth faster than its plain code. VIPS_NOVECTOR
+    // still turns it off (valgrind runs the code liborc writes only with
+    // --smc-check=all).
+    checkVectorCodeLock();
     // Qt's readers refuse pictures over 128 MB (a 36-megapixel BMP); they get the
     // limit the engine's pictures have. It holds for the whole process.
     QImageReader::setAllocationLimit(int(imageAllocationLimitBytes / (1024 * 1024)));
@@ -85,10 +83,27 @@ bool ensureImageEngine()
 void startImageEngineInBackground()
 {
     keepUnusedModulesOut();
-    std::thread([] {
-        releaseEngineStateWhenThreadEnds();
-        ensureImageEngine();
-    }).detach();
+    runAside([] { ensureImageEngine(); });
+}
+
+// Compiles happen as operations are built: a reduction of a picture to one row builds
+// the engine's vertical reduction, whose vector code is compiled for it.
+bool checkVectorCodeLock()
+{
+    if (!vectorCodeNeedsLock() || !vips_vector_isenabled())
+        return true;
+    const quint64 before = vectorCodeCompilesLocked();
+    try {
+        (void)VImage::black(64, 8).cast(VIPS_FORMAT_UCHAR).reducev(8).copy_memory();
+    } catch (const vips::VError &error) {
+        loggedEngineError(error, QStringLiteral("the vector code's check"));
+    }
+    if (vectorCodeCompilesLocked() > before)
+        return true;
+    qCWarning(lcImageFiles) << "The engine's vector code was compiled without this program's lock, which this"
+                               " liborc needs on several threads: the engine runs its plain code instead";
+    vips_vector_set_enabled(FALSE);
+    return false;
 }
 
 namespace {

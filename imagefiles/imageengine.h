@@ -18,9 +18,16 @@ class VImage;
 // thread as that thread ends. False when it cannot start.
 bool ensureImageEngine();
 
-// Starts the engine on a thread of its own, so that the first window does not wait
-// for it; the first image command does.
+// Starts the engine on a worker thread, so that the first window does not wait for
+// it; the first image command does.
 void startImageEngineInBackground();
+
+// Scales a picture to one row, which compiles the engine's vector code, and checks
+// that the compile went through this program's lock where liborc needs one
+// (vectorcode.h). If it did not, the engine's vector code is turned off, which the
+// log says under lcImageFiles. True when the vector code may stay on. The engine runs
+// this as it starts.
+bool checkVectorCodeLock();
 
 // Called on a thread the program made, before it works with the engine: when the
 // thread ends, the engine's state for it (its buffers) is released, as the engine
@@ -46,9 +53,11 @@ struct EngineUse
     // The threads that evaluate the picture; 0 for the engine's default, one a core.
     int threads = 0;
     // Whether a JPEG of up to 2 megapixels is also coded progressive, from the
-    // baseline's coefficients, and the smaller kept; and whether a PNG's two filter
-    // trials run side by side on a second core.
+    // baseline's coefficients, and the smaller kept.
     bool progressiveTrial = true;
+    // Whether a second encode may run beside this one on another core: a PNG's second
+    // filter, Save Under Size's next setting. Without, they run one after the other.
+    bool sideBySide = true;
     // Whether a picture read is left to be read as the encoder takes it, without a
     // copy of it held in between: for a picture encoded once. A damaged file then
     // fails in the encode, not in the read.
@@ -59,7 +68,7 @@ struct EngineUse
 // threads and more encodes there only contend for the cores. A progressive trial
 // costs about 2.7 ms a file at 600 by 450, a sixth of a small photo's processor
 // time, for files 2% smaller on average (at most 6.6%, mate-backgrounds).
-constexpr EngineUse oneCorePerPicture{1, false};
+constexpr EngineUse oneCorePerPicture{1, false, false};
 
 // Makes the engine evaluate image on at most threads threads; nothing for 0.
 void limitEngineThreads(const vips::VImage &image, int threads);

@@ -11,8 +11,6 @@
 #include "formatpolicy.h"
 #include "outputformat.h"
 #include "readouts.h"
-#include "savenames.h"
-#include "scaling.h"
 
 // After File. While a text field has focus, Ctrl+C and Ctrl+V stay its own: a line
 // edit takes the keys before any shortcut of the window.
@@ -81,7 +79,7 @@ void nuvex::paste()
 void nuvex::copy()
 {
     const int width = ui.label->width();
-    if (refusedBeforeAsking(width))
+    if (saves.refusedBeforeAsking(width))
         return;
     const OutputFormat format = outputFormat();
     const std::function<SavePreview()> preview =
@@ -96,17 +94,4 @@ void nuvex::copy()
     data->setImageData(made.decoded);
     QGuiApplication::clipboard()->setMimeData(data);
     ui.statusbar->showMessage(tr("Copied: %1 X %2, %3").arg(made.decoded.width()).arg(made.decoded.height()).arg(fileSizeText(made.byteCount())), 0);
-}
-
-// The name the open picture goes by: its file's, or, for a pasted one, "Pasted picture".
-QString nuvex::documentName() const
-{
-    return document.isPasted() ? tr("Pasted picture") : document.fileName();
-}
-
-// A pasted picture's saves go to the folder last used.
-QString nuvex::proposedPath(QSize savedSize, OutputFormat format) const
-{
-    return document.isPasted() ? proposedPastedPath(openDialogFolder(), savedSize, format)
-                               : proposedSavePath(document.fileName(), savedSize, format);
 }

@@ -20,10 +20,11 @@
 
 #include <tuple>
 
+#include "documentnames.h"
+#include "formatchoice.h"
 #include "formatpolicy.h"
 #include "recentfiles.h"
 
-static const char openFolderKey[] = "places/openFolder";
 static const char geometryKey[] = "window/geometry";
 static const char maximizedKey[] = "window/maximized";
 static const char dockStateKey[] = "window/state";
@@ -43,13 +44,13 @@ void nuvex::openPaths(const QStringList &paths)
     QStringList absolutePaths;
     for (const QString &path : paths)
         absolutePaths << QFileInfo(path).absoluteFilePath();
-    saveManyFiles(absolutePaths);
+    saves.saveMany(absolutePaths);
 }
 
 // "photo.jpg - " before the form's own title.
 void nuvex::titleStep()
 {
-    const QString name = document.isPasted() ? documentName() : QFileInfo(document.fileName()).fileName();
+    const QString name = document.isPasted() ? documentName(document) : QFileInfo(document.fileName()).fileName();
     setWindowTitle(name.isEmpty() ? formTitle : QStringLiteral("%1 - %2").arg(name, formTitle));
 }
 
@@ -62,15 +63,9 @@ void nuvex::rememberOpenedFile()
     if (document.isPasted())
         return;
     const QFileInfo opened(document.fileName());
-    QSettings().setValue(openFolderKey, opened.absolutePath());
+    rememberOpenedFolder(opened.absolutePath());
     rememberRecentFiles(withRecentFile(rememberedRecentFiles(), opened.absoluteFilePath()));
     updateRecentFilesMenu();
-}
-
-QString nuvex::openDialogFolder() const
-{
-    const QString folder = QSettings().value(openFolderKey).toString();
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
 }
 
 QString nuvex::openDialogFilter() const
@@ -167,8 +162,11 @@ void nuvex::restoreWindowPlaces()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+// Whatever runs stops through its flag: the user has left the window, and with it
+// what they asked of it.
 void nuvex::closeEvent(QCloseEvent *event)
 {
+    work.stopEverything();
     QSettings settings;
     settings.setValue(geometryKey, normalGeometry().isValid() ? normalGeometry() : geometry());
     settings.setValue(maximizedKey, isMaximized());

@@ -7,11 +7,13 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 
+#include "documentnames.h"
 #include "readouts.h"
+#include "recentfiles.h"
 
 void nuvex::open()
 {
-    const QString path = dialogs->openFileName(this, tr("Open File"), openDialogFolder(), openDialogFilter());
+    const QString path = dialogs->openFileName(this, tr("Open File"), lastOpenedFolder(), openDialogFilter());
     if (path.isEmpty())
         return;
     openFile(path);
@@ -39,7 +41,7 @@ void nuvex::openFile(const QString &path)
     pixmapStep(image);
     captionReadoutStep(image.size());
     setImageControlsEnabled(true);
-    ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + documentName(), 0);
+    ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + documentName(document), 0);
     showDamage(opened.damaged);
     // Size to Workarea checked means fitted, also for a picture just opened; its
     // width and file size are then the fitted picture's, never the whole one's. A

@@ -83,9 +83,6 @@ void nuvex::connectControls()
     connect(ui.spinBoxWidth, &QSpinBox::valueChanged, this, &nuvex::proportionWidth);
     connect(ui.spinBox1, &QSpinBox::valueChanged, this, qOverload<int>(&nuvex::compression));
     connect(ui.checkBoxShowCompression, &QCheckBox::stateChanged, this, &nuvex::checkBoxShowComp);
-    connect(&estimator, &SizeEstimator::counting, this, &nuvex::showFileSizeCounting);
-    connect(&estimator, &SizeEstimator::figureReady, this, &nuvex::showFileSize);
-    connect(&estimator, &SizeEstimator::busyChanged, this, &nuvex::showEstimateBusy);
     // A resize that came while a command ran refits once no command runs.
     connect(&work, &LongWork::idle, this, &nuvex::refitToLatestSize);
 }
@@ -256,15 +253,21 @@ void nuvex::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
 }
 
-// One file opens; several, or a folder, go to Save Many.
+// The file manager waits for the drop to return: what it brought opens after.
 void nuvex::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
+    QMetaObject::invokeMethod(this, [this, paths] { openDropped(paths); }, Qt::QueuedConnection);
+}
+
+// One file opens; several, or a folder, go to Save Many.
+void nuvex::openDropped(const QStringList &paths)
+{
     if (paths.size() == 1 && !QFileInfo(paths.first()).isDir())
         openFile(paths.first());
     else
-        saveManyFiles(paths);
+        saves.saveMany(paths);
 }

@@ -1,4 +1,4 @@
-// The main window: owns the open image, wires every control to its command.
+// The main window: the form, its slots and their wiring, over the open image and the helpers that run its commands.
 #ifndef FENNICK_NUVEX_H
 #define FENNICK_NUVEX_H
 
@@ -6,8 +6,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "estimatedisplay.h"
 #include "imagedocument.h"
 #include "longwork.h"
+#include "savecommands.h"
 #include "sizeestimator.h"
 #include "ui_nuvex.h"
 #include "userdialogs.h"
@@ -64,9 +66,6 @@ private slots:
     void compare();
     void outputFormatChanged(int index);
     void refitToLatestSize();
-    void showFileSize(qint64 bytes);
-    void showFileSizeCounting();
-    void showEstimateBusy(bool busy);
     void copy();
     void paste();
 
@@ -77,8 +76,6 @@ private:
     void addSaveActions();
     void addViewMenu();
     void addEditMenu();
-    QString documentName() const;
-    QString proposedPath(QSize savedSize, OutputFormat format) const;
     void addFormatChoice();
     void fitPanelToContents();
     void fitToScreen();
@@ -88,7 +85,6 @@ private:
     void addOpenRecentMenu();
     void updateRecentFilesMenu();
     void rememberOpenedFile();
-    QString openDialogFolder() const;
     QString openDialogFilter() const;
     void restoreWindowPlaces();
     void restoreShowFileSize();
@@ -104,6 +100,8 @@ private:
 
     // Image view.
     void openFile(const QString &path);
+    // What a drop brought, once the drop has returned to the file manager.
+    void openDropped(const QStringList &paths);
     void reportUnreadableFile(const QString &path, const QString &reason);
     void showDamage(bool damaged);
 
@@ -119,24 +117,13 @@ private:
     void refitToWorkArea();
 
     // Output.
-    void saveManyFiles(const QStringList &files);
-    QString askSavePath(QSize savedSize);
-    // Says why nothing can be saved at width, before any dialog asks where.
-    bool refusedBeforeAsking(int width);
-    QString askSavePathAndFormat(const QString &proposed, OutputFormat *format);
-    QString formatFilter(OutputFormat format) const;
-    QString allFilesFilter() const;
-    QString confirmedSavePath(const QString &path, OutputFormat format);
     OutputFormat outputFormat() const;
-    void chooseOutputFormat(OutputFormat format);
     // The Quality box is greyed while the format has no quality (lossless PNG).
     void showWhetherQualityApplies();
-    bool reportedSaveFailure(const SaveResult &result, const QString &path);
     void showFileSizeEstimate(int quality);
     // Whether anything shows the file's figure or pictures now.
     bool estimateWanted() const;
     bool compareShown() const;
-    void showFileSizeComparison(qint64 estimatedBytes);
 
     ImageDocument document;
     // Every command's long work, and the estimate's, run here, one user of the
@@ -146,6 +133,11 @@ private:
     WorkProgress workProgress{work, this};
     QScrollArea *scrollArea;
     Ui_nuvexClass ui;
+    UserDialogs defaultDialogs;
+    UserDialogs *dialogs = &defaultDialogs;
+    // The commands that save, and the file size figure, each a helper of its own.
+    SaveCommands saves{this, ui, document, work, dialogs};
+    EstimateDisplay estimateDisplay{estimator, document, ui, this};
     QAction *saveUnderSizeAction = nullptr;
     QAction *saveLosslesslyAction = nullptr;
     QMenu *recentFilesMenu = nullptr;
@@ -172,8 +164,6 @@ private:
     bool resizing = false;
     // The cache key of the image the label's pixmap was last made from.
     qint64 pixmapImageKey = 0;
-    UserDialogs defaultDialogs;
-    UserDialogs *dialogs = &defaultDialogs;
 };
 
 #endif

@@ -1,8 +1,11 @@
 #include "recentfiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 static const char recentFilesKey[] = "recent/files";
+static const char openFolderKey[] = "places/openFolder";
 
 QStringList withRecentFile(QStringList files, const QString &path)
 {
@@ -19,4 +22,15 @@ QStringList rememberedRecentFiles()
 void rememberRecentFiles(const QStringList &files)
 {
     QSettings().setValue(recentFilesKey, files);
+}
+
+QString lastOpenedFolder()
+{
+    const QString folder = QSettings().value(openFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
+
+void rememberOpenedFolder(const QString &folder)
+{
+    QSettings().setValue(openFolderKey, folder);
 }

@@ -1,4 +1,4 @@
-// The list behind File, Open Recent, and where it is remembered between runs.
+// The list behind File, Open Recent, and the folder last opened from, remembered between runs.
 #ifndef FENNICK_RECENTFILES_H
 #define FENNICK_RECENTFILES_H
 
@@ -12,5 +12,9 @@ QStringList withRecentFile(QStringList files, const QString &path);
 
 QStringList rememberedRecentFiles();
 void rememberRecentFiles(const QStringList &files);
+
+// The folder a file was last opened from while it still is one; else the working folder.
+QString lastOpenedFolder();
+void rememberOpenedFolder(const QString &folder);
 
 #endif

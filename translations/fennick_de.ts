@@ -280,20 +280,19 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Dateien speichern in...</translation>
     </message>
     <message>
-        <source>1 file, %1</source>
-        <translation>1 Datei, %1</translation>
-    </message>
-    <message>
-        <source>%1 files, %2</source>
-        <translation>%1 Dateien, %2</translation>
-    </message>
-    <message>
         <source>Save Many</source>
         <translation>Mehrere speichern</translation>
     </message>
     <message>
         <source>Stopping once the files being written are done...</source>
         <translation>Wird angehalten, sobald die gerade geschriebenen Dateien fertig sind...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files, %1</source>
+        <translation>
+            <numerusform>%n Datei, %1</numerusform>
+            <numerusform>%n Dateien, %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -306,25 +305,23 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>Writing %1</source>
         <translation>%1 wird geschrieben</translation>
     </message>
-    <message>
-        <source>About 1 second left</source>
-        <translation>Noch etwa 1 Sekunde</translation>
+    <message numerus="yes">
+        <source>About %n seconds left</source>
+        <translation>
+            <numerusform>Noch etwa %n Sekunde</numerusform>
+            <numerusform>Noch etwa %n Sekunden</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>About %1 seconds left</source>
-        <translation>Noch etwa %1 Sekunden</translation>
-    </message>
-    <message>
-        <source>About %1 minutes left</source>
-        <translation>Noch etwa %1 Minuten</translation>
+    <message numerus="yes">
+        <source>About %n minutes left</source>
+        <translation>
+            <numerusform>Noch etwa %n Minute</numerusform>
+            <numerusform>Noch etwa %n Minuten</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>BatchReport</name>
-    <message>
-        <source>Saved %1 of %2 files to %3.</source>
-        <translation>%1 von %2 Dateien in %3 gespeichert.</translation>
-    </message>
     <message>
         <source>%1: not saved: %2</source>
         <translation>%1: nicht gespeichert: %2</translation>
@@ -338,10 +335,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>%1 (%2, %3) -&gt; %4 (%5, %6): %7</translation>
     </message>
     <message>
-        <source>Saved %1 of %2 files beside their originals.</source>
-        <translation>%1 von %2 Dateien neben ihren Originalen gespeichert.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -352,6 +345,20 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>%1 -&gt; %2: the original, copied: the new file was not smaller</source>
         <translation>%1 -&gt; %2: das Original, kopiert: die neue Datei war nicht kleiner</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %1 of %n files beside their originals.</source>
+        <translation>
+            <numerusform>%1 von %n Datei neben ihrem Original gespeichert.</numerusform>
+            <numerusform>%1 von %n Dateien neben ihren Originalen gespeichert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %1 of %n files to %2.</source>
+        <translation>
+            <numerusform>%1 von %n Datei in %2 gespeichert.</numerusform>
+            <numerusform>%1 von %n Dateien in %2 gespeichert.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -597,10 +604,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>sie konnte nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>the picture is too large to save as JPEG</source>
-        <translation>das Bild ist zu groß, um es als JPEG zu speichern</translation>
-    </message>
-    <message>
         <source>the image engine could not encode the picture</source>
         <translation>die Bildverarbeitung konnte das Bild nicht kodieren</translation>
     </message>
@@ -612,12 +615,9 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG files</source>
         <translation>ein verlustfreies Speichern behält Größe und Format: Fennick kann das für JPEG- und PNG-Dateien</translation>
     </message>
-</context>
-<context>
-    <name>ImageDocument</name>
     <message>
-        <source>the picture is too large for this format</source>
-        <translation>das Bild ist zu groß für dieses Format</translation>
+        <source>the picture is too large to save as %1</source>
+        <translation>das Bild ist zu groß, um es als %1 zu speichern</translation>
     </message>
 </context>
 <context>
@@ -688,10 +688,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
 <context>
     <name>SizeTexts</name>
     <message>
-        <source>%1 bytes</source>
-        <translation>%1 Byte</translation>
-    </message>
-    <message>
         <source>%1 KB</source>
         <translation>%1 KB</translation>
     </message>
@@ -702,6 +698,13 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>%1 GB</source>
         <translation>%1 GB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Byte</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1187,9 +1190,12 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>The new file would take %1, more than the original&apos;s %2. Save it anyway?</source>
         <translation>Die neue Datei würde %1 belegen, mehr als die %2 des Originals. Trotzdem speichern?</translation>
     </message>
-    <message>
-        <source>(at the picture&apos;s own width, %1 pixels: a lossless save keeps the size)</source>
-        <translation>(in der eigenen Breite des Bildes, %1 Pixel: verlustfreies Speichern behält die Größe)</translation>
+    <message numerus="yes">
+        <source>(at the picture&apos;s own width, %n pixels: a lossless save keeps the size)</source>
+        <translation>
+            <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
+            <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

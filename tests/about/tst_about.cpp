@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "about.h"
+#include "fennickversion.h"
 
 class AboutTest : public QObject
 {

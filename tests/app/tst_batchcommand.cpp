@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "batchreport.h"
+#include "fennickversion.h"
 #include "fixtures.h"
 #include "imageengine.h"
 
@@ -179,7 +180,7 @@ void BatchCommandTest::someNotSaved()
     // Skipped as taken is not saved either.
     const Run skipped = run({"--on-clash", "skip", "-o", out.path(), landscape});
     QCOMPARE(skipped.status, 1);
-    QCOMPARE(skipped.out, (QStringList{landscape + ": skipped: the name is taken", "Saved 0 of 1 files to " + out.path() + "."}));
+    QCOMPARE(skipped.out, (QStringList{landscape + ": skipped: the name is taken", "Saved 0 of 1 file to " + out.path() + "."}));
 }
 
 // A file cut short: the engine's own words stand under its line with --verbose, and
@@ -394,7 +395,7 @@ void BatchCommandTest::nothingSavedMakesNoFolder()
     QVERIFY(fixtures::writeFile(broken, "not a picture"));
     const Run none = run({"-o", out, broken});
     QCOMPARE(none.status, 1);
-    QCOMPARE(none.out.last(), "Saved 0 of 1 files to " + out + ".");
+    QCOMPARE(none.out.last(), "Saved 0 of 1 file to " + out + ".");
     QVERIFY(!QFileInfo::exists(out));
     QCOMPARE(run({"-o", out, broken, landscape}).status, 1);
     QVERIFY(QFileInfo(out + "/landscape.jpg").isFile());

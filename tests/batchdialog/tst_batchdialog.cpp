@@ -11,6 +11,7 @@
 #include "batchdialog.h"
 #include "batchreport.h"
 #include "fixtures.h"
+#include "translation.h"
 
 Q_DECLARE_METATYPE(IfLarger)
 
@@ -95,18 +96,23 @@ static QDialog *resultsWindow()
     return nullptr;
 }
 
-// As the desktop drops: the drag enters, then the drop.
+// As the desktop drops: the drag enters, then the drop, which returns at once; what
+// it brought runs once the event loop turns, handed over here.
 static void dropOnto(QWidget &window, QMimeData *data)
 {
     QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
+    QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
 }
 
+// In English, whatever the machine's language, with its plural forms ("1 file").
 void BatchDialogTest::initTestCase()
 {
     QVERIFY(dir.isValid());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    installTranslations(*qApp);
 }
 
 void BatchDialogTest::init()
@@ -384,7 +390,7 @@ void BatchDialogTest::outputInsideInputToldAndSkipped()
                            + ": the files in it are not taken as pictures to save.");
         QDialog *results = resultsWindow();
         QVERIFY(results);
-        QCOMPARE(in<QLabel>(results, "savedLabel")->text(), "Saved 1 of 1 files to " + small + ".");
+        QCOMPARE(in<QLabel>(results, "savedLabel")->text(), "Saved 1 of 1 file to " + small + ".");
         if (run == 2) {
             in<QPushButton>(results, "openFolderButton")->click();
             QCOMPARE(in<QLabel>(results, "openFolderNote")->text(),

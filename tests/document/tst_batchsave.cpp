@@ -335,7 +335,7 @@ void BatchSaveTest::saveBesideABatchKeepsItsOwnSettings()
     QTemporaryDir out;
     std::atomic<int> progressiveBeside{-1};
     std::atomic<int> threadsBeside{-1};
-    BatchProgress progress;
+    BatchFileEvents progress;
     progress.started = [&](const QString &) {
         const QByteArray alone = encodeJpeg(picture, 85, MetadataPolicy::RemoveAll);
         progressiveBeside = vips::VImage::new_from_buffer(alone.constData(), size_t(alone.size()), "")
@@ -360,7 +360,7 @@ void BatchSaveTest::cancelStopsBeforeTheNextFile()
     for (int i = 0; i < 2 * QThread::idealThreadCount() + 2; ++i)
         sources << fixtures::jpegIn(dir, QString("many-%1.jpg").arg(i), QSize(1600, 1200));
     std::atomic<bool> cancel{false};
-    BatchProgress progress;
+    BatchFileEvents progress;
     progress.finished = [&cancel](const BatchFileResult &) { cancel = true; };
     const BatchResult result = saveMany(batchSources(sources), into(out.path()), cancel, progress);
     QVERIFY(result.savedCount() >= 1);
@@ -385,7 +385,7 @@ void BatchSaveTest::totalsAreTheBytesOnDisk()
     const QStringList sources = {fixtures::jpegIn(dir, "big.jpg", QSize(2400, 1800)), broken,
                                  fixtures::noisyPngIn(dir, "noise.png", QSize(900, 600)), dir.filePath("missing.jpg")};
     QList<int> finishedAt;
-    BatchProgress progress;
+    BatchFileEvents progress;
     QMutex lock;
     progress.finished = [&](const BatchFileResult &) {
         QMutexLocker locker(&lock);
@@ -813,7 +813,8 @@ void BatchSaveTest::encodedAsReadIsTheSameFile()
 {
     QFETCH(QString, path);
     SaveResult read, streamed;
-    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, &read, nullptr, oneCorePerPicture);
+    const ScaledPicture picture =
+        readScaledPicture(path, shorterSideSaveSize, OutputFormat::Jpeg, &read, nullptr, oneCorePerPicture);
     QVERIFY(!picture.isNull());
     const QByteArray fromPicture = encodedPicture(picture, OutputFormat::Jpeg, 85, MetadataPolicy::KeepDescriptive,
                                                   &read, nullptr, oneCorePerPicture);

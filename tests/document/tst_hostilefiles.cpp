@@ -113,7 +113,7 @@ void HostileFilesTest::thinPicturesRefusedBeforeAllocating()
     QElapsedTimer timer;
     timer.start();
     const SaveResult saved = document.saveShorterSide450(dir.filePath("thin-out.jpg"));
-    QCOMPARE(saved.outcome, SaveResult::Outcome::WriteFailed);
+    QCOMPARE(saved.outcome, SaveResult::Outcome::EncodeFailed);
     QVERIFY(timer.elapsed() < 2000);
 
     WindowUnderTest w;
@@ -200,7 +200,7 @@ void HostileFilesTest::decodedSizeHolds()
     const QImage image = document.open(path).image;
     QCOMPARE(image.size(), QSize(10, 65034));
     QCOMPARE(ImageFile(path).uprightSize(), image.size());
-    QCOMPARE(document.saveShorterSide450(dir.filePath("tall-450.jpg")).outcome, SaveResult::Outcome::WriteFailed);
+    QCOMPARE(document.saveShorterSide450(dir.filePath("tall-450.jpg")).outcome, SaveResult::Outcome::EncodeFailed);
     const QString out = dir.filePath("tall-current.jpg");
     QCOMPARE(document.saveAtWidth(out, 2, 85).outcome, SaveResult::Outcome::Saved);
     QCOMPARE(fixtures::imageSizeOf(out), QSize(2, 13007));

@@ -177,7 +177,7 @@ void ImageDocumentTest::saveOutcomes_data()
                                  << Outcome::SourceUnreadable;
     QTest::newRow("no such folder") << false << "missing/out.jpg" << 200 << Outcome::WriteFailed
                                     << Outcome::WriteFailed;
-    QTest::newRow("width 0") << false << "out.jpg" << 0 << Outcome::Saved << Outcome::WriteFailed;
+    QTest::newRow("width 0") << false << "out.jpg" << 0 << Outcome::Saved << Outcome::EncodeFailed;
 }
 
 void ImageDocumentTest::saveOutcomes()

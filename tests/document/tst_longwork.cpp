@@ -24,7 +24,18 @@ private slots:
     void otherWorkWaitsForTheCommand_data();
     void otherWorkWaitsForTheCommand();
     void goingStopsAndWaitsForWork();
+    void quitStopsTheCommandThroughItsFlag();
+    void closingStopsWhatRunsNowOnly();
+    void processEndsSoonAfterTheQuit();
 };
+
+// Waits for the work's stop flag, for a minute at most; whether it came.
+static bool waitForTheStop(const LongWork::Progress &progress)
+{
+    for (int waited = 0; waited < 60000 && !progress.stopRequested(); waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return progress.stopRequested();
+}
 
 void LongWorkTest::commandGetsItsResultFromAnotherThread()
 {
@@ -180,6 +191,66 @@ void LongWorkTest::goingStopsAndWaitsForWork()
     }
     QVERIFY(sawStop);
     QVERIFY(ended);
+}
+
+// The application quits, as it does once its window closes, while a command would run
+// on for a minute: the loop the command waits in ends, the work stops through its
+// flags, and a command started after the quit stops as it starts.
+void LongWorkTest::quitStopsTheCommandThroughItsFlag()
+{
+    LongWork work;
+    bool stopped = false, quitFlagSet = false, laterStopped = false, returned = false;
+    QTimer::singleShot(0, &work, [&] {
+        stopped = work.run({}, [&](const LongWork::Progress &progress) {
+            const bool sawStop = waitForTheStop(progress);
+            quitFlagSet = progress.quitFlag()->load();
+            return sawStop;
+        });
+        laterStopped = work.run({}, [](const LongWork::Progress &progress) { return progress.stopRequested(); });
+        returned = true;
+    });
+    QTimer::singleShot(100, qApp, &QCoreApplication::quit);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(returned);
+    QVERIFY(stopped);
+    QVERIFY(quitFlagSet);
+    QVERIFY(laterStopped);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The window closing stops the commands and work running then, even what a stop lets
+// finish; the next command runs as any other.
+void LongWorkTest::closingStopsWhatRunsNowOnly()
+{
+    LongWork work;
+    bool quitFlagSet = false;
+    QTimer::singleShot(50, &work, &LongWork::stopEverything);
+    const bool stopped = work.run({}, [&](const LongWork::Progress &progress) {
+        const bool sawStop = waitForTheStop(progress);
+        quitFlagSet = progress.quitFlag()->load();
+        return sawStop;
+    });
+    QVERIFY(stopped);
+    QVERIFY(quitFlagSet);
+    const bool nextStopped = work.run({}, [](const LongWork::Progress &progress) {
+        return progress.stopRequested() || progress.quitFlag()->load();
+    });
+    QVERIFY(!nextStopped);
+}
+
+// A program that quits while a command and other work would run on: the process
+// ends within two seconds of the quit, nothing left waiting for work.
+void LongWorkTest::processEndsSoonAfterTheQuit()
+{
+    QProcess program;
+    program.start(QStringLiteral(FENNICK_QUIT_DURING_COMMAND), {});
+    QVERIFY2(program.waitForFinished(20000), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const int afterQuit = QString::fromUtf8(program.readAllStandardOutput()).trimmed().toInt();
+    QVERIFY2(afterQuit < 2000, qPrintable(QString("%1 ms after the quit").arg(afterQuit)));
 }
 
 QTEST_MAIN(LongWorkTest)

@@ -197,7 +197,7 @@ void OutputFormatsTest::encodesWithinMemory()
     const QByteArray bytes = scaledBytes(path, [&](QSize) { return large; }, 80, MetadataPolicy::KeepDescriptive,
                                          &problem, OutputFormat::JpegXl);
     QVERIFY(bytes.isEmpty());
-    QCOMPARE(problem.outcome, SaveResult::Outcome::WriteFailed);
+    QCOMPARE(problem.outcome, SaveResult::Outcome::EncodeFailed);
     QCOMPARE(problem.failure, QString("the picture is too large to save as JPEG XL: it would need 2.72 GB of memory"));
 }
 

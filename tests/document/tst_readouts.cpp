@@ -79,7 +79,7 @@ void ReadoutsTest::comparisonText()
     QFETCH(QString, text);
     QFETCH(bool, warn);
     QCOMPARE(fileSizeComparisonText(original, estimate), text);
-    QCOMPARE(jpegWouldNotShrink(original, estimate), warn);
+    QCOMPARE(wouldNotShrink(original, estimate), warn);
 }
 
 // Every window and the command line write sizes so: one unit system, the locale's digits.
@@ -101,6 +101,21 @@ void ReadoutsTest::byteSizes_data()
     QTest::newRow("MB, German") << qint64(2150000) << german << "2,15 MB";
     QTest::newRow("hundreds of MB, no grouping") << qint64(999400000) << english << "999 MB";
     QTest::newRow("GB") << qint64(4210000000) << english << "4.21 GB";
+    // Three figures where the rounding carries into the next decade or unit.
+    const struct
+    {
+        qint64 bytes;
+        const char *english;
+        const char *german;
+    } edges[] = {{999, "999 bytes", "999 bytes"},     {1000, "1.00 KB", "1,00 KB"},
+                 {9996, "10.0 KB", "10,0 KB"},        {99949, "99.9 KB", "99,9 KB"},
+                 {99960, "100 KB", "100 KB"},         {999499, "999 KB", "999 KB"},
+                 {999600, "1.00 MB", "1,00 MB"},      {1000000, "1.00 MB", "1,00 MB"},
+                 {999600000, "1.00 GB", "1,00 GB"}};
+    for (const auto &edge : edges) {
+        QTest::addRow("%lld", edge.bytes) << edge.bytes << english << edge.english;
+        QTest::addRow("%lld, German", edge.bytes) << edge.bytes << german << edge.german;
+    }
 }
 
 void ReadoutsTest::byteSizes()

@@ -1,7 +1,7 @@
 // The engine's vector code on many threads: liborc's compiles and frees are taken one
-// at a time, so that scalings built and let go at once never corrupt its code memory;
-// and what the program writes while liborc narrows the process's umask keeps the
-// user's mode.
+// at a time, so that scalings built and let go at once never corrupt its code memory,
+// and the engine runs its plain code where they would not be; and what the program
+// writes while liborc narrows the process's umask keeps the user's mode.
 #include <QtTest>
 
 #include <array>
@@ -26,14 +26,38 @@ class VectorCodeTest : public QObject
 private slots:
     void engineRunsItsVectorCode();
     void compilesAndFreesOnManyThreads();
+    void vectorCodeOffWhereTheLockIsNotReached();
     void writesKeepTheUsersModeWhileTheUmaskIsNarrowed();
 };
 
+// A real scaling's compile goes through the lock where liborc needs it.
 void VectorCodeTest::engineRunsItsVectorCode()
 {
     QVERIFY(ensureImageEngine());
-    QVERIFY(vectorCodeIsSerialised());
     QVERIFY(vips_vector_isenabled());
+    const quint64 before = vectorCodeCompilesLocked();
+    QVERIFY(checkVectorCodeLock());
+    if (vectorCodeNeedsLock())
+        QVERIFY(vectorCodeCompilesLocked() > before);
+    QVERIFY(vips_vector_isenabled());
+}
+
+// A build whose calls went past the lock, as one compiled against another liborc
+// entry point would: the check at start finds no compile under the lock, and the
+// engine runs its plain code.
+void VectorCodeTest::vectorCodeOffWhereTheLockIsNotReached()
+{
+    if (!vectorCodeNeedsLock())
+        QSKIP("this liborc takes its own lock: the program builds none");
+    QVERIFY(ensureImageEngine());
+    QVERIFY(vips_vector_isenabled());
+    bypassVectorCodeLock(true);
+    const bool kept = checkVectorCodeLock();
+    bypassVectorCodeLock(false);
+    const bool enabledAfter = vips_vector_isenabled();
+    vips_vector_set_enabled(TRUE);
+    QVERIFY(!kept);
+    QVERIFY(!enabledAfter);
 }
 
 // Unserialised, eight threads doing this corrupt liborc's code memory within a few

@@ -1,6 +1,6 @@
-// Habits of a desktop program: paths from the command line, the file in the title,
-// shortcuts, dropping a file, the icon, the empty view's hint, names for assistive
-// technology and Tab order, and whether shrinking pays.
+// Habits of a desktop program: the file in the title, shortcuts, the icon, the empty
+// view's hint, names for assistive technology and Tab order, and whether shrinking
+// pays.
 #include <QtTest>
 
 #include <QAccessible>
@@ -20,11 +20,6 @@ class DesktopTest : public QObject
 private slots:
     void initTestCase();
     void standardShortcuts();
-    void commandLineOpensOneFile();
-    void commandLineBadPath_data();
-    void commandLineBadPath();
-    void commandLineSavesSeveralFilesOrAFolder_data();
-    void commandLineSavesSeveralFilesOrAFolder();
     void titleFollowsOpen();
     void shortcutsTriggerTheirCommands_data();
     void shortcutsTriggerTheirCommands();
@@ -37,46 +32,12 @@ private slots:
     void accessibleNames();
     void tabFollowsThePanel();
     void windowIcon();
-    void dropOpensOneLocalFile();
-    void dropOfUnreadableFileReported();
-    void dropOfSeveralFilesSavesThemAll();
-    void dropRefused_data();
-    void dropRefused();
     void estimateTellsWhetherShrinkingPays_data();
     void estimateTellsWhetherShrinkingPays();
 
 private:
     QTemporaryDir dir;
 };
-
-static bool dragAccepted(nuvex &window, QMimeData *data)
-{
-    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    return enter.isAccepted();
-}
-
-static void drop(nuvex &window, QMimeData *data)
-{
-    QDropEvent dropped(QPointF(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &dropped);
-}
-
-// When the Save Many dialog shows, saves what it lists into folder; listed
-// receives how many files that was.
-static void answerBatchDialog(QTimer &answer, const QString &folder, int *listed)
-{
-    QObject::connect(&answer, &QTimer::timeout, [&answer, folder, listed] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != "batchDialog")
-            return;
-        answer.stop();
-        *listed = dialog->findChild<QListWidget *>("fileList")->count();
-        dialog->findChild<QLineEdit *>("outputFolder")->setText(folder);
-        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Save)->click();
-    });
-    answer.start(10);
-}
 
 void DesktopTest::initTestCase()
 {
@@ -90,71 +51,6 @@ void DesktopTest::standardShortcuts()
     QCOMPARE(w.control<QAction>("action_Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(w.control<QAction>("action_Exit")->shortcuts(), QKeySequence::keyBindings(QKeySequence::Quit));
     QCOMPARE(w.control<QAction>("action_Open")->text(), QString("&Open..."));
-}
-
-void DesktopTest::commandLineOpensOneFile()
-{
-    const QString path = fixtures::jpegIn(dir, "argument.jpg", QSize(640, 480));
-    WindowUnderTest w;
-    // A relative path, as typed in a terminal, is taken from the working directory.
-    w.window().openPaths({QDir::current().relativeFilePath(path)});
-    QCOMPARE(w.status(), QString("Size:  640 X 480"));
-    QCOMPARE(w.window().windowTitle(), QString("argument.jpg - Fennick - Built for the residents of Quillbay, Keldora"));
-    QVERIFY(w.dialogs.messages.isEmpty());
-    QVERIFY(w.dialogs.openQuestions.isEmpty());
-}
-
-void DesktopTest::commandLineBadPath_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("missing") << "missing.jpg" << QByteArray();
-    QTest::newRow("not a picture") << "notes.jpg" << QByteArray("shopping list");
-}
-
-void DesktopTest::commandLineBadPath()
-{
-    QFETCH(QString, name);
-    QFETCH(QByteArray, bytes);
-    const QString path = dir.filePath(name);
-    if (!bytes.isEmpty())
-        QVERIFY(fixtures::writeFile(path, bytes));
-    WindowUnderTest w;
-    w.window().openPaths({path});
-    QCOMPARE(w.dialogs.messages.size(), 1);
-    QVERIFY2(w.dialogs.messages.first().startsWith("Fennick|Cannot load " + path), qPrintable(w.dialogs.messages.first()));
-    QCOMPARE(w.window().windowTitle(), QString("Fennick - Built for the residents of Quillbay, Keldora"));
-    QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
-}
-
-void DesktopTest::commandLineSavesSeveralFilesOrAFolder_data()
-{
-    QTest::addColumn<bool>("asFolder");
-    QTest::newRow("several files") << false;
-    QTest::newRow("a folder") << true;
-}
-
-// Both go to the Save Many dialog; a folder gives the pictures in it.
-void DesktopTest::commandLineSavesSeveralFilesOrAFolder()
-{
-    QFETCH(bool, asFolder);
-    QTemporaryDir in;
-    const QString first = fixtures::jpegIn(in, "first.jpg", QSize(800, 600));
-    const QString second = fixtures::jpegIn(in, "second.JPG", QSize(600, 800));
-    QVERIFY(fixtures::writeFile(in.filePath("notes.txt"), "not a picture"));
-    QTemporaryDir out;
-    WindowUnderTest w;
-    int listed = 0;
-    QTimer answer;
-    answerBatchDialog(answer, out.path(), &listed);
-    w.window().openPaths(asFolder ? QStringList{in.path()} : QStringList{first, second});
-    QCOMPARE(listed, 2);
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("first.jpg")), QSize(600, 450));
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("second.jpg")), QSize(450, 600));
-    QCOMPARE(w.labelSize(), QSize(0, 0));
-    QWidget *results = w.window().findChild<QWidget *>("batchResults");
-    QVERIFY(results);
-    results->close();
 }
 
 // The open file's name before the form's title; a failed Open leaves the title as it was.
@@ -439,84 +335,6 @@ void DesktopTest::windowIcon()
 {
     WindowUnderTest w;
     QVERIFY(!w.window().windowIcon().pixmap(32, 32).isNull());
-}
-
-void DesktopTest::dropOpensOneLocalFile()
-{
-    const QString path = dir.filePath("dropped.jpg");
-    QVERIFY(fixtures::writeJpeg(path, QSize(640, 480)));
-    WindowUnderTest w;
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QVERIFY(dragAccepted(w.window(), &data));
-    drop(w.window(), &data);
-    QCOMPARE(w.status(), QString("Size:  640 X 480"));
-    QCOMPARE(w.caption(), QString("Save Current Size...\n(640 X 480)"));
-    QVERIFY(w.control<QAction>("action_Save")->isEnabled());
-    QVERIFY(w.dialogs.openQuestions.isEmpty());
-}
-
-void DesktopTest::dropOfUnreadableFileReported()
-{
-    const QString path = dir.filePath("notes.txt");
-    QVERIFY(fixtures::writeFile(path, "shopping list"));
-    WindowUnderTest w;
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QVERIFY(dragAccepted(w.window(), &data));
-    drop(w.window(), &data);
-    QCOMPARE(w.dialogs.messages,
-             QStringList{"Fennick|Cannot load " + path + ": it is not an image this program can read."});
-    QVERIFY(!w.control<QAction>("action_Save")->isEnabled());
-}
-
-// Several files dropped at once go to Save Many, listed in its dialog, and are
-// saved from there; the window's own picture stays.
-void DesktopTest::dropOfSeveralFilesSavesThemAll()
-{
-    WindowUnderTest w;
-    w.open(fixtures::jpegIn(dir, "shown.jpg", QSize(300, 200)));
-    const QList<QUrl> urls = {QUrl::fromLocalFile(fixtures::jpegIn(dir, "first.jpg", QSize(800, 600))),
-                              QUrl::fromLocalFile(fixtures::jpegIn(dir, "second.jpg", QSize(600, 800)))};
-    QTemporaryDir out;
-    int listed = 0;
-    QTimer answer;
-    answerBatchDialog(answer, out.path(), &listed);
-    QMimeData data;
-    data.setUrls(urls);
-    QVERIFY(dragAccepted(w.window(), &data));
-    drop(w.window(), &data);
-    QCOMPARE(listed, 2);
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("first.jpg")), QSize(600, 450));
-    QCOMPARE(fixtures::imageSizeOf(out.filePath("second.jpg")), QSize(450, 600));
-    QCOMPARE(w.labelSize(), QSize(300, 200));
-    QWidget *results = w.window().findChild<QWidget *>("batchResults");
-    QVERIFY(results);
-    QCOMPARE(results->findChild<QLabel *>("savedLabel")->text(), "Saved 2 of 2 files to " + out.path() + ".");
-    results->close();
-}
-
-void DesktopTest::dropRefused_data()
-{
-    QTest::addColumn<QList<QUrl>>("urls");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("a file and a web address")
-        << QList<QUrl>{QUrl::fromLocalFile("/tmp/a.jpg"), QUrl("https://example.org/photo.jpg")} << QString();
-    QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/photo.jpg")} << QString();
-    QTest::newRow("plain text") << QList<QUrl>{} << "/tmp/a.jpg";
-}
-
-void DesktopTest::dropRefused()
-{
-    QFETCH(QList<QUrl>, urls);
-    QFETCH(QString, text);
-    WindowUnderTest w;
-    QMimeData data;
-    if (!urls.isEmpty())
-        data.setUrls(urls);
-    if (!text.isEmpty())
-        data.setText(text);
-    QVERIFY(!dragAccepted(w.window(), &data));
 }
 
 void DesktopTest::estimateTellsWhetherShrinkingPays_data()

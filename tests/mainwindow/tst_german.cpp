@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "about.h"
+#include "batchreport.h"
 #include "comparewindow.h"
 #include "fixtures.h"
 #include "readouts.h"
@@ -25,6 +26,10 @@ private slots:
     void everyMenuAndPanelTextTranslated();
     void captionsFit();
     void reasonsAndOtherWindowsTranslated();
+    void sizesAtTheEdges_data();
+    void sizesAtTheEdges();
+    void pluralsOfFiles_data();
+    void pluralsOfFiles();
     void promptShowsItsWholeTitle();
 
 private:
@@ -161,6 +166,57 @@ void GermanTest::reasonsAndOtherWindowsTranslated()
     QCOMPARE(sizeChangeText(1000, 1060), QString("6 % größer"));
     About about(nullptr);
     QVERIFY(about.findChild<QLabel *>("label")->text().startsWith("Dies ist ein einfaches Programm"));
+}
+
+// In German's digits and words, rounded to three figures where the rounding carries
+// into the next unit.
+void GermanTest::sizesAtTheEdges_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << qint64(1) << "1 Byte";
+    QTest::newRow("999") << qint64(999) << "999 Byte";
+    QTest::newRow("1000") << qint64(1000) << "1,00 KB";
+    QTest::newRow("99949") << qint64(99949) << "99,9 KB";
+    QTest::newRow("99960") << qint64(99960) << "100 KB";
+    QTest::newRow("999499") << qint64(999499) << "999 KB";
+    QTest::newRow("999600") << qint64(999600) << "1,00 MB";
+    QTest::newRow("1000000") << qint64(1000000) << "1,00 MB";
+}
+
+void GermanTest::sizesAtTheEdges()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    installTranslations(*qApp);
+    QCOMPARE(byteSizeText(bytes), text);
+}
+
+// German has a form for one and one for many; the count decides, not the words.
+void GermanTest::pluralsOfFiles_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("timeLeft");
+    QTest::newRow("1") << 1 << "1 von 1 Datei neben ihrem Original gespeichert." << "Noch etwa 1 Sekunde";
+    QTest::newRow("2") << 2 << "1 von 2 Dateien neben ihren Originalen gespeichert." << "Noch etwa 2 Sekunden";
+    QTest::newRow("5") << 5 << "1 von 5 Dateien neben ihren Originalen gespeichert." << "Noch etwa 5 Sekunden";
+}
+
+void GermanTest::pluralsOfFiles()
+{
+    QFETCH(int, files);
+    QFETCH(QString, saved);
+    QFETCH(QString, timeLeft);
+    installTranslations(*qApp);
+    BatchResult result;
+    for (int i = 0; i < files; ++i) {
+        BatchFileResult file;
+        file.outcome = i == 0 ? BatchFileResult::Outcome::Saved : BatchFileResult::Outcome::Cancelled;
+        result.files << file;
+    }
+    QCOMPARE(batchSavedText(result), saved);
+    QCOMPARE(timeLeftText(files * 1000), timeLeft);
 }
 
 // The window manager would cut the prompt's title in the middle of a word.

@@ -1,0 +1,144 @@
+#include "batchfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "failurereasons.h"
+#include "filesaves.h"
+#include "imagefile.h"
+#include "losslesssave.h"
+
+namespace {
+
+// The translators' context of the batch's texts.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(BatchSave)
+};
+
+// The longer side below which a picture made to fit a size in KB is refused.
+constexpr int smallestBudgetSide = 200;
+
+// What a batch file's result says of a save step that made no bytes.
+void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
+{
+    result->detail = problem.detail;
+    switch (problem.outcome) {
+    case SaveResult::Outcome::SourceUnreadable:
+        result->outcome = BatchFileResult::Outcome::Unreadable;
+        result->reason = Text::tr("could not be read: %1").arg(problem.failure);
+        return;
+    case SaveResult::Outcome::DoesNotFit:
+        result->outcome = BatchFileResult::Outcome::DoesNotFit;
+        result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
+        return;
+    case SaveResult::Outcome::Cancelled:
+        result->outcome = BatchFileResult::Outcome::Cancelled;
+        result->reason = Text::tr("cancelled");
+        return;
+    case SaveResult::Outcome::Saved:
+    case SaveResult::Outcome::EncodeFailed:
+    case SaveResult::Outcome::WriteFailed:
+        result->outcome = BatchFileResult::Outcome::EncodeFailed;
+        result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
+        return;
+    }
+}
+
+// One file's output, made by the same read, scaling and encoder as every other save,
+// with one core for the picture; the size the file had before is put in result.
+QByteArray encodedFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
+                       const std::atomic<bool> *abandon)
+{
+    const TargetSize targetFor = [&](QSize upright) {
+        result->sourceSize = upright;
+        return batchTargetSize(upright, options);
+    };
+    SaveResult problem;
+    QByteArray bytes;
+    if (options.underKb > 0) {
+        ImageFile file(source);
+        if (!file.isReadable()) {
+            problem.outcome = SaveResult::Outcome::SourceUnreadable;
+            problem.failure = file.failure();
+        } else {
+            const UnderSizeResult budget =
+                fileUnderSize(source, targetFor(file.uprightSize()).width(), qint64(options.underKb) * 1000,
+                              options.metadata, options.format, oneCorePerPicture, abandon);
+            problem = budget.saved;
+            bytes = budget.bytes;
+            result->quality = budget.quality;
+            // A budget met only by a thumbnail is not what was asked for.
+            if (!bytes.isEmpty() && qMax(problem.size.width(), problem.size.height()) < smallestBudgetSide) {
+                bytes.clear();
+                result->outcome = BatchFileResult::Outcome::DoesNotFit;
+                result->reason = Text::tr("%1 KB needs %2 × %3 pixels")
+                                     .arg(options.underKb)
+                                     .arg(problem.size.width())
+                                     .arg(problem.size.height());
+                result->outputSize = problem.size;
+                return bytes;
+            }
+        }
+    } else {
+        bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem, options.format,
+                            oneCorePerPicture, options.colours, abandon);
+        result->quality = options.quality;
+    }
+    result->outputSize = problem.size;
+    if (bytes.isEmpty())
+        noBytesBecause(problem, options, result);
+    return bytes;
+}
+
+// One file's pixels coded again at its own size, and the format they are in.
+QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
+                        OutputFormat *format)
+{
+    const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl);
+    *format = made.format;
+    result->sourceSize = made.result.size;
+    result->outputSize = made.result.size;
+    if (made.bytes.isEmpty())
+        noBytesBecause(made.result, options, result);
+    return made.bytes;
+}
+
+// The new file, or, when it is no smaller than its original and not enlarged, what
+// ifLarger asks for instead; says which in result.
+BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format, IfLarger ifLarger,
+                           BatchFileResult *result)
+{
+    // A picture made larger than its original is asked for at that size, bytes and all.
+    const bool enlarged =
+        result->outputSize.width() > result->sourceSize.width() || result->outputSize.height() > result->sourceSize.height();
+    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged)
+        return {bytes, outputFormatSuffixes(format).first()};
+    if (ifLarger == IfLarger::Skip) {
+        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
+        result->reason = Text::tr("skipped: the new file was not smaller");
+        return {};
+    }
+    QFile original(source.path);
+    const QByteArray originalBytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+    if (originalBytes.size() != result->sourceBytes) {
+        result->outcome = BatchFileResult::Outcome::WriteFailed;
+        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        return {};
+    }
+    result->outputSize = result->sourceSize;
+    result->copiedOriginal = true;
+    return {originalBytes, QFileInfo(source.path).suffix()};
+}
+
+} // namespace
+
+BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
+                          const std::atomic<bool> *abandon)
+{
+    OutputFormat format = options.format;
+    const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format)
+                                              : encodedFile(source.path, options, result, abandon);
+    return bytes.isEmpty() ? BatchOutput() : outputNoLarger(source, bytes, format, options.ifLarger, result);
+}

@@ -1,0 +1,71 @@
+// Save Many's choices: the size rule, format and quality, names, place and clashes, and their checks.
+#ifndef FENNICK_BATCHOPTIONS_H
+#define FENNICK_BATCHOPTIONS_H
+
+#include <QSize>
+#include <QString>
+
+#include "encoding.h"
+#include "outputformat.h"
+
+// How a batch sizes each picture, from its upright size.
+enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize };
+// What a batch does when an output's name is taken.
+enum class OnClash { AddNumber, Skip, Replace };
+// Where a batch puts its outputs.
+enum class OutputPlace { OneFolder, BesideEachOriginal };
+// What a batch does when a new file would be no smaller than its original: write a
+// copy of the original instead (its own bytes and extension, under the name the
+// pattern gives), write nothing, or write the new file anyway. A picture enlarged by
+// the size rule is written as asked.
+enum class IfLarger { CopyOriginal, Skip, SaveAnyway };
+
+struct BatchOptions
+{
+    SizeRule sizeRule = SizeRule::ShorterSide;
+    int sizeValue = 450; // pixels, or percent for SizeRule::Percent
+    // A picture already smaller than the rule's size is written at its own size.
+    bool neverEnlarge = true;
+    int quality = 85;
+    OutputFormat format = OutputFormat::Jpeg;
+    // For OutputFormat::PngPalette: the most colours a file holds.
+    int colours = mostPaletteColours;
+    // When above 0: each file in the format chosen at the highest quality whose file
+    // takes at most this many KB, found as Save Under Size finds it; quality is then
+    // not used.
+    int underKb = 0;
+    // {name} is the source's name less its extension, {width} and {height} the size written.
+    QString namePattern = QStringLiteral("{name}");
+    // Files found in a folder keep their path below it, under outputFolder.
+    bool keepSubfolders = false;
+    OnClash onClash = OnClash::AddNumber;
+    MetadataPolicy metadata = MetadataPolicy::KeepDescriptive;
+    // Each output dated as its original was last modified, or as the moment it is written.
+    bool keepDates = true;
+    OutputPlace place = OutputPlace::OneFolder;
+    // For OutputPlace::OneFolder.
+    QString outputFolder;
+    // For OutputPlace::BesideEachOriginal: the folder made beside each original to
+    // hold its output, "" to put it right beside it.
+    QString besideFolder;
+    // Each picture's own pixels at its own size, coded again (losslessBytes): the size
+    // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
+    bool lossless = false;
+    IfLarger ifLarger = IfLarger::CopyOriginal;
+};
+
+// What is wrong with the options' values, for the user; empty when nothing is.
+QString batchOptionsProblem(const BatchOptions &options);
+// Why nothing can be saved into folder, for the user; empty when it can. An existing
+// folder is tried with a file of our own, a missing one by the folder it would be
+// made in, so one that cannot be written fails here, before any picture is decoded;
+// a missing folder is made only once the first file is saved into it.
+QString outputFolderProblem(const QString &folder);
+// The same for the options' place: none for outputs beside each original, whose
+// folders are tried as each is written.
+QString outputPlaceProblem(const BatchOptions &options);
+
+// The size the rule gives a picture of upright size.
+QSize batchTargetSize(QSize upright, const BatchOptions &options);
+
+#endif

@@ -1,0 +1,33 @@
+// The files a batch takes: files and folders given, folders walked, earlier outputs left out.
+#ifndef FENNICK_BATCHSOURCES_H
+#define FENNICK_BATCHSOURCES_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "batchoptions.h"
+
+// One file to save, and, for one found in a folder that was added, that folder and
+// the path of its own folder below it ("" directly in it, "2024/june" further down).
+struct BatchSource
+{
+    QString path;
+    QString subfolder;
+    QString addedFolder; // empty for a file given as it is
+};
+
+// The files given, as a batch takes them: a file as it is, whatever its name; a
+// folder as every image file in it and its subfolders, in name order.
+QList<BatchSource> batchSources(const QStringList &filesAndFolders);
+// Whether a file's name says it holds an image this program reads.
+bool hasImageFileName(const QString &path);
+// The sources a batch by options takes of those listed: all but the files found in
+// an added folder that lie where the batch writes its outputs, which are this
+// program's own outputs of an earlier run, not pictures to shrink again.
+QList<BatchSource> sourcesForBatch(const QList<BatchSource> &listed, const BatchOptions &options);
+// Says so, for the user, when the output folder lies inside a folder added; empty
+// when it does not.
+QString outputInsideInputText(const QList<BatchSource> &listed, const BatchOptions &options);
+
+#endif
