@@ -19,6 +19,13 @@ QString loggedEngineError(const vips::VError &error, const QString &subject)
     return text;
 }
 
+void reportEngineError(const vips::VError &error, const QString &subject, QString *engineText)
+{
+    const QString text = loggedEngineError(error, subject);
+    if (engineText)
+        *engineText = text;
+}
+
 bool warnsOnlyOfHarmlessData(const QString &engineText)
 {
     // libjpeg's words, as its loader passes them on.

@@ -18,6 +18,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcImageFiles)
 // which is emptied here rather than left to grow.
 QString loggedEngineError(const vips::VError &error, const QString &subject);
 
+// The same for a call whose caller may ask for the engine's words: they are set
+// into *engineText when engineText is given.
+void reportEngineError(const vips::VError &error, const QString &subject, QString *engineText);
+
 // Whether every line of a decoder's failure is a warning of data that costs no
 // pixels (bytes between segments, a note of a format revision), so that the
 // picture is whole.
