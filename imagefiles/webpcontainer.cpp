@@ -1,5 +1,9 @@
 #include "webpcontainer.h"
 
+#include <memory>
+
+#include <webp/mux.h>
+
 #include "vipsapi.h"
 
 using vips::VImage;
@@ -12,47 +16,54 @@ namespace {
 // 1.5 times as long.
 constexpr int webpEffort = 4;
 
-quint32 littleEndian32At(const QByteArray &bytes, qsizetype at)
+struct MuxDelete
 {
-    const auto byte = [&](qsizetype i) { return quint32(quint8(bytes.at(at + i))); };
-    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
-}
+    void operator()(WebPMux *mux) const { WebPMuxDelete(mux); }
+};
 
-QByteArray littleEndian32(quint32 value)
+// The file the muxer assembles, copied out of the muxer's own buffer, which is freed.
+QByteArray assembled(WebPMux *mux)
 {
-    const char bytes[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
-    return QByteArray(bytes, 4);
+    WebPData file;
+    WebPDataInit(&file);
+    const WebPMuxError error = WebPMuxAssemble(mux, &file);
+    const QByteArray bytes = error == WEBP_MUX_OK
+                                 ? QByteArray(reinterpret_cast<const char *>(file.bytes), qsizetype(file.size))
+                                 : QByteArray();
+    WebPDataClear(&file);
+    if (error != WEBP_MUX_OK)
+        throw vips::VError("libwebpmux could not assemble the WebP file");
+    return bytes;
 }
 
 // This libvips' WebP saver writes an EXIF chunk (resolution, orientation) even when
 // told to strip, and starts the chunk with JPEG's "Exif\0\0" header, which WebP's
 // has not (readers call it improper). Stripped, the chunk is taken out, and the
-// extended header's flag for it; kept, it loses that header.
+// muxer leaves out the extended header's flag for it, and the extended header
+// itself when nothing else needs it; kept, the chunk loses JPEG's header.
 QByteArray withWebpExifMended(const QByteArray &webp, bool strip)
 {
-    constexpr char exifFlag = 0x08;
-    static const QByteArray jpegExifHeader("Exif\0\0", 6);
-    QByteArray out = webp.left(12);
-    for (qsizetype at = 12; at + 8 <= webp.size();) {
-        const qsizetype chunk = 8 + littleEndian32At(webp, at + 4);
-        const qsizetype padded = chunk + (chunk & 1);
-        const QByteArray type = webp.mid(at, 4);
-        if (type == "EXIF" && !strip) {
-            QByteArray data = webp.mid(at + 8, chunk - 8);
-            if (data.startsWith(jpegExifHeader))
-                data.remove(0, jpegExifHeader.size());
-            out += type + littleEndian32(quint32(data.size())) + data;
-            if (data.size() & 1)
-                out += '\0';
-        } else if (type != "EXIF") {
-            out += webp.mid(at, padded);
-        }
-        if (type == "VP8X" && strip)
-            out[out.size() - padded + 8] = char(out.at(out.size() - padded + 8) & ~exifFlag);
-        at += padded;
+    // The muxer refers to webp's bytes rather than copying them: webp outlives it.
+    const WebPData file{reinterpret_cast<const uint8_t *>(webp.constData()), size_t(webp.size())};
+    const std::unique_ptr<WebPMux, MuxDelete> mux(WebPMuxCreate(&file, 0));
+    if (!mux)
+        throw vips::VError("libwebpmux could not read the engine's WebP file");
+    WebPData exif;
+    if (WebPMuxGetChunk(mux.get(), "EXIF", &exif) != WEBP_MUX_OK)
+        return webp;
+    if (strip) {
+        WebPMuxDeleteChunk(mux.get(), "EXIF");
+        return assembled(mux.get());
     }
-    out.replace(4, 4, littleEndian32(quint32(out.size() - 8)));
-    return out;
+    static const QByteArray jpegExifHeader("Exif\0\0", 6);
+    if (!QByteArray::fromRawData(reinterpret_cast<const char *>(exif.bytes), qsizetype(exif.size))
+             .startsWith(jpegExifHeader))
+        return webp;
+    // Still within webp's bytes, which the chunk read pointed into.
+    const WebPData tiff{exif.bytes + jpegExifHeader.size(), exif.size - size_t(jpegExifHeader.size())};
+    if (WebPMuxSetChunk(mux.get(), "EXIF", &tiff, 0) != WEBP_MUX_OK)
+        throw vips::VError("libwebpmux could not replace the EXIF chunk");
+    return assembled(mux.get());
 }
 
 } // namespace
