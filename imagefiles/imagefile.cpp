@@ -18,6 +18,7 @@
 #include "enginemessages.h"
 #include "exifblock.h"
 #include "filestructure.h"
+#include "jpegxlcontainer.h"
 #include "formatpolicy.h"
 #include "outputformat.h"
 #include "pixelconversion.h"
@@ -185,9 +186,7 @@ bool ImageFile::refusedAsBomb(QSize declared)
 // over a large picture: seconds of decoding for nothing a photo needs.
 void ImageFile::refuseForScans(QSize size)
 {
-    QByteArray bytes(qsizetype(fileBytes), '\0');
-    bytes.resize(qMax<qsizetype>(0, ::pread(descriptor, bytes.data(), size_t(bytes.size()), 0)));
-    const int scans = jpegScanCount(bytes);
+    const int scans = jpegScanCount(fileContent());
     if (!asksPlausibleScanWork(scans, size, fileBytes))
         refuse(QCoreApplication::translate("ImageFile", "it holds %1 scans of its picture, far more than a photo needs")
                    .arg(scans));
@@ -200,9 +199,7 @@ void ImageFile::readExifItself(VImage &picture)
 {
     QByteArray block;
     if (jpegXlSource) {
-        QFile file;
-        if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            block = jpegXlExifBlock(file);
+        block = jpegXlExifBlock(fileContent());
     } else if (picture.get_typeof(VIPS_META_EXIF_NAME)) {
         size_t length = 0;
         const void *data = picture.get_blob(VIPS_META_EXIF_NAME, &length);
@@ -219,6 +216,14 @@ void ImageFile::readExifItself(VImage &picture)
     } catch (const vips::VError &error) {
         loggedEngineError(error, path);
     }
+}
+
+// Read without moving the descriptor's offset, which the engine's sources share.
+QByteArray ImageFile::fileContent() const
+{
+    QByteArray bytes(qsizetype(fileBytes), '\0');
+    bytes.resize(qMax<qsizetype>(0, ::pread(descriptor, bytes.data(), size_t(bytes.size()), 0)));
+    return bytes;
 }
 
 // Whether reading costs at most largestReadBytes: the decoder's own share, and

@@ -14,4 +14,9 @@ class VImage;
 // encoder fails.
 QByteArray jpegXlBytes(const vips::VImage &out, int quality, bool strip);
 
+// The EXIF block (TIFF data) in the Exif box of the JPEG XL file whose bytes are
+// file, read through libjxl, Brotli-compressed or not; at most its first 8 MB.
+// Empty when there is none, or file cannot be read that far.
+QByteArray jpegXlExifBlock(const QByteArray &file);
+
 #endif
