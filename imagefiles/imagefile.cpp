@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLocale>
-#include <QSet>
 
 #include <cerrno>
 #include <cmath>
@@ -16,10 +15,10 @@
 #include "vipsapi.h"
 
 #include "enginemessages.h"
-#include "exifblock.h"
 #include "filestructure.h"
-#include "jpegxlcontainer.h"
 #include "formatpolicy.h"
+#include "imagemetadata.h"
+#include "jpegxlcontainer.h"
 #include "outputformat.h"
 #include "pixelconversion.h"
 #include "sizetexts.h"
@@ -54,63 +53,6 @@ vips::VSource sourceFromStart(int descriptor)
 {
     ::lseek(descriptor, 0, SEEK_SET);
     return vips::VSource::new_from_descriptor(descriptor);
-}
-
-// An engine image keeps metadata blocks (EXIF among them) that its loader may own:
-// the HEIF loader frees its block with the loader's own image, while every image
-// made from it still points at the block. The picture kept gets its own copies.
-void ownMetadataBlocks(VImage &image)
-{
-    VipsImage *own = image.get_image();
-    char **fields = vips_image_get_fields(own);
-    for (char **field = fields; *field; ++field) {
-        if (vips_image_get_typeof(own, *field) != VIPS_TYPE_BLOB)
-            continue;
-        const void *data = nullptr;
-        size_t length = 0;
-        if (vips_image_get_blob(own, *field, &data, &length) == 0)
-            vips_image_set_blob_copy(own, *field, data, length);
-    }
-    g_strfreev(fields);
-}
-
-// Sets on to every field of from that wanted names.
-template <typename Wanted>
-void copyFields(const VImage &from, VImage &to, Wanted wanted)
-{
-    char **fields = vips_image_get_fields(from.get_image());
-    for (char **field = fields; *field; ++field) {
-        if (!wanted(QByteArray(*field)))
-            continue;
-        GValue value = G_VALUE_INIT;
-        if (vips_image_get(from.get_image(), *field, &value) == 0) {
-            vips_image_set(to.get_image(), *field, &value);
-            g_value_unset(&value);
-        }
-    }
-    g_strfreev(fields);
-}
-
-// The fields of from's header that the encoder may pass on, set on to. The colour
-// profile stays behind: the pixels are already sRGB.
-void copyMetadata(const VImage &from, VImage &to)
-{
-    static const QSet<QByteArray> ownFields = {"width", "height", "bands", "format", "coding", "interpretation",
-                                               "xoffset", "yoffset", "xres", "yres", "filename", "mode",
-                                               VIPS_META_ICC_NAME};
-    copyFields(from, to, [](const QByteArray &field) { return !ownFields.contains(field); });
-}
-
-// The fields the engine makes of an EXIF block, by loading a tiny JPEG that carries
-// it: the engine's own names and texts for every entry, set on picture with the
-// block itself.
-void setExifFieldsFrom(const QByteArray &block, VImage &picture)
-{
-    QByteArray carrier = bytesOfBlob(VImage::black(8, 8).jpegsave_buffer(VImage::option()->set("strip", true)));
-    const quint16 length = quint16(block.size() + 2);
-    carrier.insert(2, QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + block);
-    const VImage parsed = VImage::new_from_buffer(carrier.constData(), size_t(carrier.size()), "");
-    copyFields(parsed, picture, [](const QByteArray &field) { return field.startsWith("exif-"); });
 }
 
 } // namespace
@@ -194,28 +136,11 @@ void ImageFile::refuseForScans(QSize size)
 
 // The engine's EXIF library reads no more than 64 KB of a block (a long description
 // hides the copyright behind it), and its JPEG XL loader reads none: the fields
-// are made again from a block of the small entries, read from the file's own.
+// are made again from the file's own block.
 void ImageFile::readExifItself(VImage &picture)
 {
-    QByteArray block;
-    if (jpegXlSource) {
-        block = jpegXlExifBlock(fileContent());
-    } else if (picture.get_typeof(VIPS_META_EXIF_NAME)) {
-        size_t length = 0;
-        const void *data = picture.get_blob(VIPS_META_EXIF_NAME, &length);
-        if (length >= 65000)
-            block = QByteArray(static_cast<const char *>(data), qsizetype(length));
-    }
-    const QByteArray compact = block.isEmpty() ? QByteArray() : compactExifBlock(block);
-    if (compact.isEmpty() || compact.size() >= 65000)
-        return;
-    // The picture is whole without its metadata: a block that cannot be read is
-    // only logged.
-    try {
-        setExifFieldsFrom(compact, picture);
-    } catch (const vips::VError &error) {
-        loggedEngineError(error, path);
-    }
+    const QByteArray block = jpegXlSource ? jpegXlExifBlock(fileContent()) : oversizedExifBlock(picture);
+    setExifFieldsFromBlock(block, picture, path);
 }
 
 // Read without moving the descriptor's offset, which the engine's sources share.
