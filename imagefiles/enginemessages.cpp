@@ -19,6 +19,13 @@ QString loggedEngineError(const vips::VError &error, const QString &subject)
     return text;
 }
 
+void reportEngineError(const vips::VError &error, const QString &subject, QString *engineText)
+{
+    const QString text = loggedEngineError(error, subject);
+    if (engineText)
+        *engineText = text;
+}
+
 bool warnsOnlyOfHarmlessData(const QString &engineText)
 {
     // libjpeg's words, as its loader passes them on.
@@ -42,6 +49,7 @@ bool warnsOnlyOfHarmlessData(const QString &engineText)
 
 namespace {
 
+#ifdef FENNICK_VIPS_LOSES_TILE_ERRORS
 std::atomic<quint64> tilesLost{0};
 
 // The words the engine's tile cache warns with, in the language it speaks, up to
@@ -53,11 +61,19 @@ QByteArray tileLostWords()
     return words.left(words.indexOf('%'));
 }
 
-void logEngineMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer)
+void countTileLost(const gchar *message)
 {
     static const QByteArray tileLost = tileLostWords();
     if (QByteArray(message).startsWith(tileLost))
         ++tilesLost;
+}
+#endif
+
+void logEngineMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer)
+{
+#ifdef FENNICK_VIPS_LOSES_TILE_ERRORS
+    countTileLost(message);
+#endif
     qCInfo(lcImageFiles).noquote() << "engine:" << QString::fromUtf8(message).trimmed();
 }
 
@@ -71,7 +87,21 @@ void logEngineWarnings()
     g_log_set_handler("VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), logEngineMessage, nullptr);
 }
 
-quint64 engineTilesLost()
+#ifdef FENNICK_VIPS_LOSES_TILE_ERRORS
+TileLossWatch::TileLossWatch()
+    : lostBefore(tilesLost.load())
 {
-    return tilesLost.load();
 }
+
+bool TileLossWatch::tileLost() const
+{
+    return tilesLost.load() != lostBefore;
+}
+#else
+TileLossWatch::TileLossWatch() = default;
+
+bool TileLossWatch::tileLost() const
+{
+    return false;
+}
+#endif

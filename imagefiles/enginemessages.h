@@ -18,6 +18,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcImageFiles)
 // which is emptied here rather than left to grow.
 QString loggedEngineError(const vips::VError &error, const QString &subject);
 
+// The same for a call whose caller may ask for the engine's words: they are set
+// into *engineText when engineText is given.
+void reportEngineError(const vips::VError &error, const QString &subject, QString *engineText);
+
 // Whether every line of a decoder's failure is a warning of data that costs no
 // pixels (bytes between segments, a note of a format revision), so that the
 // picture is whole.
@@ -27,9 +31,22 @@ bool warnsOnlyOfHarmlessData(const QString &engineText);
 // in tile") to lcImageFiles instead of the terminal.
 void logEngineWarnings();
 
-// How many times, anywhere in the process, the engine's tile cache failed to decode
-// a tile and filled it in black. On many threads the decoder's error can then be
-// lost, so that a damaged file reads as whole; a read on one thread always fails.
-quint64 engineTilesLost();
+// Whether the engine's tile cache lost a tile while this lived. libvips 8's cache
+// (conversion/tilecache.c, vips_tile_cache_gen()) blacks out a tile whose decode
+// failed and hands the black to every thread that waits for that tile, so that on
+// many threads the decoder's error can be lost and a damaged file read as whole; a
+// read on one thread always fails. Its warning names the tile, never the picture, and
+// libvips offers nothing else to tell them apart: the count is the process's, so
+// another read's lost tile costs this read a second reading, never a missed damage.
+// Built for libvips 8 only (CMakeLists.txt); elsewhere no tile is ever lost.
+class TileLossWatch
+{
+public:
+    TileLossWatch();
+    bool tileLost() const;
+
+private:
+    quint64 lostBefore = 0;
+};
 
 #endif

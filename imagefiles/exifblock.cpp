@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <QIODevice>
 #include <QtEndian>
 
 #include <libexif/exif-data.h>
@@ -176,35 +175,6 @@ QByteArray rebuiltExifBlock(const VImage &picture)
     setNumber(data.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION, vips_image_get_orientation(picture.get_image()));
     dropThumbnail(data.get());
     return savedBlock(data.get());
-}
-
-QByteArray jpegXlExifBlock(QIODevice &file)
-{
-    qint64 at = 0;
-    while (file.seek(at)) {
-        const QByteArray header = file.read(16);
-        if (header.size() < 8)
-            break;
-        qint64 size = qFromBigEndian<quint32>(header.constData());
-        qint64 headerSize = 8;
-        if (size == 1 && header.size() == 16) {
-            size = qint64(qFromBigEndian<quint64>(header.constData() + 8));
-            headerSize = 16;
-        } else if (size == 0) {
-            size = file.size() - at;
-        }
-        if (size < headerSize)
-            break;
-        if (header.mid(4, 4) == "Exif" && file.seek(at + headerSize)) {
-            // Larger than any EXIF block the engine itself would take.
-            const QByteArray payload = file.read(qMin<qint64>(size - headerSize, 1 << 23));
-            if (payload.size() < 4)
-                break;
-            return payload.mid(4 + qFromBigEndian<quint32>(payload.constData()));
-        }
-        at += size;
-    }
-    return QByteArray();
 }
 
 namespace {

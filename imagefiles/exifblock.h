@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 
-class QIODevice;
-
 namespace vips {
 class VImage;
 }
@@ -16,10 +14,6 @@ class VImage;
 // resolution, size and orientation. Empty when picture has no block. Throws the
 // engine's error type when the block cannot be read or written.
 QByteArray rebuiltExifBlock(const vips::VImage &picture);
-
-// The EXIF block (TIFF data) in a JPEG XL file's container, its Exif box; empty
-// when there is none, or only a compressed one.
-QByteArray jpegXlExifBlock(QIODevice &file);
 
 // The entries of block's main IFD and of its photo IFD whose values are small, in a
 // block of their own: what libexif, which reads no more than 64 KB of a block,

@@ -2,9 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 #include <QLocale>
-#include <QSet>
 
 #include <cerrno>
 #include <cmath>
@@ -16,9 +14,10 @@
 #include "vipsapi.h"
 
 #include "enginemessages.h"
-#include "exifblock.h"
 #include "filestructure.h"
 #include "formatpolicy.h"
+#include "imagemetadata.h"
+#include "jpegxlcontainer.h"
 #include "outputformat.h"
 #include "pixelconversion.h"
 #include "sizetexts.h"
@@ -53,63 +52,6 @@ vips::VSource sourceFromStart(int descriptor)
 {
     ::lseek(descriptor, 0, SEEK_SET);
     return vips::VSource::new_from_descriptor(descriptor);
-}
-
-// An engine image keeps metadata blocks (EXIF among them) that its loader may own:
-// the HEIF loader frees its block with the loader's own image, while every image
-// made from it still points at the block. The picture kept gets its own copies.
-void ownMetadataBlocks(VImage &image)
-{
-    VipsImage *own = image.get_image();
-    char **fields = vips_image_get_fields(own);
-    for (char **field = fields; *field; ++field) {
-        if (vips_image_get_typeof(own, *field) != VIPS_TYPE_BLOB)
-            continue;
-        const void *data = nullptr;
-        size_t length = 0;
-        if (vips_image_get_blob(own, *field, &data, &length) == 0)
-            vips_image_set_blob_copy(own, *field, data, length);
-    }
-    g_strfreev(fields);
-}
-
-// Sets on to every field of from that wanted names.
-template <typename Wanted>
-void copyFields(const VImage &from, VImage &to, Wanted wanted)
-{
-    char **fields = vips_image_get_fields(from.get_image());
-    for (char **field = fields; *field; ++field) {
-        if (!wanted(QByteArray(*field)))
-            continue;
-        GValue value = G_VALUE_INIT;
-        if (vips_image_get(from.get_image(), *field, &value) == 0) {
-            vips_image_set(to.get_image(), *field, &value);
-            g_value_unset(&value);
-        }
-    }
-    g_strfreev(fields);
-}
-
-// The fields of from's header that the encoder may pass on, set on to. The colour
-// profile stays behind: the pixels are already sRGB.
-void copyMetadata(const VImage &from, VImage &to)
-{
-    static const QSet<QByteArray> ownFields = {"width", "height", "bands", "format", "coding", "interpretation",
-                                               "xoffset", "yoffset", "xres", "yres", "filename", "mode",
-                                               VIPS_META_ICC_NAME};
-    copyFields(from, to, [](const QByteArray &field) { return !ownFields.contains(field); });
-}
-
-// The fields the engine makes of an EXIF block, by loading a tiny JPEG that carries
-// it: the engine's own names and texts for every entry, set on picture with the
-// block itself.
-void setExifFieldsFrom(const QByteArray &block, VImage &picture)
-{
-    QByteArray carrier = bytesOfBlob(VImage::black(8, 8).jpegsave_buffer(VImage::option()->set("strip", true)));
-    const quint16 length = quint16(block.size() + 2);
-    carrier.insert(2, QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + block);
-    const VImage parsed = VImage::new_from_buffer(carrier.constData(), size_t(carrier.size()), "");
-    copyFields(parsed, picture, [](const QByteArray &field) { return field.startsWith("exif-"); });
 }
 
 } // namespace
@@ -185,9 +127,7 @@ bool ImageFile::refusedAsBomb(QSize declared)
 // over a large picture: seconds of decoding for nothing a photo needs.
 void ImageFile::refuseForScans(QSize size)
 {
-    QByteArray bytes(qsizetype(fileBytes), '\0');
-    bytes.resize(qMax<qsizetype>(0, ::pread(descriptor, bytes.data(), size_t(bytes.size()), 0)));
-    const int scans = jpegScanCount(bytes);
+    const int scans = jpegScanCount(fileContent());
     if (!asksPlausibleScanWork(scans, size, fileBytes))
         refuse(QCoreApplication::translate("ImageFile", "it holds %1 scans of its picture, far more than a photo needs")
                    .arg(scans));
@@ -195,30 +135,19 @@ void ImageFile::refuseForScans(QSize size)
 
 // The engine's EXIF library reads no more than 64 KB of a block (a long description
 // hides the copyright behind it), and its JPEG XL loader reads none: the fields
-// are made again from a block of the small entries, read from the file's own.
+// are made again from the file's own block.
 void ImageFile::readExifItself(VImage &picture)
 {
-    QByteArray block;
-    if (jpegXlSource) {
-        QFile file;
-        if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            block = jpegXlExifBlock(file);
-    } else if (picture.get_typeof(VIPS_META_EXIF_NAME)) {
-        size_t length = 0;
-        const void *data = picture.get_blob(VIPS_META_EXIF_NAME, &length);
-        if (length >= 65000)
-            block = QByteArray(static_cast<const char *>(data), qsizetype(length));
-    }
-    const QByteArray compact = block.isEmpty() ? QByteArray() : compactExifBlock(block);
-    if (compact.isEmpty() || compact.size() >= 65000)
-        return;
-    // The picture is whole without its metadata: a block that cannot be read is
-    // only logged.
-    try {
-        setExifFieldsFrom(compact, picture);
-    } catch (const vips::VError &error) {
-        loggedEngineError(error, path);
-    }
+    const QByteArray block = jpegXlSource ? jpegXlExifBlock(fileContent()) : oversizedExifBlock(picture);
+    setExifFieldsFromBlock(block, picture, path);
+}
+
+// Read without moving the descriptor's offset, which the engine's sources share.
+QByteArray ImageFile::fileContent() const
+{
+    QByteArray bytes(qsizetype(fileBytes), '\0');
+    bytes.resize(qMax<qsizetype>(0, ::pread(descriptor, bytes.data(), size_t(bytes.size()), 0)));
+    return bytes;
 }
 
 // Whether reading costs at most largestReadBytes: the decoder's own share, and
@@ -291,53 +220,6 @@ bool ImageFile::openThroughEngine()
     }
 }
 
-// Formats the engine lacks or does not trust (BMP, ICO, XPM, PBM and others).
-bool ImageFile::openThroughQt()
-{
-    QFile file;
-    ::lseek(descriptor, 0, SEEK_SET);
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        fail(ReadProblem::Other, errno);
-        return false;
-    }
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) {
-        fail(ReadProblem::NotAnImage);
-        return false;
-    }
-    if (isDrawingFormat(reader.format())) {
-        refuse(QCoreApplication::translate("ImageFile", "it is a drawing, not a photo"));
-        return false;
-    }
-    if (!isPhotoFormatOfQt(reader.format())) {
-        fail(ReadProblem::NotAnImage);
-        return false;
-    }
-    qtFormat = reader.format();
-    // The engine's words were of a file it does not read; the reader's own tell more.
-    engineFailure.clear();
-    upright = reader.size();
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        upright.transpose();
-    // An icon's directory may say anything of the PNG it holds, which is decoded
-    // at its own size.
-    if (qtFormat == "ico" || qtFormat == "cur") {
-        const QSize inner = iconPngSize(file);
-        if (inner.isValid())
-            upright = inner;
-    }
-    // Qt's reader fills the rows a cut-short bitmap lacks in black, and says nothing.
-    if (qtFormat == "bmp" && bitmapIsCutShort(file)) {
-        fail(ReadProblem::Damaged);
-        return false;
-    }
-    // A header that declares no size is checked on the decoded image instead.
-    if (!upright.isValid())
-        upright = QSize(1, 1);
-    return true;
-}
-
 // The engine fills what it cannot decode in grey unless asked to fail on damage.
 // Asked to, it stops at the first truncated or corrupt part.
 QImage ImageFile::readWholeThroughEngine(bool failOnDamage)
@@ -356,27 +238,6 @@ QImage ImageFile::readWholeThroughEngine(bool failOnDamage)
     const VImage srgb = inSrgb(image, false);
     stopWhenCancelled(srgb);
     return toQImage(srgb);
-}
-
-QImage ImageFile::readWholeThroughQt()
-{
-    QFile file;
-    ::lseek(descriptor, 0, SEEK_SET);
-    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-    // The format found on opening, so that no other reader is chosen for new content.
-    QImageReader reader(&file, qtFormat);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    // The decoded size holds over the declared one.
-    if (image.isNull() || !fitsInMemory(image.size())) {
-        if (image.isNull())
-            engineFailure = reader.errorString();
-        fail(image.isNull() ? ReadProblem::Damaged : ReadProblem::TooLarge);
-        return QImage();
-    }
-    upright = image.size();
-    return image;
 }
 
 QImage ImageFile::readWhole()
@@ -426,10 +287,10 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
     }
     for (bool again = true; again;) {
         try {
-            const quint64 tilesLostBefore = engineTilesLost();
+            const TileLossWatch tiles;
             std::shared_ptr<const VImage> picture = readScaledPicture(target, use);
             // A tile lost meanwhile may be this file's: one thread tells for sure.
-            if (engineTilesLost() != tilesLostBefore && use.threads != 1) {
+            if (tiles.tileLost() && use.threads != 1) {
                 EngineUse alone = use;
                 alone.threads = 1;
                 picture = readScaledPicture(target, alone);

@@ -77,6 +77,8 @@ private:
     bool refusedAsBomb(QSize declared);
     void refuseForScans(QSize size);
     void readExifItself(vips::VImage &picture);
+    // The file's bytes, all of them.
+    QByteArray fileContent() const;
     void keepEngineError(const vips::VError &error);
     void stopWhenCancelled(const vips::VImage &evaluated) const;
     // Whether error, a decode's failure, was only the decoder's warnings of data that

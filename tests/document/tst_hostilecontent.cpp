@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <jxl/encode.h>
 
 #include "atomicwrite.h"
 #include "batchsave.h"
@@ -57,6 +58,7 @@ private slots:
     void plausibleScanWork();
     void heifExifSurvivesTheSave_data();
     void heifExifSurvivesTheSave();
+    void jpegXlSourceKeepsItsExif_data();
     void jpegXlSourceKeepsItsExif();
     void ownWidthNeedsNoHeadroom();
     void largeBmpOpens();
@@ -251,6 +253,57 @@ QByteArray gifDeclaring(int side)
 QByteArray jpegXlDeclaring12000()
 {
     return QByteArray::fromHex("ff0a" "fc762103") + QByteArray(32, '\0');
+}
+
+// The TIFF data of a JPEG's EXIF block, without its "Exif\0\0" header.
+QByteArray exifTiffOf(const QByteArray &jpeg)
+{
+    const vips::VImage image = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
+    size_t length = 0;
+    const void *block = image.get_blob(VIPS_META_EXIF_NAME, &length);
+    return QByteArray(static_cast<const char *>(block), qsizetype(length)).mid(6);
+}
+
+// A JPEG XL file of picture (8-bit sRGB) whose Exif box, holding tiff, libjxl
+// compresses with Brotli into a "brob" box, as other programs may write it.
+QByteArray jpegXlWithCompressedExif(const vips::VImage &picture, const QByteArray &tiff)
+{
+    size_t length = 0;
+    void *pixels = picture.cast(VIPS_FORMAT_UCHAR).write_to_memory(&length);
+    JxlEncoder *encoder = JxlEncoderCreate(nullptr);
+    JxlEncoderUseContainer(encoder, JXL_TRUE);
+    JxlEncoderUseBoxes(encoder);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = uint32_t(picture.width());
+    info.ysize = uint32_t(picture.height());
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    JxlEncoderSetBasicInfo(encoder, &info);
+    JxlColorEncoding srgb;
+    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
+    JxlEncoderSetColorEncoding(encoder, &srgb);
+    // The box starts with the TIFF header's offset after these 4 bytes: none.
+    const QByteArray box = QByteArray(4, '\0') + tiff;
+    JxlEncoderAddBox(encoder, "Exif", reinterpret_cast<const uint8_t *>(box.constData()), size_t(box.size()), JXL_TRUE);
+    JxlEncoderCloseBoxes(encoder);
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    JxlEncoderAddImageFrame(JxlEncoderFrameSettingsCreate(encoder, nullptr), &format, pixels, length);
+    JxlEncoderCloseInput(encoder);
+    QByteArray file;
+    size_t written = 0;
+    JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT;
+    while (status == JXL_ENC_NEED_MORE_OUTPUT) {
+        file.resize(file.size() + (1 << 16));
+        uint8_t *next = reinterpret_cast<uint8_t *>(file.data()) + written;
+        size_t room = size_t(file.size()) - written;
+        status = JxlEncoderProcessOutput(encoder, &next, &room);
+        written = size_t(file.size()) - room;
+    }
+    JxlEncoderDestroy(encoder);
+    g_free(pixels);
+    file.resize(status == JXL_ENC_SUCCESS ? qsizetype(written) : 0);
+    return file;
 }
 
 // The EXIF fields of an image file as the engine reads them, by name.
@@ -531,22 +584,38 @@ void HostileContentTest::heifExifSurvivesTheSave()
 
 // 14000 x 10000 at its own width: the decode once asked for twice the size, which
 // is beyond the memory limit, and the save failed as "Cannot load".
-// The engine's JPEG XL loader reads no EXIF: a JPEG XL with an Exif box (as this
-// program writes them) keeps its copyright and camera in what is saved from it.
+void HostileContentTest::jpegXlSourceKeepsItsExif_data()
+{
+    QTest::addColumn<bool>("compressedBox");
+    QTest::newRow("Exif box as this program writes it") << false;
+    QTest::newRow("Exif box compressed (brob)") << true;
+}
+
+// The engine's JPEG XL loader reads no EXIF: a JPEG XL with an Exif box, plain as
+// this program writes it or compressed as others may, keeps its copyright and
+// camera in what is saved from it.
 void HostileContentTest::jpegXlSourceKeepsItsExif()
 {
+    QFETCH(bool, compressedBox);
     vips::VImage camera = smallEngineImage().copy();
     camera.set("exif-ifd0-Make", "X");
     camera.set("exif-ifd0-Copyright", "(c) Ann");
     camera.set("exif-ifd2-DateTimeOriginal", "2024:07:14 10:30:00");
-    const QString jpeg = dir.filePath("camera-for-jxl.jpg");
+    const QString name = compressedBox ? "camera-brob" : "camera";
+    const QString jpeg = dir.filePath(name + "-for-jxl.jpg");
     QVERIFY(fixtures::writeFile(jpeg, savedBy(camera, ".jpg")));
-    const QString jxl = dir.filePath("camera.jxl");
-    QCOMPARE(saveFileShorterSide450(jpeg, jxl, MetadataPolicy::KeepDescriptive, OutputFormat::JpegXl).outcome,
-             SaveResult::Outcome::Saved);
-    QVERIFY(fixtures::fileBytes(jxl).contains("Exif"));
+    const QString jxl = dir.filePath(name + ".jxl");
+    if (compressedBox) {
+        QVERIFY(fixtures::writeFile(jxl, jpegXlWithCompressedExif(camera, exifTiffOf(fixtures::fileBytes(jpeg)))));
+        QVERIFY(fixtures::fileBytes(jxl).contains("brob"));
+        QVERIFY(!fixtures::fileBytes(jxl).contains("(c) Ann"));
+    } else {
+        QCOMPARE(saveFileShorterSide450(jpeg, jxl, MetadataPolicy::KeepDescriptive, OutputFormat::JpegXl).outcome,
+                 SaveResult::Outcome::Saved);
+        QVERIFY(fixtures::fileBytes(jxl).contains("Exif"));
+    }
 
-    const QString small = dir.filePath("jxl-450.jpg"), current = dir.filePath("jxl-current.jpg");
+    const QString small = dir.filePath(name + "-450.jpg"), current = dir.filePath(name + "-current.jpg");
     QCOMPARE(saveFileShorterSide450(jxl, small, MetadataPolicy::KeepDescriptive).outcome, SaveResult::Outcome::Saved);
     ImageDocument document;
     QVERIFY(!document.open(jxl).image.isNull());

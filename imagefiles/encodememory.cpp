@@ -1,0 +1,65 @@
+#include "encodememory.h"
+
+#include <QSize>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+qint64 encodeMemoryBytes(OutputFormat format, QSize size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    switch (format) {
+    case OutputFormat::Jpeg:
+        return pixels * (pixels <= largestOptimisedPixels ? 3 : 1);
+    case OutputFormat::WebP:
+        return pixels * 6;
+    case OutputFormat::Avif:
+        return pixels * 28;
+    case OutputFormat::JpegXl:
+        return pixels * 48;
+    case OutputFormat::Png:
+        return pixels * 2;
+    case OutputFormat::PngPalette:
+        return pixels * 12;
+    }
+    return pixels * 48;
+}
+
+bool encodeFitsInMemory(OutputFormat format, QSize size)
+{
+    return encodeMemoryBytes(format, size) <= largestEncodeBytes;
+}
+
+namespace {
+
+std::mutex encodeMemoryLock;
+std::condition_variable encodeMemoryFreed;
+qint64 encodeMemoryHeld = 0;
+
+} // namespace
+
+EncodeMemoryHold::EncodeMemoryHold(qint64 bytes, const std::atomic<bool> *cancel)
+{
+    bytes = qBound<qint64>(1, bytes, largestEncodeBytes);
+    std::unique_lock<std::mutex> lock(encodeMemoryLock);
+    // The wait wakes now and then to see the cancel flag, which no one signals.
+    while (encodeMemoryHeld + bytes > largestEncodeBytes) {
+        if (cancel && cancel->load())
+            return;
+        encodeMemoryFreed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    encodeMemoryHeld += bytes;
+    held = bytes;
+}
+
+EncodeMemoryHold::~EncodeMemoryHold()
+{
+    if (held == 0)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(encodeMemoryLock);
+        encodeMemoryHeld -= held;
+    }
+    encodeMemoryFreed.notify_all();
+}

@@ -1,0 +1,208 @@
+#include "pngencoding.h"
+
+#include <memory>
+#include <vector>
+
+#include <libimagequant.h>
+
+#include "vipsapi.h"
+
+#include "encodememory.h"
+#include "enginemessages.h"
+#include "outputformat.h"
+#include "workerthreads.h"
+
+using vips::VImage;
+
+namespace {
+
+QByteArray pngWithFilter(const VImage &out, VipsForeignPngFilter filter, bool strip)
+{
+    return bytesOfBlob(out.pngsave_buffer(
+        VImage::option()->set("compression", 9)->set("filter", int(filter))->set("strip", strip)));
+}
+
+// The smallest bit depth a palette of colours entries fits in.
+int paletteBitDepth(int colours)
+{
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+// Frees what libimagequant made.
+struct QuantiserFree
+{
+    void operator()(liq_attr *attributes) const { liq_attr_destroy(attributes); }
+    void operator()(liq_image *image) const { liq_image_destroy(image); }
+    void operator()(liq_result *result) const { liq_result_destroy(result); }
+};
+
+// libimagequant's word to stop: its progress callback returning 0.
+int continueUnlessCancelled(float, void *cancel)
+{
+    return static_cast<const std::atomic<bool> *>(cancel)->load() ? 0 : 1;
+}
+
+// Whether two decodes hold the same values in every band of every pixel.
+bool samePixels(const VImage &a, const VImage &b)
+{
+    if (a.width() != b.width() || a.height() != b.height() || a.bands() != b.bands() || a.format() != b.format())
+        return false;
+    return (a == b).min() == 255.0;
+}
+
+} // namespace
+
+// None suits flat drawings and few colours, libpng's choice row by row suits photos.
+// Pictures up to 2 megapixels try both, side by side where use allows a second
+// core; larger ones, where each try takes seconds, take libpng's choice.
+QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
+{
+    const bool large = qint64(out.width()) * out.height() > largestTwoWayPixels;
+    if (large)
+        return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
+    // The second try only competes with the first: should it fail, the first stands.
+    // It holds the picture of its own, should the first fail and its caller go.
+    const auto unfiltered = [out, strip] {
+        try {
+            return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_NONE, strip);
+        } catch (const vips::VError &error) {
+            loggedEngineError(error, QStringLiteral("png"));
+            return QByteArray();
+        }
+    };
+    QFuture<QByteArray> beside;
+    if (use.sideBySide)
+        beside = runAside(unfiltered);
+    const QByteArray adaptive = pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
+    const QByteArray none = use.sideBySide ? beside.result() : unfiltered();
+    return !none.isEmpty() && none.size() < adaptive.size() ? none : adaptive;
+}
+
+// Filters do not help palette rows.
+QByteArray pngPaletteBytes(const VImage &out, int quality, bool strip)
+{
+    return bytesOfBlob(out.pngsave_buffer(VImage::option()
+                                          ->set("palette", true)
+                                          ->set("Q", qBound(0, quality, 100))
+                                          ->set("compression", 9)
+                                          ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                          ->set("strip", strip)));
+}
+
+// libvips' palette limits the colours only by bit depth, so libimagequant chooses
+// them, as libvips would (its default speed and dithering), and the picture, drawn
+// in those colours, goes through the same saver as every palette, which keeps them
+// as they are at full quality without dithering.
+QByteArray pngFewColoursBytes(const VImage &out, int colours, int quality, bool strip,
+                              const std::atomic<bool> *cancel)
+{
+    VImage rgba = out.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
+    const bool hasAlpha = rgba.bands() > 3;
+    if (!hasAlpha)
+        rgba = rgba.bandjoin_const({255});
+    else if (rgba.bands() > 4)
+        rgba = rgba.extract_band(0, VImage::option()->set("n", 4));
+    // A memory image of our own, header and metadata and all, whose pixels are
+    // drawn over in place.
+    VipsImage *drawn = vips_image_new_memory();
+    if (vips_image_write(rgba.get_image(), drawn) != 0) {
+        g_object_unref(drawn);
+        throw vips::VError();
+    }
+    const VImage picture(drawn);
+    auto *pixels = static_cast<unsigned char *>(VIPS_IMAGE_ADDR(drawn, 0, 0));
+    const int width = picture.width(), height = picture.height();
+
+    const std::unique_ptr<liq_attr, QuantiserFree> attributes(liq_attr_create());
+    liq_set_max_colors(attributes.get(), colours);
+    liq_set_quality(attributes.get(), 0, qBound(0, quality, 100));
+    constexpr int enginesDefaultSpeed = 11 - 7; // libvips' effort 7
+    liq_set_speed(attributes.get(), enginesDefaultSpeed);
+    if (cancel)
+        liq_attr_set_progress_callback(attributes.get(), continueUnlessCancelled, const_cast<std::atomic<bool> *>(cancel));
+    const std::unique_ptr<liq_image, QuantiserFree> image(liq_image_create_rgba(attributes.get(), pixels, width, height, 0));
+    // What is fully transparent stays so, however few the colours.
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    bool seeThrough = false;
+    for (size_t alpha = 3; hasAlpha && alpha < bytes && !seeThrough; alpha += 4)
+        seeThrough = pixels[alpha] == 0;
+    if (image && seeThrough)
+        liq_image_add_fixed_color(image.get(), liq_color{0, 0, 0, 0});
+    liq_result *chosen = nullptr;
+    if (!image || liq_image_quantize(image.get(), attributes.get(), &chosen) != LIQ_OK)
+        throw vips::VError("libimagequant chose no palette");
+    const std::unique_ptr<liq_result, QuantiserFree> result(chosen);
+    constexpr float enginesDefaultDither = 1.0f;
+    liq_set_dithering_level(result.get(), enginesDefaultDither);
+    std::vector<unsigned char> indices(bytes / 4);
+    if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK)
+        throw vips::VError("libimagequant drew no picture");
+    const liq_palette *palette = liq_get_palette(result.get());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const liq_color &colour = palette->entries[indices[i]];
+        unsigned char *pixel = pixels + 4 * i;
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+        pixel[3] = colour.a;
+    }
+    return bytesOfBlob(picture.pngsave_buffer(VImage::option()
+                                              ->set("palette", true)
+                                              ->set("Q", 100)
+                                              ->set("dither", 0.0)
+                                              ->set("bitdepth", paletteBitDepth(colours))
+                                              ->set("compression", 9)
+                                              ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                              ->set("strip", strip)));
+}
+
+QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText)
+{
+    if (!ensureImageEngine())
+        return QByteArray();
+    try {
+        const VImage source = VImage::new_from_buffer(png.constData(), size_t(png.size()), "",
+                                                      VImage::option()->set("fail_on", VIPS_FAIL_ON_WARNING))
+                                  .copy_memory();
+        VImage out = metadata == MetadataPolicy::RemoveAll ? withoutMetadata(source) : withDescriptiveMetadata(source);
+        // The profile says what the pixels' values mean, and the orientation how they
+        // stand: both stay with the unchanged pixels.
+        if (source.get_typeof(VIPS_META_ICC_NAME)) {
+            size_t length = 0;
+            const void *profile = source.get_blob(VIPS_META_ICC_NAME, &length);
+            vips_image_set_blob_copy(out.get_image(), VIPS_META_ICC_NAME, profile, length);
+        }
+        if (source.get_typeof(VIPS_META_ORIENTATION))
+            out.set(VIPS_META_ORIENTATION, source.get_int(VIPS_META_ORIENTATION));
+        QByteArray best = bytesOfBlob(out.pngsave_buffer(VImage::option()
+                                                         ->set("compression", 9)
+                                                         ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_ALL))
+                                                         ->set("strip", false)));
+        const auto tryInstead = [&](const QByteArray &candidate) {
+            if (!candidate.isEmpty() && candidate.size() < best.size()) {
+                const VImage decoded = VImage::new_from_buffer(candidate.constData(), size_t(candidate.size()), "");
+                if (samePixels(decoded, source))
+                    best = candidate;
+            }
+        };
+        tryInstead(bytesOfBlob(out.pngsave_buffer(VImage::option()
+                                                  ->set("compression", 9)
+                                                  ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                                  ->set("strip", false))));
+        // A palette at full quality keeps every colour of a picture with 256 or fewer;
+        // the decode tells whether it did.
+        if (source.format() == VIPS_FORMAT_UCHAR && source.bands() >= 3)
+            tryInstead(bytesOfBlob(out.pngsave_buffer(VImage::option()
+                                                      ->set("palette", true)
+                                                      ->set("Q", 100)
+                                                      ->set("dither", 0.0)
+                                                      ->set("effort", 10)
+                                                      ->set("compression", 9)
+                                                      ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
+                                                      ->set("strip", false))));
+        return best;
+    } catch (const vips::VError &error) {
+        reportEngineError(error, outputFormatKey(OutputFormat::Png), engineText);
+        return QByteArray();
+    }
+}
