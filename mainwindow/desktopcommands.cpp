@@ -24,6 +24,7 @@
 #include "formatchoice.h"
 #include "formatpolicy.h"
 #include "recentfiles.h"
+#include "recentfilesmenu.h"
 
 static const char geometryKey[] = "window/geometry";
 static const char maximizedKey[] = "window/maximized";
@@ -64,8 +65,7 @@ void nuvex::rememberOpenedFile()
         return;
     const QFileInfo opened(document.fileName());
     rememberOpenedFolder(opened.absolutePath());
-    rememberRecentFiles(withRecentFile(rememberedRecentFiles(), opened.absoluteFilePath()));
-    updateRecentFilesMenu();
+    recentFiles->remember(opened.absoluteFilePath());
 }
 
 QString nuvex::openDialogFilter() const
@@ -76,61 +76,14 @@ QString nuvex::openDialogFilter() const
     return tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") + allFilesFilter();
 }
 
-// File, Open Recent follows Open.
+// File, Open Recent follows Open. A file chosen there that is gone gets the box every
+// failed open gives.
 void nuvex::addOpenRecentMenu()
 {
-    recentFilesMenu = new QMenu(tr("Open &Recent"), ui.menu_File);
-    recentFilesMenu->setObjectName(QStringLiteral("menu_OpenRecent"));
-    ui.menu_File->insertMenu(ui.action_Save, recentFilesMenu);
-    updateRecentFilesMenu();
-}
-
-void nuvex::updateRecentFilesMenu()
-{
-    recentFilesMenu->clear();
-    const QStringList files = rememberedRecentFiles();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString &path = files.at(i);
-        // The number is the mnemonic; an ampersand in a file name is no mnemonic.
-        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-        QString name = QFileInfo(path).fileName();
-        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction *action = recentFilesMenu->addAction(QStringLiteral("%1 %2").arg(number, name));
-        action->setData(path);
-        action->setToolTip(path);
-        action->setStatusTip(path);
-        connect(action, &QAction::triggered, this, &nuvex::openRecentFile);
-    }
-    recentFilesMenu->addSeparator();
-    QAction *clear = recentFilesMenu->addAction(tr("&Clear Menu"));
-    clear->setObjectName(QStringLiteral("action_ClearRecent"));
-    clear->setEnabled(!files.isEmpty());
-    connect(clear, &QAction::triggered, this, &nuvex::clearRecentFiles);
-}
-
-// A file that is gone leaves the list, with the box every failed open gives.
-void nuvex::openRecentFile()
-{
-    const auto *action = qobject_cast<QAction *>(sender());
-    if (!action)
-        return;
-    const QString path = action->data().toString();
-    if (!QFileInfo(path).isFile()) {
-        QStringList files = rememberedRecentFiles();
-        files.removeAll(path);
-        rememberRecentFiles(files);
-        // The menu holds the action being triggered: it is rebuilt once that is done.
-        QMetaObject::invokeMethod(this, &nuvex::updateRecentFilesMenu, Qt::QueuedConnection);
-        reportUnreadableFile(path, readProblemText(ReadProblem::Gone, false));
-        return;
-    }
-    openFile(path);
-}
-
-void nuvex::clearRecentFiles()
-{
-    rememberRecentFiles(QStringList());
-    QMetaObject::invokeMethod(this, &nuvex::updateRecentFilesMenu, Qt::QueuedConnection);
+    recentFiles = new RecentFilesMenu(ui.menu_File, ui.action_Save, this);
+    connect(recentFiles, &RecentFilesMenu::openChosen, this, &nuvex::openFile);
+    connect(recentFiles, &RecentFilesMenu::chosenFileGone, this,
+            [this](const QString &path) { reportUnreadableFile(path, readProblemText(ReadProblem::Gone, false)); });
 }
 
 // The frame a window manager adds around the window, at a guess: a title bar and

@@ -19,6 +19,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class CompareWindow;
+class RecentFilesMenu;
 class QScrollArea;
 
 class nuvex : public QMainWindow
@@ -60,8 +61,6 @@ private slots:
     void saveMany();
     void saveUnderSize();
     void saveLosslessly();
-    void openRecentFile();
-    void clearRecentFiles();
     void focusWidthBox();
     void compare();
     void outputFormatChanged(int index);
@@ -83,7 +82,6 @@ private:
 
     // The desktop around the window.
     void addOpenRecentMenu();
-    void updateRecentFilesMenu();
     void rememberOpenedFile();
     QString openDialogFilter() const;
     void restoreWindowPlaces();
@@ -140,7 +138,7 @@ private:
     EstimateDisplay estimateDisplay{estimator, document, ui, this};
     QAction *saveUnderSizeAction = nullptr;
     QAction *saveLosslesslyAction = nullptr;
-    QMenu *recentFilesMenu = nullptr;
+    RecentFilesMenu *recentFiles = nullptr;
     QLabel *emptyViewHint = nullptr;
     // The form's title, which the open file's name comes before.
     QString formTitle;
