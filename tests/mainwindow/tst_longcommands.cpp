@@ -1,6 +1,6 @@
 // Long commands in a real window: input given meanwhile is dropped, never run later;
 // past half a second a progress dialog says what is being tried, and its Cancel
-// writes nothing.
+// writes nothing; closing the window stops the command at once.
 #include <QtTest>
 
 #include <QProgressDialog>
@@ -16,6 +16,7 @@ private slots:
     void inputDuringWorkIsDropped();
     void cancelInTheSearchWritesNothing_data();
     void cancelInTheSearchWritesNothing();
+    void closingTheWindowStopsTheCommand();
 
 private:
     QTemporaryDir dir;
@@ -104,6 +105,29 @@ void LongCommandsTest::cancelInTheSearchWritesNothing()
     QVERIFY(w.dialogs.messages.isEmpty());
     QCOMPARE(w.status(), status);
     QTRY_VERIFY(!commandProgress(w));
+}
+
+// The window closes while Save Under Size searches, which takes seconds: the search
+// stops through its flag within moments, and writes nothing.
+void LongCommandsTest::closingTheWindowStopsTheCommand()
+{
+    const QString source = fixtures::noisyJpegIn(dir, "closing.jpg", QSize(6000, 4000));
+    WindowUnderTest w;
+    w.open(source);
+    const QString out = dir.filePath("closing-out.jpg");
+    w.dialogs.integerAnswers << 1;
+    w.dialogs.saveAnswers << out;
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(100, &w.window(), [&] {
+        sinceClose.start();
+        w.window().close();
+    });
+    w.control<QAction>("action_SaveUnderSize")->trigger();
+    QVERIFY(sinceClose.isValid());
+    QVERIFY2(sinceClose.elapsed() < 2000, qPrintable(QString("%1 ms after the close").arg(sinceClose.elapsed())));
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(QDir(dir.path()).entryList({"closing-out*"}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(w.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(LongCommandsTest)
