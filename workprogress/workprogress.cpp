@@ -120,7 +120,10 @@ struct WorkProgress::Shown
         dialog.setObjectName(QStringLiteral("commandProgress"));
         if (!command.title.isEmpty())
             dialog.setWindowTitle(command.title);
-        dialog.setWindowModality(Qt::WindowModal);
+        // Above the window without blocking it: the input meanwhile is dropped all the
+        // same, and the window can still be closed, which stops the command. A modal
+        // dialog would leave the window's close to the window system, which ignores it.
+        dialog.setWindowModality(Qt::NonModal);
         dialog.setAutoClose(false);
         dialog.setAutoReset(false);
         if (stoppable) {

@@ -39,7 +39,7 @@ private:
 };
 
 // Shows every command of work over window: once it has run for half a second, a
-// window-modal progress dialog that says what it does, with Cancel when it can stop
+// progress dialog above the window that says what it does, with Cancel when it can stop
 // (the work then stops where it can, and the dialog says so until it has); the wait
 // cursor once it has run for 100 ms; and the user's input dropped until it ends.
 class WorkProgress : public QObject

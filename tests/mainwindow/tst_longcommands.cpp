@@ -89,7 +89,9 @@ void LongCommandsTest::cancelInTheSearchWritesNothing()
         if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Trying"))
             return;
         tried = progress->labelText();
-        QCOMPARE(progress->windowModality(), Qt::WindowModal);
+        // Above the window without blocking it: the window can still be closed.
+        QCOMPARE(progress->parentWidget(), &w.window());
+        QCOMPARE(progress->windowModality(), Qt::NonModal);
         poll.stop();
         if (cancelBy == "Cancel")
             progress->findChild<QPushButton *>()->click();
