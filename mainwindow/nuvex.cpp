@@ -253,19 +253,24 @@ void nuvex::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
 }
 
-// The file manager waits for the drop to return: what it brought opens after.
+// The file manager waits for the drop to return: what it brought opens after, and
+// after any command that starts meanwhile, as the document has one user at a time.
 void nuvex::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    QMetaObject::invokeMethod(this, [this, paths] { openDropped(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { work.whenIdle([this, paths] { openDropped(paths); }); }, Qt::QueuedConnection);
 }
 
-// One file opens; several, or a folder, go to Save Many.
+// One file opens; several, or a folder, go to Save Many. A window closed meanwhile
+// opens nothing more.
 void nuvex::openDropped(const QStringList &paths)
 {
+    if (!isVisible())
+        return;
     if (paths.size() == 1 && !QFileInfo(paths.first()).isDir())
         openFile(paths.first());
     else

@@ -21,6 +21,7 @@ private slots:
     void commandLineSavesSeveralFilesOrAFolder_data();
     void commandLineSavesSeveralFilesOrAFolder();
     void dropReturnsBeforeTheOpen();
+    void dropWaitsForACommandStartedMeanwhile();
     void dropOpensOneLocalFile();
     void dropOfUnreadableFileReported();
     void dropOfSeveralFilesSavesThemAll();
@@ -154,6 +155,39 @@ void GivenFilesTest::dropReturnsBeforeTheOpen()
     QCOMPARE(w.status(), before);
     QTRY_COMPARE(w.status(), QString("Size:  640 X 480"));
     QVERIFY(openRan);
+}
+
+// A command may start between the drop and its open (a refit, a key already
+// waiting): the open runs once that command has ended, never inside it, as the
+// document has one user at a time.
+void GivenFilesTest::dropWaitsForACommandStartedMeanwhile()
+{
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "shown-first.jpg", QSize(800, 600)));
+    const QString dropped = fixtures::jpegIn(dir, "dropped-meanwhile.jpg", QSize(640, 480));
+    auto *work = w.window().findChild<LongWork *>(QStringLiteral("longWork"));
+    QVERIFY(work);
+    QStringList order;
+    connect(work, &LongWork::commandStarted, [&] { order << "started"; });
+    connect(work, &LongWork::commandEnded, [&] { order << "ended"; });
+    // The first command's work lasts until its loop has handed over what the drop
+    // left, which was posted before anything the work posts.
+    std::atomic<int> commands{0};
+    QSemaphore handedOver;
+    const HeldCommands held(*work, [&] {
+        if (commands++ != 0)
+            return;
+        QMetaObject::invokeMethod(work, [&handedOver] { handedOver.release(); }, Qt::QueuedConnection);
+        handedOver.tryAcquire(1, 20000);
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    QVERIFY(dragAccepted(w.window(), &data));
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w.window(), &drop);
+    w.control<QPushButton>("tabpushButton1")->click();
+    QTRY_COMPARE(w.status(), QString("Size:  640 X 480"));
+    QCOMPARE(order.mid(0, 4), (QStringList{"started", "ended", "started", "ended"}));
 }
 
 void GivenFilesTest::dropOpensOneLocalFile()
