@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <vector>
 
 #include "batchfile.h"
 #include "batchnames.h"
@@ -74,7 +73,8 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
     });
     const int cores = QThread::idealThreadCount();
     QSemaphore coreShares(2 * cores);
-    std::vector<QFuture<void>> files;
+    // The files refer to what this call holds: it ends only once they all have.
+    AwaitedWork files;
     for (const int index : std::as_const(order)) {
         const int shares = result.files.at(index).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
         coreShares.acquire(shares);
@@ -83,7 +83,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             names.done(index, {});
             continue;
         }
-        files.push_back(runAside([&, index, shares] {
+        files.add(runAside([&, index, shares] {
             const QSemaphoreReleaser returned(coreShares, shares);
             const BatchSource &source = sources.at(index);
             BatchFileResult &file = result.files[index];
@@ -96,7 +96,6 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             names.done(index, output);
         }));
     }
-    for (QFuture<void> &file : files)
-        file.waitForFinished();
+    files.waitForAll();
     return result;
 }

@@ -71,16 +71,19 @@ void Search::measure(int setting)
 void Search::measureBoth(int setting, int next)
 {
     if (!how.sideBySide) {
-        // The higher first: what it needs serves the lower too.
+        // The higher first: what it needs serves the lower too, which needs no
+        // encode once the higher fits.
         measure(next);
-        if (!stopped())
+        if (!stopped() && setting > fitting)
             measure(setting);
         return;
     }
     if (how.trying)
         how.trying(setting);
     result.encodes += 2;
+    AwaitedWork awaited;
     const QFuture<QByteArray> above = runAside([this, next] { return how.encode(next); });
+    awaited.add(above);
     QByteArray bytes = how.encode(setting);
     record(setting, std::move(bytes));
     record(next, above.result());

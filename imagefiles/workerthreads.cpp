@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <exception>
+
 QThreadPool &workerThreads()
 {
     // Room for everything that may run at once: a command and the estimate, and a
@@ -16,4 +18,28 @@ QThreadPool &workerThreads()
     }();
     (void)sized;
     return pool;
+}
+
+AwaitedWork::~AwaitedWork()
+{
+    try {
+        waitForAll();
+    } catch (...) {
+    }
+}
+
+void AwaitedWork::waitForAll()
+{
+    std::exception_ptr thrown;
+    for (QFuture<void> &work : pending) {
+        try {
+            work.waitForFinished();
+        } catch (...) {
+            if (!thrown)
+                thrown = std::current_exception();
+        }
+    }
+    pending.clear();
+    if (thrown)
+        std::rethrow_exception(thrown);
 }

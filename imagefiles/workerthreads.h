@@ -8,6 +8,7 @@
 
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "imageengine.h"
 
@@ -28,5 +29,29 @@ QFuture<std::invoke_result_t<Work>> runAside(Work work)
         return work();
     });
 }
+
+// Work started aside that the scope starting it waits for before it is left, however
+// it is left, an exception included: work that uses what the scope holds never
+// outlives it.
+class AwaitedWork
+{
+public:
+    AwaitedWork() = default;
+    AwaitedWork(const AwaitedWork &) = delete;
+    AwaitedWork &operator=(const AwaitedWork &) = delete;
+    // Waits for it all; what it threw is let go here, where nobody asks for it.
+    ~AwaitedWork();
+
+    template <typename Result>
+    void add(const QFuture<Result> &work)
+    {
+        pending.push_back(QFuture<void>(work));
+    }
+    // Waits for it all, then throws the first thing it threw, if it threw.
+    void waitForAll();
+
+private:
+    std::vector<QFuture<void>> pending;
+};
 
 #endif
