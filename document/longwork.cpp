@@ -6,9 +6,12 @@
 
 #include "imageengine.h"
 
-LongWork::Progress::Progress(LongWork *runner, std::shared_ptr<std::atomic<bool>> quit)
-    : runner(runner), stop(std::make_shared<std::atomic<bool>>(quit->load())), quit(std::move(quit))
+LongWork::Progress::Progress(LongWork *runner, std::shared_ptr<std::atomic<bool>> quit,
+                             std::shared_ptr<std::atomic<bool>> given)
+    : runner(runner), stop(given ? std::move(given) : std::make_shared<std::atomic<bool>>(false)), quit(std::move(quit))
 {
+    if (this->quit->load())
+        *stop = true;
 }
 
 // News that arrives once its command has ended, or while another runs inside it, is

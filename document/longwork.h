@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QScopeGuard>
 #include <QString>
 
 #include <atomic>
@@ -31,8 +32,9 @@
 //   (EncodeMemoryHold); a read holds no more than the limit either.
 //
 // The rules of the runner, written down once:
-// - Work runs on a worker thread, never on the UI thread, and its result is handed
-//   over on the UI thread.
+// - Work runs on a worker thread, never on the UI thread (but for a command that
+//   had not started when the application quit, which then stops as it starts),
+//   and its result is handed over on the UI thread.
 // - A command (run) waits for its result: the slot that runs it goes on only once the
 //   work is done, as if it had done it itself. Meanwhile a nested event loop keeps the
 //   windows painting; whoever shows the command (commandStarted ... commandEnded)
@@ -85,7 +87,8 @@ public:
 
     private:
         friend class LongWork;
-        Progress(LongWork *runner, std::shared_ptr<std::atomic<bool>> quit);
+        Progress(LongWork *runner, std::shared_ptr<std::atomic<bool>> quit,
+                 std::shared_ptr<std::atomic<bool>> stop = {});
         LongWork *runner;
         // Also tells one piece of work from another.
         std::shared_ptr<std::atomic<bool>> stop;
@@ -98,9 +101,11 @@ public:
 
     // Starts work(progress) on a worker once no command runs, and hands its result to
     // done on the UI thread once no command runs; done is not called once this runner
-    // is gone.
+    // is gone. The work's stop flag is stop when given, for work whose owner stops it
+    // too.
     template <typename Result>
-    void start(std::function<Result(const Progress &)> work, std::function<void(const Result &)> done);
+    void start(std::function<Result(const Progress &)> work, std::function<void(const Result &)> done,
+               std::shared_ptr<std::atomic<bool>> stop = {});
 
     // Runs f on the UI thread once no command runs: now, or once the last has ended.
     void whenIdle(std::function<void()> f);
@@ -163,6 +168,9 @@ auto LongWork::run(const Command &command, Work work) -> std::invoke_result_t<Wo
 {
     using Result = std::invoke_result_t<Work, const Progress &>;
     const Progress progress = beginCommand(command);
+    // However the work ends, throwing included, the command ends with it: the
+    // windows take input again, and waiting work runs.
+    const auto ended = qScopeGuard([this] { endCommand(); });
     QFutureWatcher<Result> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
@@ -173,27 +181,24 @@ auto LongWork::run(const Command &command, Work work) -> std::invoke_result_t<Wo
     if (!watcher.isFinished())
         loop.exec();
     // Only the application quitting ends the loop before the work, as it ends every
-    // event loop: the work is stopped, and still ends first.
+    // event loop: the work is stopped, and still ends first. Work that had not
+    // started yet then runs here, on this thread, and stops as it starts.
     if (!watcher.isFinished())
         quitAll();
     watcher.waitForFinished();
     // What the work told on its way is shown before the command ends, however soon it
     // ended.
     deliverNews();
-    if constexpr (std::is_void_v<Result>) {
-        endCommand();
-    } else {
-        Result result = watcher.future().takeResult();
-        endCommand();
-        return result;
-    }
+    if constexpr (!std::is_void_v<Result>)
+        return watcher.future().takeResult();
 }
 
 template <typename Result>
-void LongWork::start(std::function<Result(const Progress &)> work, std::function<void(const Result &)> done)
+void LongWork::start(std::function<Result(const Progress &)> work, std::function<void(const Result &)> done,
+                     std::shared_ptr<std::atomic<bool>> stop)
 {
-    whenIdle([this, work = std::move(work), done = std::move(done)] {
-        const Progress progress(this, quit);
+    whenIdle([this, work = std::move(work), done = std::move(done), stop = std::move(stop)] {
+        const Progress progress(this, quit, stop);
         keepOtherStop(progress.stop);
         auto *watcher = new QFutureWatcher<Result>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {

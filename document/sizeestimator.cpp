@@ -78,12 +78,14 @@ void SizeEstimator::startQueued()
     queued.reset();
     running = true;
     emit busyChanged(true);
-    // The count holds its stop flag for as long as it runs.
+    // The count's stop flag is also the runner's, which stops it as the window closes;
+    // the count holds it for as long as it runs.
     work.start<SavePreview>([count, stop = stopRunning](const LongWork::Progress &) { return count(); },
                             [self = QPointer<SizeEstimator>(this), number, withPictures](const SavePreview &preview) {
                                 if (self)
                                     self->answered(preview, number, withPictures);
-                            });
+                            },
+                            stopRunning);
 }
 
 void SizeEstimator::answered(const SavePreview &preview, int number, bool withPictures)

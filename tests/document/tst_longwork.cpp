@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "longwork.h"
@@ -26,6 +28,8 @@ private slots:
     void goingStopsAndWaitsForWork();
     void quitStopsTheCommandThroughItsFlag();
     void closingStopsWhatRunsNowOnly();
+    void closingStopsWorkByItsOwnersFlag();
+    void commandThatThrowsStillEnds();
     void processEndsSoonAfterTheQuit();
 };
 
@@ -238,6 +242,46 @@ void LongWorkTest::closingStopsWhatRunsNowOnly()
         return progress.stopRequested() || progress.quitFlag()->load();
     });
     QVERIFY(!nextStopped);
+}
+
+// Other work that its owner stops by a flag of its own is stopped by the window
+// closing through that same flag.
+void LongWorkTest::closingStopsWorkByItsOwnersFlag()
+{
+    LongWork work;
+    const auto ownersFlag = std::make_shared<std::atomic<bool>>(false);
+    QSemaphore running;
+    std::atomic<bool> sawOwnersFlag{false};
+    work.start<int>(
+        [&](const LongWork::Progress &progress) {
+            running.release();
+            sawOwnersFlag = waitForTheStop(progress) && ownersFlag->load();
+            return 0;
+        },
+        [](const int &) {}, ownersFlag);
+    QVERIFY(running.tryAcquire(1, 20000));
+    work.stopEverything();
+    QTRY_VERIFY(sawOwnersFlag);
+}
+
+// Work that throws ends its command all the same: the windows take input again and
+// what waited runs; the caller hears what was thrown.
+void LongWorkTest::commandThatThrowsStillEnds()
+{
+    LongWork work;
+    QSignalSpy ended(&work, &LongWork::commandEnded);
+    bool thrown = false;
+    try {
+        work.run({}, [](const LongWork::Progress &) -> int { throw std::runtime_error("no memory left"); });
+    } catch (...) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!work.commandRunning());
+    bool ranAfter = false;
+    work.whenIdle([&] { ranAfter = true; });
+    QTRY_VERIFY(ranAfter);
 }
 
 // A program that quits while a command and other work would run on: the process
