@@ -248,12 +248,18 @@ void BatchDialog::accept()
     // Cancel stops before the next file; the files being written still finish,
     // unless the window closes.
     command.stoppingText = tr("Stopping once the files being written are done...");
+    bool windowClosed = false;
     const BatchResult result = work.run(command, [&](const LongWork::Progress &progress) {
         BatchProgressReport report(int(listed.size()), progress);
-        return saveMany(listed, chosen, *progress.stopFlag(), report.events(), progress.quitFlag());
+        BatchResult saved = saveMany(listed, chosen, *progress.stopFlag(), report.events(), progress.quitFlag());
+        windowClosed = progress.quitFlag()->load();
+        return saved;
     });
-    auto *results = new BatchResults(result, parentWidget());
-    results->show();
+    // The user has left the window, and with it the results.
+    if (!windowClosed) {
+        auto *results = new BatchResults(result, parentWidget());
+        results->show();
+    }
     QDialog::accept();
 }
 

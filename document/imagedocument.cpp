@@ -35,10 +35,12 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
     return result;
 }
 
-void ImageDocument::reloadSource()
+void ImageDocument::reloadSource(const std::atomic<bool> *cancel)
 {
     bool damagedNow = false;
-    const QImage fromFile = decodedFiles.read(path, nullptr, &damagedNow);
+    const QImage fromFile = decodedFiles.read(path, nullptr, &damagedNow, cancel);
+    if (cancel && cancel->load())
+        return;
     if (!fromFile.isNull()) {
         source = fromFile;
         sourceIdentity = decodedFiles.identity();
@@ -78,9 +80,9 @@ void ImageDocument::showAtWidth(int width)
     showScaledSource(scaledSizeToWidth(source.size(), width));
 }
 
-void ImageDocument::showOriginal()
+void ImageDocument::showOriginal(const std::atomic<bool> *cancel)
 {
-    reloadSource();
+    reloadSource(cancel);
     shown = source;
     shownScaledFrom = source.cacheKey();
 }

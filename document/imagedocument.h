@@ -82,13 +82,13 @@ public:
     MetadataPolicy metadataPolicy() const { return metadata; }
 
     // Reads the current file again into the source image; one that can no longer be
-    // read leaves the image in memory as it was.
-    void reloadSource();
+    // read, or whose read is cancelled, leaves the image in memory as it was.
+    void reloadSource(const std::atomic<bool> *cancel = nullptr);
     // Each show* makes shownImage(): the source scaled to fit area less its margin,
     // the source scaled to width in proportion, or the file as it is on disk now, whole.
     void showFitted(QSize area);
     void showAtWidth(int width);
-    void showOriginal();
+    void showOriginal(const std::atomic<bool> *cancel = nullptr);
     // Shows the picture a save wrote.
     void showSaved(const QImage &saved);
 

@@ -24,15 +24,26 @@ bool canSaveAt(const ImageFile &file, QSize target, OutputFormat format, SaveRes
         failedToRead(file, result);
         return false;
     }
-    if (!canWriteOutputOfSize(target) || !fitsTheFormat(target, format)) {
+    return canSaveSize(target, format, result);
+}
+
+bool canSaveSize(QSize size, OutputFormat format, SaveResult *result)
+{
+    if (!canWriteOutputOfSize(size) || !fitsTheFormat(size, format)) {
         tooLargeToSave(format, result);
         return false;
     }
     return true;
 }
 
+// A read stopped by its flag is no fault of the file's.
 void failedToRead(const ImageFile &file, SaveResult *result)
 {
+    if (file.wasCancelled()) {
+        result->outcome = SaveResult::Outcome::Cancelled;
+        result->failure.clear();
+        return;
+    }
     result->outcome = SaveResult::Outcome::SourceUnreadable;
     result->failure = file.failureOfOriginal();
     result->detail = file.engineText();

@@ -39,8 +39,10 @@ struct SaveResult
 // cannot be written is told apart from a file that cannot be read, and nothing is
 // decoded for it.
 bool canSaveAt(const ImageFile &file, QSize target, OutputFormat format, SaveResult *result);
+// Whether a picture of size can be saved in format; if not, why, in result.
+bool canSaveSize(QSize size, OutputFormat format, SaveResult *result);
 
-// That file could not be read, in result.
+// That file could not be read, in result: Cancelled when its cancel flag stopped it.
 void failedToRead(const ImageFile &file, SaveResult *result);
 
 // The file at source read at the size targetFor gives for its upright size, to be

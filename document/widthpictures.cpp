@@ -9,8 +9,12 @@ ScaledPicture WidthPictures::at(const QString &path, int width, OutputFormat for
     const std::lock_guard<std::mutex> lock(mutex);
     const FileIdentity now = fileIdentity(path);
     const bool sameFile = holdsFile(path, now);
-    if (sameFile && !picture.isNull() && picture.size().width() == width)
+    // A picture held serves every format that takes its size, as a new read does.
+    if (sameFile && !picture.isNull() && picture.size().width() == width) {
+        if (!canSaveSize(picture.size(), format, problem))
+            return ScaledPicture();
         return picture;
+    }
     ImageFile file(path, cancel);
     const QSize target = scaledSizeToWidth(file.uprightSize(), width);
     if (!canSaveAt(file, target, format, problem))

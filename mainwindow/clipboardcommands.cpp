@@ -82,9 +82,16 @@ void nuvex::copy()
     if (saves.refusedBeforeAsking(width))
         return;
     const OutputFormat format = outputFormat();
-    const std::function<SavePreview()> preview =
-        document.previewWork(width, ui.spinBox1->value(), format, true);
-    const SavePreview made = work.run({tr("Copying...")}, [&](const LongWork::Progress &) { return preview(); });
+    const int quality = ui.spinBox1->value();
+    bool stopped = false;
+    const SavePreview made = work.run({tr("Copying...")}, [&](const LongWork::Progress &progress) {
+        const SavePreview preview = document.previewWork(width, quality, format, true, {}, {}, progress.stopFlag())();
+        stopped = progress.stopRequested();
+        return preview;
+    });
+    // Stopped only as the window closes: nothing more is said.
+    if (stopped)
+        return;
     if (made.bytes.isEmpty() || made.decoded.isNull()) {
         dialogs->information(this, tr("Fennick"), tr("Cannot copy the picture: %1.").arg(encodingProblemText()));
         return;

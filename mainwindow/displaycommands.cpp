@@ -68,8 +68,8 @@ void nuvex::openFile(const QString &path)
 void nuvex::fitToSize()
 {
     const QSize area = scrollArea->size();
-    work.run({}, [&](const LongWork::Progress &) {
-        document.reloadSource();
+    work.run({}, [&](const LongWork::Progress &progress) {
+        document.reloadSource(progress.stopFlag());
         document.showFitted(area);
     });
     pixmapStep(document.shownImage());
@@ -82,9 +82,7 @@ void nuvex::resizeCheckBox(int state)
 {
     if (state != Qt::Checked)
         return;
-    work.run({}, [&](const LongWork::Progress &) {
-        document.reloadSource();
-    });
+    work.run({}, [&](const LongWork::Progress &progress) { document.reloadSource(progress.stopFlag()); });
     refitToWorkArea();
 }
 
@@ -121,9 +119,7 @@ void nuvex::proportionWidth(int width)
 void nuvex::revert()
 {
     ui.checkBox1->setChecked(false);
-    work.run({}, [&](const LongWork::Progress &) {
-        document.showOriginal();
-    });
+    work.run({}, [&](const LongWork::Progress &progress) { document.showOriginal(progress.stopFlag()); });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     sizeReadoutStep(document.shownImage().size());

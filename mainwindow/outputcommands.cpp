@@ -1,6 +1,6 @@
-// The window's output commands, run by the save commands (savecommands.h): Save
-// (600 X 450), Save Current Size, Save Losslessly, Save Under Size, Save Many; the
-// file size estimate's request; and Help, About.
+// The window's output commands, which run the save commands (savecommands.h) and show
+// what they changed: Save (600 X 450), Save Current Size, Save Losslessly, Save Under
+// Size, Save Many; the file size estimate's request; and Help, About.
 #include "nuvex.h"
 
 #include "about.h"
@@ -28,7 +28,7 @@ void nuvex::saveCurrent()
 
 void nuvex::saveLosslessly()
 {
-    saves.saveLosslessly(ui.label->width());
+    saves.saveLosslessly();
 }
 
 // The dialog starts empty; its Add Files... and Add Folder... ask for the files.

@@ -28,8 +28,8 @@ QString SaveCommands::saveShorterSide450(QImage *saved)
     const QString path = askSavePath(shorterSideSaveSize(document.sourceImage().size()));
     if (path.isEmpty())
         return QString();
-    const SaveResult result = work.run({tr("Saving %1...").arg(path)}, [&](const LongWork::Progress &) {
-        return document.saveShorterSide450(path, saved);
+    const SaveResult result = work.run({tr("Saving %1...").arg(path)}, [&](const LongWork::Progress &progress) {
+        return document.saveShorterSide450(path, saved, progress.stopFlag());
     });
     return reportedFailure(result, path) ? QString() : path;
 }
@@ -71,7 +71,7 @@ void SaveCommands::saveAtWidth(int width, int quality)
 // The picture's own pixels coded again: the width shown does not apply, which the
 // message after the save says when it differs. The file is made first, so that the
 // dialog proposes the format it came out in.
-void SaveCommands::saveLosslessly(int shownWidth)
+void SaveCommands::saveLosslessly()
 {
     if (document.fileName().isEmpty())
         return;
@@ -90,15 +90,16 @@ void SaveCommands::saveLosslessly(int shownWidth)
     const SaveResult saved = writeBytes(made.bytes, made.result.size, path);
     if (reportedFailure(saved, path))
         return;
+    // The width shown as the save ends: the window may have been refitted meanwhile.
     const int ownWidth = document.sourceImage().width();
-    if (shownWidth == ownWidth) {
+    if (form.label->width() == ownWidth) {
         showSaved(path);
         return;
     }
     form.statusbar->showMessage(tr("Saved:") + QStringLiteral(" ") + path + QStringLiteral(" ")
-                               + tr("(at the picture's own width, %n pixels: a lossless save keeps the size)", nullptr,
-                                    ownWidth),
-                           0);
+                                    + tr("(at the picture's own width, %n pixels: a lossless save keeps the size)",
+                                         nullptr, ownWidth),
+                                0);
 }
 
 // The limit is asked first and remembered; then where to write. The search says
@@ -148,12 +149,12 @@ void SaveCommands::showUnderSizeSaved(const UnderSizeSaved &saved)
     const int quality = saved.found.quality;
     const QString highest = quality == UnderSizeSearch::highestQuality ? tr(", the highest tried") : QString();
     form.statusbar->showMessage(tr("Saved: %1 (%2 X %3, quality %4%5, %6)")
-                               .arg(saved.path)
-                               .arg(size.width())
-                               .arg(size.height())
-                               .arg(quality)
-                               .arg(highest, byteSizeText(saved.found.saved.bytes)),
-                           0);
+                                    .arg(saved.path)
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(quality)
+                                    .arg(highest, byteSizeText(saved.found.saved.bytes)),
+                                0);
 }
 
 // The dialog runs the batch itself and leaves its results in a window of their own;

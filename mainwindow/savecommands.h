@@ -39,7 +39,7 @@ public:
     void saveAtWidth(int width, int quality);
     // Save Losslessly of the file, whatever the width shown, which the status bar
     // then mentions.
-    void saveLosslessly(int shownWidth);
+    void saveLosslessly();
 
     // What Save Under Size saved, and where.
     struct UnderSizeSaved

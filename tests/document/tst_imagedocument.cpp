@@ -168,21 +168,26 @@ void ImageDocumentTest::workingCopyLooksLikeTheSource()
 void ImageDocumentTest::saveOutcomes_data()
 {
     QTest::addColumn<bool>("deleteSource");
+    QTest::addColumn<bool>("cancelled");
     QTest::addColumn<QString>("destination");
     QTest::addColumn<int>("width");
     QTest::addColumn<Outcome>("shorterSide");
     QTest::addColumn<Outcome>("atWidth");
-    QTest::newRow("saved") << false << "out.jpg" << 200 << Outcome::Saved << Outcome::Saved;
-    QTest::newRow("source gone") << true << "out.jpg" << 200 << Outcome::SourceUnreadable
+    QTest::newRow("saved") << false << false << "out.jpg" << 200 << Outcome::Saved << Outcome::Saved;
+    QTest::newRow("source gone") << true << false << "out.jpg" << 200 << Outcome::SourceUnreadable
                                  << Outcome::SourceUnreadable;
-    QTest::newRow("no such folder") << false << "missing/out.jpg" << 200 << Outcome::WriteFailed
+    QTest::newRow("no such folder") << false << false << "missing/out.jpg" << 200 << Outcome::WriteFailed
                                     << Outcome::WriteFailed;
-    QTest::newRow("width 0") << false << "out.jpg" << 0 << Outcome::Saved << Outcome::EncodeFailed;
+    QTest::newRow("width 0") << false << false << "out.jpg" << 0 << Outcome::Saved << Outcome::EncodeFailed;
+    // Stopped as the window closes: no fault of the file's, and nothing said of it.
+    QTest::newRow("cancelled") << false << true << "cancelled.jpg" << 200 << Outcome::Cancelled
+                               << Outcome::Cancelled;
 }
 
 void ImageDocumentTest::saveOutcomes()
 {
     QFETCH(bool, deleteSource);
+    QFETCH(bool, cancelled);
     QFETCH(QString, destination);
     QFETCH(int, width);
     QFETCH(Outcome, shorterSide);
@@ -192,8 +197,15 @@ void ImageDocumentTest::saveOutcomes()
     document.open(source);
     if (deleteSource)
         QVERIFY(QFile::remove(source));
-    QCOMPARE(document.saveShorterSide450(dir.filePath(destination)).outcome, shorterSide);
-    QCOMPARE(document.saveAtWidth(dir.filePath(destination), width, 85).outcome, atWidth);
+    const std::atomic<bool> stop{cancelled};
+    const SaveResult shorter = document.saveShorterSide450(dir.filePath(destination), nullptr, &stop);
+    QCOMPARE(shorter.outcome, shorterSide);
+    const SaveResult wide = document.saveAtWidth(dir.filePath(destination), width, 85, OutputFormat::Jpeg, &stop);
+    QCOMPARE(wide.outcome, atWidth);
+    if (cancelled) {
+        QVERIFY(shorter.failure.isEmpty() && wide.failure.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(destination)));
+    }
 }
 
 // At its own size the picture is made from the decode the document holds, not

@@ -32,6 +32,7 @@ private slots:
     void bigEncodesTakeTurns();
     void underSizeInFormat_data();
     void underSizeInFormat();
+    void heldPictureTooWideForTheFormat();
     void transparencyPerFormat_data();
     void transparencyPerFormat();
 
@@ -252,6 +253,21 @@ void OutputFormatsTest::underSizeInFormat()
     QVERIFY(QFileInfo(out).size() <= limit);
     QCOMPARE(QFileInfo(out).size(), document.estimateBytes(400, budget.quality, format));
     QVERIFY(fixtures::looksLike(fixtures::fileBytes(out), format));
+}
+
+// A picture the estimate made and holds serves a save in another format only when
+// that format takes its size: WebP holds no side beyond 16383 pixels, whatever JPEG
+// made before.
+void OutputFormatsTest::heldPictureTooWideForTheFormat()
+{
+    ImageDocument document;
+    QVERIFY(!document.open(fixtures::jpegIn(dir, "banner.jpg", QSize(17000, 60))).image.isNull());
+    QVERIFY(document.estimateBytes(17000, 85, OutputFormat::Jpeg) > 0);
+    const QString out = dir.filePath("banner-under.webp");
+    const UnderSizeResult budget = document.saveUnderSize(out, 17000, 50000000, OutputFormat::WebP);
+    QCOMPARE(budget.saved.outcome, SaveResult::Outcome::EncodeFailed);
+    QCOMPARE(budget.saved.failure, QString("the picture is too large to save as WebP"));
+    QVERIFY(!QFile::exists(out));
 }
 
 void OutputFormatsTest::transparencyPerFormat_data()

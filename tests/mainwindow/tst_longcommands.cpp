@@ -3,9 +3,12 @@
 // writes nothing; closing the window stops the command at once.
 #include <QtTest>
 
+#include <QClipboard>
 #include <QProgressDialog>
 
 #include "fixtures.h"
+#include "heldcommands.h"
+#include "longwork.h"
 
 class LongCommandsTest : public QObject
 {
@@ -17,6 +20,8 @@ private slots:
     void cancelInTheSearchWritesNothing_data();
     void cancelInTheSearchWritesNothing();
     void closingTheWindowStopsTheCommand();
+    void closingTheWindowStopsEveryCommand_data();
+    void closingTheWindowStopsEveryCommand();
 
 private:
     QTemporaryDir dir;
@@ -130,6 +135,43 @@ void LongCommandsTest::closingTheWindowStopsTheCommand()
     QVERIFY(!QFile::exists(out));
     QVERIFY(QDir(dir.path()).entryList({"closing-out*"}, QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(w.dialogs.messages.isEmpty());
+}
+
+void LongCommandsTest::closingTheWindowStopsEveryCommand_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Save (600 X 450)") << "action_Save";
+    QTest::newRow("Copy") << "action_Copy";
+}
+
+// Each command's work starts only once the window has closed: it stops as it
+// starts, and nothing is written, copied or said.
+void LongCommandsTest::closingTheWindowStopsEveryCommand()
+{
+    QFETCH(QString, action);
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "closed.jpg", QSize(1600, 1200)));
+    const QString out = dir.filePath("closed-" + action + ".jpg");
+    w.dialogs.saveAnswers << out;
+    QGuiApplication::clipboard()->clear();
+    auto *work = w.window().findChild<LongWork *>("longWork");
+    QVERIFY(work);
+    std::atomic<bool> closed{false};
+    const HeldCommands held(*work, [&closed] {
+        for (int waited = 0; waited < 20000 && !closed; waited += 5)
+            QThread::msleep(5);
+    });
+    QTimer::singleShot(0, &w.window(), [&] {
+        w.window().close();
+        closed = true;
+    });
+    w.control<QAction>(qPrintable(action))->trigger();
+    QVERIFY(closed);
+    QVERIFY(!QFile::exists(out));
+    QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.join('\n')));
+    QVERIFY2(!w.status().startsWith("Saved") && !w.status().startsWith("Copied"), qPrintable(w.status()));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(!copied || !copied->hasImage());
 }
 
 QTEST_MAIN(LongCommandsTest)
