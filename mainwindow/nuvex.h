@@ -17,7 +17,6 @@
 
 class QKeyEvent;
 class QLabel;
-class QMenu;
 class CompareWindow;
 class RecentFilesMenu;
 class QScrollArea;

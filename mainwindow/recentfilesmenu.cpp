@@ -44,7 +44,9 @@ void RecentFilesMenu::rebuild()
     connect(clearing, &QAction::triggered, this, &RecentFilesMenu::clear);
 }
 
-// The menu holds the action being triggered: it is rebuilt once that is done.
+// A file still there opens, and the open rebuilds the menu as it remembers the file.
+// One that is gone leaves the list; the menu, which holds the action being
+// triggered, is rebuilt once that is done.
 void RecentFilesMenu::open()
 {
     const auto *action = qobject_cast<QAction *>(sender());
