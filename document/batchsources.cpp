@@ -19,13 +19,23 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(BatchSave)
 };
 
+// Whether the output folder is one the scan of folder reaches, below it: its files
+// are then outputs, not pictures the user added. A folder added that lies in the
+// output folder, or is it, holds the user's own pictures.
+bool outputFolderBelow(const QString &folder, const BatchOptions &options)
+{
+    return options.place == OutputPlace::OneFolder && !options.outputFolder.isEmpty()
+           && liesIn(options.outputFolder, folder) && !liesIn(folder, options.outputFolder);
+}
+
 // Whether a source found in a folder added is an output of a batch like this one.
 bool isEarlierOutput(const BatchSource &source, const BatchOptions &options)
 {
     if (source.addedFolder.isEmpty())
         return false;
     if (options.place == OutputPlace::OneFolder)
-        return !options.outputFolder.isEmpty() && liesIn(QFileInfo(source.path).path(), options.outputFolder);
+        return outputFolderBelow(source.addedFolder, options)
+               && liesIn(QFileInfo(source.path).path(), options.outputFolder);
     return !options.besideFolder.isEmpty() && QFileInfo(source.subfolder).fileName() == options.besideFolder;
 }
 
@@ -79,14 +89,12 @@ QList<BatchSource> sourcesForBatch(const QList<BatchSource> &listed, const Batch
 
 QString outputInsideInputText(const QList<BatchSource> &listed, const BatchOptions &options)
 {
-    if (options.place != OutputPlace::OneFolder || options.outputFolder.isEmpty())
-        return QString();
     QSet<QString> added;
     for (const BatchSource &source : listed)
         added.insert(source.addedFolder);
     added.remove(QString());
     for (const QString &folder : std::as_const(added))
-        if (liesIn(options.outputFolder, folder))
+        if (outputFolderBelow(folder, options))
             return Text::tr("The output folder %1 lies inside the folder %2: the files in it are not taken as "
                             "pictures to save.")
                 .arg(QDir::toNativeSeparators(options.outputFolder), QDir::toNativeSeparators(folder));

@@ -54,6 +54,8 @@ private slots:
     void linkedSubfolderIsNotFollowed();
     void sourceReachedByAnotherPathIsNeverReplaced();
     void outputInsideInputRunTwice();
+    void folderAddedInsideTheOutputFolder_data();
+    void folderAddedInsideTheOutputFolder();
     void leftoverOfAKilledWriteIsRemoved();
     void namesFollowTheListNotTheFinish();
     void besideEachOriginal();
@@ -637,6 +639,31 @@ void BatchSaveTest::outputInsideInputRunTwice()
     QVERIFY(!QFileInfo::exists(photos.filePath("small/small")));
     // A file given by itself is taken wherever it lies.
     QCOMPARE(sourcesForBatch(batchSources({photos.filePath("small/a.jpg")}), options).size(), 1);
+}
+
+void BatchSaveTest::folderAddedInsideTheOutputFolder_data()
+{
+    QTest::addColumn<QString>("added");
+    QTest::newRow("a folder below the output folder") << "trip";
+    QTest::newRow("the output folder itself") << "";
+}
+
+// Saving into ~/Pictures the photos of ~/Pictures/trip: the folder added holds the
+// user's own pictures, which are all taken, and nothing is said of the output folder.
+void BatchSaveTest::folderAddedInsideTheOutputFolder()
+{
+    QFETCH(QString, added);
+    QTemporaryDir pictures;
+    QVERIFY(QDir(pictures.path()).mkpath("trip"));
+    const QString folder = QDir(pictures.path()).filePath(added);
+    fixtures::jpegIn(pictures, QDir(added).filePath("a.jpg"), QSize(800, 600));
+    fixtures::jpegIn(pictures, QDir(added).filePath("b.jpg"), QSize(800, 600));
+    const BatchOptions options = into(pictures.path());
+    const QList<BatchSource> listed = batchSources({folder});
+    QCOMPARE(outputInsideInputText(listed, options), QString());
+    const QList<BatchSource> taken = sourcesForBatch(listed, options);
+    QCOMPARE(taken.size(), 2);
+    QCOMPARE(saveMany(taken, options, neverCancel).savedCount(), 2);
 }
 
 // A write killed between writing its file and naming it leaves our temporary file;
