@@ -20,6 +20,13 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(BatchSave)
 };
 
+QString folderNotMadeText(const QString &folder, int error)
+{
+    return Text::tr("the folder %1 cannot be made: %2")
+        .arg(QDir::toNativeSeparators(folder),
+             error == EEXIST ? Text::tr("a file or link has its name") : writeProblemText(error));
+}
+
 // Makes folder and any missing folder above it; on failure says why in reason.
 bool makeFolder(const QString &folder, QString *reason)
 {
@@ -33,9 +40,7 @@ bool makeFolder(const QString &folder, QString *reason)
         const int error = errno;
         if (error == EEXIST && QFileInfo(path).isDir())
             continue;
-        *reason = Text::tr("the folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder),
-                                                                   error == EEXIST ? Text::tr("a file or link has its name")
-                                                                                   : writeProblemText(error));
+        *reason = folderNotMadeText(folder, error);
         return false;
     }
     return true;
@@ -57,9 +62,7 @@ bool makeFolderBelow(const QString &top, const QString &below, QString *reason)
         struct stat status;
         if (error == EEXIST && ::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode))
             continue;
-        *reason = Text::tr("the folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(path),
-                                                                   error == EEXIST ? Text::tr("a file or link has its name")
-                                                                                   : writeProblemText(error));
+        *reason = folderNotMadeText(path, error);
         return false;
     }
     return true;
