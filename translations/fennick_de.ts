@@ -708,10 +708,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>%1 GB</translation>
     </message>
     <message numerus="yes">
-        <source>%n bytes</source>
+        <source>%1 bytes</source>
         <translation>
-            <numerusform>%n Byte</numerusform>
-            <numerusform>%n Byte</numerusform>
+            <numerusform>%1 Byte</numerusform>
+            <numerusform>%1 Byte</numerusform>
         </translation>
     </message>
 </context>
