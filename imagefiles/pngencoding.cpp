@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <QScopeGuard>
+
 #include <libimagequant.h>
 
 #include "vipsapi.h"
@@ -61,8 +63,7 @@ QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
     if (large)
         return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
     // The second try only competes with the first: should it fail, the first stands.
-    // It holds the picture of its own, should the first fail and its caller go.
-    const auto unfiltered = [out, strip] {
+    const auto unfiltered = [&out, strip] {
         try {
             return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_NONE, strip);
         } catch (const vips::VError &error) {
@@ -73,6 +74,10 @@ QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
     QFuture<QByteArray> beside;
     if (use.sideBySide)
         beside = runAside(unfiltered);
+    // out's stop holds the caller's cancel flag, and the caller's memory hold counts
+    // this encode: the second try ends before this call does, even when the first
+    // throws (killed by the stop, or out of memory).
+    const auto sideTryEnded = qScopeGuard([&beside] { beside.waitForFinished(); });
     const QByteArray adaptive = pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
     const QByteArray none = use.sideBySide ? beside.result() : unfiltered();
     return !none.isEmpty() && none.size() < adaptive.size() ? none : adaptive;
