@@ -161,15 +161,20 @@ QByteArray pngFewColoursBytes(const VImage &out, int colours, int quality, bool 
                                               ->set("strip", strip)));
 }
 
-QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText)
+// Each step is an evaluation of the engine's, which the stop kills: the decode,
+// each encode and each encode's check.
+QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText,
+                      const std::atomic<bool> *cancel)
 {
     if (!ensureImageEngine())
         return QByteArray();
     try {
-        const VImage source = VImage::new_from_buffer(png.constData(), size_t(png.size()), "",
-                                                      VImage::option()->set("fail_on", VIPS_FAIL_ON_WARNING))
-                                  .copy_memory();
+        const VImage file = VImage::new_from_buffer(png.constData(), size_t(png.size()), "",
+                                                    VImage::option()->set("fail_on", VIPS_FAIL_ON_WARNING));
+        stopEngineWorkWhenCancelled(file, cancel);
+        const VImage source = file.copy_memory();
         VImage out = metadata == MetadataPolicy::RemoveAll ? withoutMetadata(source) : withDescriptiveMetadata(source);
+        stopEngineWorkWhenCancelled(out, cancel);
         // The profile says what the pixels' values mean, and the orientation how they
         // stand: both stay with the unchanged pixels.
         if (source.get_typeof(VIPS_META_ICC_NAME)) {
@@ -186,6 +191,7 @@ QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *e
         const auto tryInstead = [&](const QByteArray &candidate) {
             if (!candidate.isEmpty() && candidate.size() < best.size()) {
                 const VImage decoded = VImage::new_from_buffer(candidate.constData(), size_t(candidate.size()), "");
+                stopEngineWorkWhenCancelled(decoded, cancel);
                 if (samePixels(decoded, source))
                     best = candidate;
             }
