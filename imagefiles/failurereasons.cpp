@@ -67,6 +67,9 @@ QString readProblemText(ReadProblem problem, bool original, int errorNumber)
     case ReadProblem::Other:
         break;
     }
+    // An open may fail without a system error (the number 0), which has no words.
+    if (errorNumber == 0)
+        return original ? Text::tr("the original could not be read") : Text::tr("it could not be read");
     return systemText(errorNumber);
 }
 

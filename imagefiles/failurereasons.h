@@ -29,7 +29,7 @@ ReadProblem readProblemForError(int errorNumber);
 
 // The reason for a read problem, such as "the file is damaged"; where the file is
 // the original a save reads again, "the original is damaged". errorNumber words
-// ReadProblem::Other.
+// ReadProblem::Other, in the system's words; without one (0), "it could not be read".
 QString readProblemText(ReadProblem problem, bool original, int errorNumber = 0);
 
 // Why a file could not be written, from the system's error number: "the disk is

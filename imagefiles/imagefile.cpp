@@ -138,7 +138,7 @@ void ImageFile::refuseForScans(QSize size)
 // are made again from the file's own block.
 void ImageFile::readExifItself(VImage &picture)
 {
-    const QByteArray block = jpegXlSource ? jpegXlExifBlock(fileContent()) : oversizedExifBlock(picture);
+    const QByteArray block = jpegXlSource ? jpegXlExifBlock(descriptor) : oversizedExifBlock(picture);
     setExifFieldsFromBlock(block, picture, path);
 }
 

@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <jxl/decode.h>
+#include <unistd.h>
 
 #include "vipsapi.h"
 
+#include "enginemessages.h"
 #include "exifblock.h"
 
 using vips::VImage;
@@ -40,34 +43,64 @@ struct DecoderDestroy
 // Larger than any EXIF block the engine itself would take.
 constexpr qsizetype largestExifBox = 1 << 23;
 
-// The content of the box decoder has just come to, in a buffer that grows as libjxl
-// asks for more, up to largestExifBox bytes; of a file cut short, what it holds.
-QByteArray currentBoxContent(JxlDecoder *decoder)
+// The bytes of the file given to libjxl at a time, which it passes over as it skips
+// the boxes it was not asked for: the codestream is never held.
+constexpr qsizetype inputPiece = 1 << 20;
+
+// The file open as descriptor, handed to decoder piece by piece from its start.
+// pread leaves the descriptor's offset alone, which the engine's sources share.
+class PiecewiseInput
 {
-    QByteArray content(1 << 16, '\0');
-    qsizetype written = 0;
-    for (;;) {
-        JxlDecoderSetBoxBuffer(decoder, reinterpret_cast<uint8_t *>(content.data()) + written,
-                               size_t(content.size() - written));
-        const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
-        written = content.size() - qsizetype(JxlDecoderReleaseBoxBuffer(decoder));
-        // The next box, or the file's end, finishes this one.
-        if (status != JXL_DEC_BOX_NEED_MORE_OUTPUT || content.size() >= largestExifBox)
-            return content.left(written);
-        content.resize(qMin(largestExifBox, content.size() * 2));
+public:
+    PiecewiseInput(JxlDecoder *decoder, int descriptor)
+        : decoder(decoder), descriptor(descriptor)
+    {
     }
+
+    // Gives decoder what it left of the last piece and the file's next bytes, or
+    // closes its input at the file's end. False once the input was closed.
+    bool giveMore()
+    {
+        if (closed)
+            return false;
+        piece = piece.right(qsizetype(JxlDecoderReleaseInput(decoder)));
+        const qsizetype kept = piece.size();
+        piece.resize(kept + inputPiece);
+        const ssize_t read = ::pread(descriptor, piece.data() + kept, size_t(inputPiece), off_t(at));
+        piece.resize(kept + qMax<qsizetype>(0, read));
+        at += qMax<qsizetype>(0, read);
+        JxlDecoderSetInput(decoder, reinterpret_cast<const uint8_t *>(piece.constData()), size_t(piece.size()));
+        if (read <= 0) {
+            JxlDecoderCloseInput(decoder);
+            closed = true;
+        }
+        return true;
+    }
+
+private:
+    JxlDecoder *decoder;
+    int descriptor;
+    qint64 at = 0;
+    QByteArray piece;
+    bool closed = false;
+};
+
+// Whether the box decoder has just come to is an Exif box. Without Brotli the type
+// of a compressed box stays "brob", and it is passed over.
+bool atExifBox(JxlDecoder *decoder, bool decompressing)
+{
+    JxlBoxType type;
+    return JxlDecoderGetBoxType(decoder, type, decompressing ? JXL_TRUE : JXL_FALSE) == JXL_DEC_SUCCESS
+           && std::memcmp(type, "Exif", 4) == 0;
 }
 
-// The content of the first Exif box decoder, given a whole file and told of each
-// box, comes to; empty when there is none.
-QByteArray exifBoxContent(JxlDecoder *decoder)
+// The EXIF block of an Exif box's content: after the offset of the TIFF header,
+// which its first 4 bytes give.
+QByteArray tiffDataOf(const QByteArray &content)
 {
-    while (JxlDecoderProcessInput(decoder) == JXL_DEC_BOX) {
-        JxlBoxType type;
-        if (JxlDecoderGetBoxType(decoder, type, JXL_TRUE) == JXL_DEC_SUCCESS && std::memcmp(type, "Exif", 4) == 0)
-            return currentBoxContent(decoder);
-    }
-    return QByteArray();
+    if (content.size() < 4)
+        return QByteArray();
+    return content.mid(4 + qsizetype(qFromBigEndian<quint32>(content.constData())));
 }
 
 } // namespace
@@ -94,19 +127,42 @@ QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
 }
 
 // The engine's JPEG XL loader reads no EXIF. libjxl finds the box, and undoes the
-// Brotli compression of one stored as "brob".
-QByteArray jpegXlExifBlock(const QByteArray &file)
+// Brotli compression of one stored as "brob". The box ends where the next one
+// starts, or at the file's end.
+QByteArray jpegXlExifBlock(int descriptor)
 {
-    const std::unique_ptr<JxlDecoder, DecoderDestroy> decoder(JxlDecoderCreate(nullptr));
-    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BOX) != JXL_DEC_SUCCESS
-        || JxlDecoderSetDecompressBoxes(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS
-        || JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size()))
-               != JXL_DEC_SUCCESS)
+    const std::unique_ptr<JxlDecoder, DecoderDestroy> owned(JxlDecoderCreate(nullptr));
+    JxlDecoder *decoder = owned.get();
+    if (!decoder || JxlDecoderSubscribeEvents(decoder, JXL_DEC_BOX) != JXL_DEC_SUCCESS)
         return QByteArray();
-    JxlDecoderCloseInput(decoder.get());
-    const QByteArray content = exifBoxContent(decoder.get());
-    // The box starts with the offset of the TIFF header after these 4 bytes.
-    if (content.size() < 4)
-        return QByteArray();
-    return content.mid(4 + qsizetype(qFromBigEndian<quint32>(content.constData())));
+    const bool decompressing = JxlDecoderSetDecompressBoxes(decoder, JXL_TRUE) == JXL_DEC_SUCCESS;
+    if (!decompressing) {
+        static std::once_flag told;
+        std::call_once(told, [] { qCInfo(lcImageFiles) << "This libjxl has no Brotli: compressed Exif boxes are passed over"; });
+    }
+    PiecewiseInput input(decoder, descriptor);
+    // The Exif box's content, in a buffer that grows as libjxl asks for more.
+    QByteArray content;
+    for (;;) {
+        const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
+        if (!content.isEmpty() && (status == JXL_DEC_BOX || status == JXL_DEC_SUCCESS))
+            return tiffDataOf(content.left(content.size() - qsizetype(JxlDecoderReleaseBoxBuffer(decoder))));
+        if (status == JXL_DEC_NEED_MORE_INPUT && input.giveMore())
+            continue;
+        if (status == JXL_DEC_BOX && atExifBox(decoder, decompressing)) {
+            content.resize(1 << 16);
+            JxlDecoderSetBoxBuffer(decoder, reinterpret_cast<uint8_t *>(content.data()), size_t(content.size()));
+        } else if (status == JXL_DEC_BOX_NEED_MORE_OUTPUT) {
+            const qsizetype written = content.size() - qsizetype(JxlDecoderReleaseBoxBuffer(decoder));
+            if (written >= largestExifBox)
+                return tiffDataOf(content);
+            content.resize(qMin(largestExifBox, content.size() * 2));
+            JxlDecoderSetBoxBuffer(decoder, reinterpret_cast<uint8_t *>(content.data()) + written,
+                                   size_t(content.size() - written));
+        } else if (status != JXL_DEC_BOX) {
+            // No Exif box, or the file ends before the one there is: what was read
+            // of it is not the block.
+            return QByteArray();
+        }
+    }
 }

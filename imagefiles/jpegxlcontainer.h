@@ -14,9 +14,12 @@ class VImage;
 // encoder fails.
 QByteArray jpegXlBytes(const vips::VImage &out, int quality, bool strip);
 
-// The EXIF block (TIFF data) in the Exif box of the JPEG XL file whose bytes are
-// file, read through libjxl, Brotli-compressed or not; at most its first 8 MB.
-// Empty when there is none, or file cannot be read that far.
-QByteArray jpegXlExifBlock(const QByteArray &file);
+// The EXIF block (TIFF data) in the Exif box of the JPEG XL file open as descriptor,
+// read through libjxl, Brotli-compressed or not; at most its first 8 MB. The file is
+// read from its start a piece at a time, never held whole, and with pread, so that
+// the descriptor's offset stays where it was. Empty when there is none, and when
+// the file ends before the box does (or before its first 8 MB): a cut-short box is
+// no block. Where libjxl has no Brotli, a compressed box counts as none.
+QByteArray jpegXlExifBlock(int descriptor);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <jxl/decode.h>
 #include <jxl/encode.h>
 
@@ -25,6 +27,10 @@ struct JpegErrors
     std::jmp_buf back;
     char message[JMSG_LENGTH_MAX] = {};
     bool warned = false;
+    // libjpeg calls its progress monitor row by row as it reads and writes: a set
+    // cancel flag jumps back from there, as an error does.
+    jpeg_progress_mgr progress{};
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 [[noreturn]] void jumpBack(j_common_ptr info)
@@ -41,6 +47,22 @@ void noteWarning(j_common_ptr info, int level)
         errors->warned = true;
         (*info->err->format_message)(info, errors->message);
     }
+}
+
+void stopWhenCancelled(j_common_ptr info)
+{
+    auto *errors = reinterpret_cast<JpegErrors *>(info->err);
+    if (errors->cancel->load())
+        std::longjmp(errors->back, 1);
+}
+
+// Gives info the progress monitor that stops it once errors' cancel flag is set.
+void watchForStop(j_common_ptr info, JpegErrors *errors)
+{
+    if (!errors->cancel)
+        return;
+    errors->progress.progress_monitor = stopWhenCancelled;
+    info->progress = &errors->progress;
 }
 
 bool isSegment(const jpeg_saved_marker_ptr marker, int code, const char *signature, unsigned length)
@@ -97,6 +119,53 @@ QList<ScanOrder> scanOrders(int components)
             {true, dcApartOnePass, int(std::size(dcApartOnePass))}};
 }
 
+// Where a writing of the coefficients goes: libjpeg's own memory destination frees
+// its buffer as it grows it and says where the new one is only at the end, so that
+// after a jump back from the middle of a write (an error, a stop) the caller would
+// free a freed buffer. Here *out is the buffer at every moment, freed by the caller.
+struct GrowingOutput
+{
+    jpeg_destination_mgr manager;
+    unsigned char **out;
+    unsigned long *length;
+};
+
+GrowingOutput *growingOutput(j_compress_ptr output)
+{
+    return reinterpret_cast<GrowingOutput *>(output->dest);
+}
+
+void growTo(j_compress_ptr output, unsigned long size)
+{
+    GrowingOutput *destination = growingOutput(output);
+    auto *grown = static_cast<unsigned char *>(std::realloc(*destination->out, size));
+    if (!grown)
+        ERREXIT1(output, JERR_OUT_OF_MEMORY, 0);
+    const unsigned long used = *destination->length;
+    *destination->out = grown;
+    *destination->length = size;
+    destination->manager.next_output_byte = grown + used;
+    destination->manager.free_in_buffer = size - used;
+}
+
+void startOutput(j_compress_ptr output)
+{
+    *growingOutput(output)->length = 0;
+    growTo(output, 1 << 16);
+}
+
+boolean outputFull(j_compress_ptr output)
+{
+    growTo(output, *growingOutput(output)->length * 2);
+    return TRUE;
+}
+
+void endOutput(j_compress_ptr output)
+{
+    GrowingOutput *destination = growingOutput(output);
+    *destination->length -= destination->manager.free_in_buffer;
+}
+
 // One writing of the coefficients, from the source held in input, in one order,
 // with the segments given, or with every segment of the source. Called within the
 // jump buffer of errors.
@@ -115,12 +184,17 @@ bool writeCoefficients(const Recoding &recoding, unsigned char **out, unsigned l
 {
     jpeg_compress_struct output;
     output.err = &errors->manager;
+    GrowingOutput destination{{}, out, outLength};
+    destination.manager.init_destination = startOutput;
+    destination.manager.empty_output_buffer = outputFull;
+    destination.manager.term_destination = endOutput;
     if (setjmp(errors->back)) {
         jpeg_destroy_compress(&output);
         return false;
     }
     jpeg_create_compress(&output);
-    jpeg_mem_dest(&output, out, outLength);
+    watchForStop(reinterpret_cast<j_common_ptr>(&output), errors);
+    output.dest = &destination.manager;
     jpeg_copy_critical_parameters(recoding.input, &output);
     output.optimize_coding = TRUE;
     output.restart_interval = 0;
@@ -178,6 +252,7 @@ QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, R
         return QByteArray();
     }
     jpeg_create_decompress(&input);
+    watchForStop(reinterpret_cast<j_common_ptr>(&input), errors);
     jpeg_mem_src(&input, reinterpret_cast<const unsigned char *>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
     const bool everySegment = how == Recode::Progressive;
     if (everySegment) {
@@ -228,7 +303,8 @@ constexpr int transcodingEffort = 7;
 
 } // namespace
 
-QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText)
+QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText,
+                       const std::atomic<bool> *cancel)
 {
     if (!jpeg.startsWith("\xff\xd8"))
         return QByteArray();
@@ -237,8 +313,9 @@ QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString 
     if (exif.size() > 65533)
         exif.clear();
     JpegErrors errors;
+    errors.cancel = cancel;
     const QByteArray recoded = recodedCoefficients(jpeg, exif, Recode::Smallest, &errors);
-    if (recoded.isEmpty()) {
+    if (recoded.isEmpty() && !(cancel && cancel->load())) {
         const QString text = QStringLiteral("libjpeg: ") + QString::fromLocal8Bit(errors.message);
         qCWarning(lcImageFiles).noquote() << "jpeg recoding:" << text;
         if (engineText)
@@ -256,8 +333,14 @@ QByteArray progressiveJpeg(const QByteArray &jpeg)
     return progressive;
 }
 
-QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText)
+// libjxl's encoder cannot be stopped on the way: a parallel runner that refused
+// its work would end the process, since libjxl checks some runs with an abort. The
+// flag is looked at between the steps: taking the JPEG, encoding, rebuilding it.
+QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText, const std::atomic<bool> *cancel)
 {
+    const auto stopped = [cancel] { return cancel && cancel->load(); };
+    if (stopped())
+        return QByteArray();
     const auto failed = [&](const char *what) {
         const QString text = QStringLiteral("libjxl: ") + QString::fromLatin1(what);
         qCWarning(lcImageFiles).noquote() << "jpeg xl transcoding:" << text;
@@ -277,6 +360,8 @@ QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText)
         != JXL_ENC_SUCCESS)
         return failed("cannot take this JPEG");
     JxlEncoderCloseInput(encoder.get());
+    if (stopped())
+        return QByteArray();
     QByteArray out(qsizetype(jpeg.size() / 2 + 4096), Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {
@@ -291,6 +376,8 @@ QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText)
         out.resize(out.size() * 2);
     }
     out.resize(used);
+    if (stopped())
+        return QByteArray();
     // Written only when it gives back the very bytes it was made from.
     if (jpegFromJpegXl(out) != jpeg)
         return failed("the JPEG rebuilt from it differs");

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 #include "encoding.h"
 
 // The JPEG jpeg holds, coded again from its own coefficients: optimised Huffman
@@ -13,8 +15,11 @@
 // segments only what metadata allows (the colour profile and the markers that say
 // how to decode always stay; the EXIF orientation too, since the pixels are not
 // turned). Its decoded pixels are the same. Empty when jpeg cannot be read or holds
-// damaged data, with the library's words in engineText when given.
-QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText = nullptr);
+// damaged data, with the library's words in engineText when given. Stops, empty,
+// within a row of blocks after cancel, when given, is set: the set flag tells the
+// caller it stopped.
+QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText = nullptr,
+                       const std::atomic<bool> *cancel = nullptr);
 
 // The JPEG jpeg with progressive scans, coded again from its own coefficients with
 // optimised Huffman tables and every segment it holds; its decoded pixels are the
@@ -23,8 +28,10 @@ QByteArray progressiveJpeg(const QByteArray &jpeg);
 
 // A JPEG XL file from which the JPEG jpeg is rebuilt byte for byte (libjxl's JPEG
 // reconstruction data), checked by rebuilding it. Empty when libjxl cannot take this
-// JPEG (CMYK, for one), with its words in engineText when given.
-QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText = nullptr);
+// JPEG (CMYK, for one), with its words in engineText when given. Stops, empty,
+// between its steps (the encode, the check) once cancel, when given, is set.
+QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText = nullptr,
+                        const std::atomic<bool> *cancel = nullptr);
 
 // The JPEG the JPEG XL file jxl was made from, rebuilt; empty when it holds none.
 QByteArray jpegFromJpegXl(const QByteArray &jxl);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <QScopeGuard>
+
 #include <libimagequant.h>
 
 #include "vipsapi.h"
@@ -61,8 +63,7 @@ QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
     if (large)
         return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
     // The second try only competes with the first: should it fail, the first stands.
-    // It holds the picture of its own, should the first fail and its caller go.
-    const auto unfiltered = [out, strip] {
+    const auto unfiltered = [&out, strip] {
         try {
             return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_NONE, strip);
         } catch (const vips::VError &error) {
@@ -73,6 +74,10 @@ QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
     QFuture<QByteArray> beside;
     if (use.sideBySide)
         beside = runAside(unfiltered);
+    // out's stop holds the caller's cancel flag, and the caller's memory hold counts
+    // this encode: the second try ends before this call does, even when the first
+    // throws (killed by the stop, or out of memory).
+    const auto sideTryEnded = qScopeGuard([&beside] { beside.waitForFinished(); });
     const QByteArray adaptive = pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
     const QByteArray none = use.sideBySide ? beside.result() : unfiltered();
     return !none.isEmpty() && none.size() < adaptive.size() ? none : adaptive;
@@ -156,15 +161,20 @@ QByteArray pngFewColoursBytes(const VImage &out, int colours, int quality, bool 
                                               ->set("strip", strip)));
 }
 
-QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText)
+// Each step is an evaluation of the engine's, which the stop kills: the decode,
+// each encode and each encode's check.
+QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText,
+                      const std::atomic<bool> *cancel)
 {
     if (!ensureImageEngine())
         return QByteArray();
     try {
-        const VImage source = VImage::new_from_buffer(png.constData(), size_t(png.size()), "",
-                                                      VImage::option()->set("fail_on", VIPS_FAIL_ON_WARNING))
-                                  .copy_memory();
+        const VImage file = VImage::new_from_buffer(png.constData(), size_t(png.size()), "",
+                                                    VImage::option()->set("fail_on", VIPS_FAIL_ON_WARNING));
+        stopEngineWorkWhenCancelled(file, cancel);
+        const VImage source = file.copy_memory();
         VImage out = metadata == MetadataPolicy::RemoveAll ? withoutMetadata(source) : withDescriptiveMetadata(source);
+        stopEngineWorkWhenCancelled(out, cancel);
         // The profile says what the pixels' values mean, and the orientation how they
         // stand: both stay with the unchanged pixels.
         if (source.get_typeof(VIPS_META_ICC_NAME)) {
@@ -181,6 +191,7 @@ QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *e
         const auto tryInstead = [&](const QByteArray &candidate) {
             if (!candidate.isEmpty() && candidate.size() < best.size()) {
                 const VImage decoded = VImage::new_from_buffer(candidate.constData(), size_t(candidate.size()), "");
+                stopEngineWorkWhenCancelled(decoded, cancel);
                 if (samePixels(decoded, source))
                     best = candidate;
             }

@@ -32,7 +32,9 @@ QByteArray pngFewColoursBytes(const vips::VImage &out, int colours, int quality,
 // The smallest lossless PNG of the PNG file png, its pixels, bit depth and colour
 // profile unchanged: a palette where it has 256 colours or fewer and that gives the
 // same pixels, else the best of the filters; metadata as the policy allows. Empty
-// when png cannot be read.
-QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText = nullptr);
+// when png cannot be read. Stops, empty, soon after cancel, when given, is set: the
+// set flag tells the caller it stopped, as with the other encodes.
+QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText = nullptr,
+                      const std::atomic<bool> *cancel = nullptr);
 
 #endif

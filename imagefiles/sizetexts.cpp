@@ -35,8 +35,9 @@ int decimalsForThreeFigures(double value)
 
 QString byteSizeText(qint64 bytes, const QLocale &locale)
 {
+    // The count chooses the plural form; the digits are the locale's, which %n's are not.
     if (bytes < 1000)
-        return Text::tr("%n bytes", nullptr, int(bytes));
+        return Text::tr("%1 bytes", nullptr, int(bytes)).arg(locale.toString(bytes));
     static const char *const units[] = {QT_TRANSLATE_NOOP("SizeTexts", "%1 KB"), QT_TRANSLATE_NOOP("SizeTexts", "%1 MB"),
                                         QT_TRANSLATE_NOOP("SizeTexts", "%1 GB")};
     // The unit in which the size shows below 1000 once rounded: 999,600 bytes would

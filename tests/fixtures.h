@@ -17,6 +17,10 @@
 
 class QWidget;
 
+namespace vips {
+class VImage;
+}
+
 namespace fixtures {
 
 // A picture with a distinct colour in each quarter, so turns and flips show.
@@ -46,6 +50,10 @@ QByteArray withCameraExif(const QByteArray &jpeg, int orientation = 1);
 // for JPEG XL, whose loader reads no EXIF, a small JPEG carrying its container's
 // Exif box as an APP1 block.
 QByteArray metadataCarrier(const QByteArray &bytes, OutputFormat format);
+
+// A JPEG XL file of picture (8-bit sRGB) whose Exif box, holding tiff, libjxl
+// compresses with Brotli into a "brob" box, as other programs may write it.
+QByteArray jpegXlWithCompressedExif(const vips::VImage &picture, const QByteArray &tiff);
 
 // image in the format the suffix names (".webp", ".heic", ".avif", ".tif", ".jxl",
 // ".png", ".gif", ".jpg"), encoded by libvips' own savers.

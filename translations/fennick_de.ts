@@ -619,6 +619,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>the picture is too large to save as %1</source>
         <translation>das Bild ist zu groß, um es als %1 zu speichern</translation>
     </message>
+    <message>
+        <source>the original could not be read</source>
+        <translation>das Original konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it could not be read</source>
+        <translation>sie konnte nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>
@@ -700,10 +708,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>%1 GB</translation>
     </message>
     <message numerus="yes">
-        <source>%n bytes</source>
+        <source>%1 bytes</source>
         <translation>
-            <numerusform>%n Byte</numerusform>
-            <numerusform>%n Byte</numerusform>
+            <numerusform>%1 Byte</numerusform>
+            <numerusform>%1 Byte</numerusform>
         </translation>
     </message>
 </context>

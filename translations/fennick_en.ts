@@ -48,10 +48,10 @@
 <context>
     <name>SizeTexts</name>
     <message numerus="yes">
-        <source>%n bytes</source>
+        <source>%1 bytes</source>
         <translation>
-            <numerusform>%n byte</numerusform>
-            <numerusform>%n bytes</numerusform>
+            <numerusform>%1 byte</numerusform>
+            <numerusform>%1 bytes</numerusform>
         </translation>
     </message>
 </context>

@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <jpeglib.h>
-#include <jxl/encode.h>
 
 #include "atomicwrite.h"
 #include "batchsave.h"
@@ -262,48 +261,6 @@ QByteArray exifTiffOf(const QByteArray &jpeg)
     size_t length = 0;
     const void *block = image.get_blob(VIPS_META_EXIF_NAME, &length);
     return QByteArray(static_cast<const char *>(block), qsizetype(length)).mid(6);
-}
-
-// A JPEG XL file of picture (8-bit sRGB) whose Exif box, holding tiff, libjxl
-// compresses with Brotli into a "brob" box, as other programs may write it.
-QByteArray jpegXlWithCompressedExif(const vips::VImage &picture, const QByteArray &tiff)
-{
-    size_t length = 0;
-    void *pixels = picture.cast(VIPS_FORMAT_UCHAR).write_to_memory(&length);
-    JxlEncoder *encoder = JxlEncoderCreate(nullptr);
-    JxlEncoderUseContainer(encoder, JXL_TRUE);
-    JxlEncoderUseBoxes(encoder);
-    JxlBasicInfo info;
-    JxlEncoderInitBasicInfo(&info);
-    info.xsize = uint32_t(picture.width());
-    info.ysize = uint32_t(picture.height());
-    info.bits_per_sample = 8;
-    info.num_color_channels = 3;
-    JxlEncoderSetBasicInfo(encoder, &info);
-    JxlColorEncoding srgb;
-    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
-    JxlEncoderSetColorEncoding(encoder, &srgb);
-    // The box starts with the TIFF header's offset after these 4 bytes: none.
-    const QByteArray box = QByteArray(4, '\0') + tiff;
-    JxlEncoderAddBox(encoder, "Exif", reinterpret_cast<const uint8_t *>(box.constData()), size_t(box.size()), JXL_TRUE);
-    JxlEncoderCloseBoxes(encoder);
-    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    JxlEncoderAddImageFrame(JxlEncoderFrameSettingsCreate(encoder, nullptr), &format, pixels, length);
-    JxlEncoderCloseInput(encoder);
-    QByteArray file;
-    size_t written = 0;
-    JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT;
-    while (status == JXL_ENC_NEED_MORE_OUTPUT) {
-        file.resize(file.size() + (1 << 16));
-        uint8_t *next = reinterpret_cast<uint8_t *>(file.data()) + written;
-        size_t room = size_t(file.size()) - written;
-        status = JxlEncoderProcessOutput(encoder, &next, &room);
-        written = size_t(file.size()) - room;
-    }
-    JxlEncoderDestroy(encoder);
-    g_free(pixels);
-    file.resize(status == JXL_ENC_SUCCESS ? qsizetype(written) : 0);
-    return file;
 }
 
 // The EXIF fields of an image file as the engine reads them, by name.
@@ -606,7 +563,7 @@ void HostileContentTest::jpegXlSourceKeepsItsExif()
     QVERIFY(fixtures::writeFile(jpeg, savedBy(camera, ".jpg")));
     const QString jxl = dir.filePath(name + ".jxl");
     if (compressedBox) {
-        QVERIFY(fixtures::writeFile(jxl, jpegXlWithCompressedExif(camera, exifTiffOf(fixtures::fileBytes(jpeg)))));
+        QVERIFY(fixtures::writeFile(jxl, fixtures::jpegXlWithCompressedExif(camera, exifTiffOf(fixtures::fileBytes(jpeg)))));
         QVERIFY(fixtures::fileBytes(jxl).contains("brob"));
         QVERIFY(!fixtures::fileBytes(jxl).contains("(c) Ann"));
     } else {

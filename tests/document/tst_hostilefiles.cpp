@@ -30,6 +30,8 @@ private slots:
     void failingSavesChangeNothing();
     void writeReasons_data();
     void writeReasons();
+    void otherReadReasons_data();
+    void otherReadReasons();
 
 private:
     QString jpeg(const QString &name, QSize size) { return fixtures::jpegIn(dir, name, size); }
@@ -357,6 +359,26 @@ void HostileFilesTest::writeReasons()
     QFETCH(int, error);
     QFETCH(QString, reason);
     QCOMPARE(writeProblemText(error), reason);
+}
+
+void HostileFilesTest::otherReadReasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("original");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("EIO, in the system's words") << EIO << false << "input/output error";
+    QTest::newRow("no error number") << 0 << false << "it could not be read";
+    QTest::newRow("no error number, the original") << 0 << true << "the original could not be read";
+}
+
+// A read that fails for another reason of the system's says it in the system's
+// words; an open that failed without setting an error number still gives a reason.
+void HostileFilesTest::otherReadReasons()
+{
+    QFETCH(int, error);
+    QFETCH(bool, original);
+    QFETCH(QString, reason);
+    QCOMPARE(readProblemText(ReadProblem::Other, original, error), reason);
 }
 
 QTEST_MAIN(HostileFilesTest)

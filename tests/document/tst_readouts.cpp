@@ -92,6 +92,8 @@ void ReadoutsTest::byteSizes_data()
     const QLocale german(QLocale::German, QLocale::Germany);
     QTest::newRow("nothing") << qint64(0) << english << "0 bytes";
     QTest::newRow("bytes") << qint64(999) << english << "999 bytes";
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("bytes, in the locale's digits") << qint64(999) << arabic << arabic.toString(999) + " bytes";
     QTest::newRow("a few KB") << qint64(4210) << english << "4.21 KB";
     QTest::newRow("a few KB, German") << qint64(4210) << german << "4,21 KB";
     QTest::newRow("tens of KB") << qint64(58600) << english << "58.6 KB";
