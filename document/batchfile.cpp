@@ -94,9 +94,10 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
 
 // One file's pixels coded again at its own size, and the format they are in.
 QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
-                        OutputFormat *format)
+                        OutputFormat *format, const std::atomic<bool> *abandon)
 {
-    const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl);
+    const LosslessBytes made =
+        losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon);
     *format = made.format;
     result->sourceSize = made.result.size;
     result->outputSize = made.result.size;
@@ -138,7 +139,7 @@ BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options
                           const std::atomic<bool> *abandon)
 {
     OutputFormat format = options.format;
-    const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format)
+    const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format, abandon)
                                               : encodedFile(source.path, options, result, abandon);
     return bytes.isEmpty() ? BatchOutput() : outputNoLarger(source, bytes, format, options.ifLarger, result);
 }

@@ -207,9 +207,9 @@ bool ImageDocument::isPasted() const
     return pastedFolder && !path.isEmpty() && QFileInfo(path).absolutePath() == QDir(pastedFolder->path()).absolutePath();
 }
 
-LosslessBytes ImageDocument::losslessCoding(bool asJpegXl) const
+LosslessBytes ImageDocument::losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel) const
 {
-    return losslessBytes(path, metadata, asJpegXl);
+    return losslessBytes(path, metadata, asJpegXl, cancel);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)

@@ -109,8 +109,8 @@ public:
                                   const UnderSizeSearch::Trying &trying = {});
 
     // Save Losslessly: the current file's own pixels coded again (losslessBytes),
-    // written nowhere yet.
-    LosslessBytes losslessCoding(bool asJpegXl) const;
+    // written nowhere yet; Cancelled once cancel is set.
+    LosslessBytes losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel = nullptr) const;
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);

@@ -10,12 +10,13 @@
 #include "imagefile.h"
 #include "losslessjpeg.h"
 
-LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl)
+LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl,
+                            const std::atomic<bool> *cancel)
 {
     LosslessBytes made;
     // The file is looked at as every read looks at one first: a file that is gone,
     // damaged or a decompression bomb is refused for that.
-    ImageFile file(source);
+    ImageFile file(source, cancel);
     if (!file.isReadable()) {
         failedToRead(file, &made.result);
         return made;
@@ -35,17 +36,21 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
     const QByteArray original = input.readAll();
     if (original.startsWith("\xff\xd8\xff")) {
         made.format = OutputFormat::Jpeg;
-        made.bytes = recodedJpeg(original, metadata, &made.result.detail);
+        made.bytes = recodedJpeg(original, metadata, &made.result.detail, cancel);
         if (!made.bytes.isEmpty() && asJpegXl) {
             made.format = OutputFormat::JpegXl;
-            made.bytes = jpegXlOfJpeg(made.bytes, &made.result.detail);
+            made.bytes = jpegXlOfJpeg(made.bytes, &made.result.detail, cancel);
         }
     } else if (original.startsWith("\x89PNG\r\n\x1a\n")) {
         made.format = OutputFormat::Png;
-        made.bytes = recodedPng(original, metadata, &made.result.detail);
+        made.bytes = recodedPng(original, metadata, &made.result.detail, cancel);
     } else {
         made.result.outcome = SaveResult::Outcome::EncodeFailed;
         made.result.failure = losslessOnlyJpegAndPngText();
+        return made;
+    }
+    if (made.bytes.isEmpty() && cancel && cancel->load()) {
+        made.result.outcome = SaveResult::Outcome::Cancelled;
         return made;
     }
     if (made.bytes.isEmpty()) {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 #include "encoding.h"
 #include "outputformat.h"
 #include "savesteps.h"
@@ -19,7 +21,9 @@ struct LosslessBytes
 
 // The file at source coded again without a pixel changed, at its own size: a JPEG
 // from its coefficients (asJpegXl: the JPEG XL that rebuilds that JPEG), a PNG at its
-// smallest. Another kind of file is refused with the reason.
-LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl = false);
+// smallest. Another kind of file is refused with the reason. Once cancel, when given,
+// is set, it stops soon, Cancelled; the flag must outlive the call.
+LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl = false,
+                            const std::atomic<bool> *cancel = nullptr);
 
 #endif

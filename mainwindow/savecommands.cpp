@@ -77,7 +77,9 @@ void SaveCommands::saveLosslessly()
         return;
     const bool asJpegXl = formatInBox(form.comboBoxFormat) == OutputFormat::JpegXl;
     const LosslessBytes made = work.run({tr("Saving %1...").arg(QFileInfo(document.fileName()).fileName())},
-                                        [&](const LongWork::Progress &) { return document.losslessCoding(asJpegXl); });
+                                        [&](const LongWork::Progress &progress) {
+                                            return document.losslessCoding(asJpegXl, progress.stopFlag());
+                                        });
     if (reportedFailure(made.result, document.fileName()))
         return;
     const QFileInfo source(document.fileName());

@@ -142,6 +142,7 @@ void LongCommandsTest::closingTheWindowStopsEveryCommand_data()
     QTest::addColumn<QString>("action");
     QTest::newRow("Save (600 X 450)") << "action_Save";
     QTest::newRow("Copy") << "action_Copy";
+    QTest::newRow("Save Losslessly") << "actionSaveLosslessly";
 }
 
 // Each command's work starts only once the window has closed: it stops as it
