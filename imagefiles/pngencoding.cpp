@@ -3,8 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include <QScopeGuard>
-
 #include <libimagequant.h>
 
 #include "vipsapi.h"
@@ -71,13 +69,15 @@ QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
             return QByteArray();
         }
     };
-    QFuture<QByteArray> beside;
-    if (use.sideBySide)
-        beside = runAside(unfiltered);
     // out's stop holds the caller's cancel flag, and the caller's memory hold counts
     // this encode: the second try ends before this call does, even when the first
     // throws (killed by the stop, or out of memory).
-    const auto sideTryEnded = qScopeGuard([&beside] { beside.waitForFinished(); });
+    AwaitedWork sideTry;
+    QFuture<QByteArray> beside;
+    if (use.sideBySide) {
+        beside = runAside(unfiltered);
+        sideTry.add(beside);
+    }
     const QByteArray adaptive = pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
     const QByteArray none = use.sideBySide ? beside.result() : unfiltered();
     return !none.isEmpty() && none.size() < adaptive.size() ? none : adaptive;
