@@ -3,11 +3,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <atomic>
-
-#include <glib/gi18n.h>
 
 #include "vipsapi.h"
+
+#include "tilelosswatch.h"
 
 Q_LOGGING_CATEGORY(lcImageFiles, "fennick.imagefiles", QtWarningMsg)
 
@@ -49,30 +48,10 @@ bool warnsOnlyOfHarmlessData(const QString &engineText)
 
 namespace {
 
-#ifdef FENNICK_VIPS_LOSES_TILE_ERRORS
-std::atomic<quint64> tilesLost{0};
-
-// The words the engine's tile cache warns with, in the language it speaks, up to
-// the tile's position.
-QByteArray tileLostWords()
-{
-    const QByteArray domain = "vips" + QByteArray::number(vips_version(0)) + '.' + QByteArray::number(vips_version(1));
-    const QByteArray words = g_dgettext(domain.constData(), "error in tile %d x %d");
-    return words.left(words.indexOf('%'));
-}
-
-void countTileLost(const gchar *message)
-{
-    static const QByteArray tileLost = tileLostWords();
-    if (QByteArray(message).startsWith(tileLost))
-        ++tilesLost;
-}
-#endif
-
 void logEngineMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer)
 {
 #ifdef FENNICK_VIPS_LOSES_TILE_ERRORS
-    countTileLost(message);
+    countIfTileLost(message);
 #endif
     qCInfo(lcImageFiles).noquote() << "engine:" << QString::fromUtf8(message).trimmed();
 }
@@ -86,22 +65,3 @@ void logEngineWarnings()
     // faults, not a file's, and GLib still reports those itself.
     g_log_set_handler("VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), logEngineMessage, nullptr);
 }
-
-#ifdef FENNICK_VIPS_LOSES_TILE_ERRORS
-TileLossWatch::TileLossWatch()
-    : lostBefore(tilesLost.load())
-{
-}
-
-bool TileLossWatch::tileLost() const
-{
-    return tilesLost.load() != lostBefore;
-}
-#else
-TileLossWatch::TileLossWatch() = default;
-
-bool TileLossWatch::tileLost() const
-{
-    return false;
-}
-#endif

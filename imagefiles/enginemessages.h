@@ -28,25 +28,7 @@ void reportEngineError(const vips::VError &error, const QString &subject, QStrin
 bool warnsOnlyOfHarmlessData(const QString &engineText);
 
 // Sends the engine's own GLib warnings and messages (domain "VIPS", such as "error
-// in tile") to lcImageFiles instead of the terminal.
+// in tile", which a TileLossWatch counts) to lcImageFiles instead of the terminal.
 void logEngineWarnings();
-
-// Whether the engine's tile cache lost a tile while this lived. libvips 8's cache
-// (conversion/tilecache.c, vips_tile_cache_gen()) blacks out a tile whose decode
-// failed and hands the black to every thread that waits for that tile, so that on
-// many threads the decoder's error can be lost and a damaged file read as whole; a
-// read on one thread always fails. Its warning names the tile, never the picture, and
-// libvips offers nothing else to tell them apart: the count is the process's, so
-// another read's lost tile costs this read a second reading, never a missed damage.
-// Built for libvips 8 only (CMakeLists.txt); elsewhere no tile is ever lost.
-class TileLossWatch
-{
-public:
-    TileLossWatch();
-    bool tileLost() const;
-
-private:
-    quint64 lostBefore = 0;
-};
 
 #endif

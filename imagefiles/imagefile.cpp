@@ -21,6 +21,7 @@
 #include "outputformat.h"
 #include "pixelconversion.h"
 #include "sizetexts.h"
+#include "tilelosswatch.h"
 
 using vips::VImage;
 
@@ -224,8 +225,12 @@ bool ImageFile::openThroughEngine()
 // Asked to, it stops at the first truncated or corrupt part.
 QImage ImageFile::readWholeThroughEngine(bool failOnDamage)
 {
-    VImage image = VImage::new_from_source(sourceFromStart(descriptor), failOnDamage ? failOnDamageLevel() : "fail_on=none",
-                                           VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    // On one thread a lost tile fails the read itself: watched, it is told from the
+    // tiles other reads lose, and costs them nothing.
+    const TileLossWatch tiles;
+    VImage image = tiles.watched(VImage::new_from_source(sourceFromStart(descriptor),
+                                                         failOnDamage ? failOnDamageLevel() : "fail_on=none",
+                                                         VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)));
     // A whole read is paced by the decoder, which hands out its rows in order:
     // a second worker only waits for the first, and slows it (a 24-megapixel
     // JPEG opens in 155 ms instead of 180).
@@ -288,12 +293,15 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
     for (bool again = true; again;) {
         try {
             const TileLossWatch tiles;
-            std::shared_ptr<const VImage> picture = readScaledPicture(target, use);
-            // A tile lost meanwhile may be this file's: one thread tells for sure.
+            std::shared_ptr<const VImage> picture = readScaledPicture(target, use, tiles);
+            // A tile lost is this file's, or one whose loss no read could be told:
+            // one thread tells for sure.
             if (tiles.tileLost() && use.threads != 1) {
+                qCInfo(lcImageFiles).noquote() << path + QStringLiteral(":")
+                                               << "the engine lost a tile; read again on one thread";
                 EngineUse alone = use;
                 alone.threads = 1;
-                picture = readScaledPicture(target, alone);
+                picture = readScaledPicture(target, alone, tiles);
             }
             result.picture = picture;
             return result;
@@ -306,7 +314,8 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
 }
 
 // Throws the engine's error; null when the Qt reader failed, which says why itself.
-std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const EngineUse &use)
+std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const EngineUse &use,
+                                                           const TileLossWatch &tiles)
 {
     VImage scaled;
     if (throughEngine) {
@@ -327,6 +336,7 @@ std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const E
     scaled = inSrgb(scaled, true);
     if (scaled.width() != target.width() || scaled.height() != target.height())
         scaled = resizedExactly(scaled, target);
+    scaled = tiles.watched(scaled);
     stopWhenCancelled(scaled);
     limitEngineThreads(scaled, use.threads);
     VImage kept = use.streamed ? scaled : scaled.copy_memory();

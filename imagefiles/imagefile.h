@@ -14,6 +14,8 @@
 #include "imageengine.h"
 #include "scaledpicture.h"
 
+class TileLossWatch;
+
 namespace vips {
 class VError;
 class VImage;
@@ -70,7 +72,8 @@ private:
     bool openThroughQt();
     QImage readWholeThroughEngine(bool failOnDamage);
     QImage readWholeThroughQt();
-    std::shared_ptr<const vips::VImage> readScaledPicture(QSize target, const EngineUse &use);
+    std::shared_ptr<const vips::VImage> readScaledPicture(QSize target, const EngineUse &use,
+                                                          const TileLossWatch &tiles);
     void fail(ReadProblem problem, int error = 0);
     // Refuses the file for what it holds (a drawing, a decompression bomb), for reason.
     void refuse(const QString &reason);

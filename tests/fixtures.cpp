@@ -8,7 +8,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -424,6 +426,42 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+qint64 processorMs()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return qint64(spent.tv_sec) * 1000 + spent.tv_nsec / 1000000;
+}
+
+} // namespace
+
+StopAfterProcessorTime::StopAfterProcessorTime(std::atomic<bool> &flag, int afterMs)
+{
+    const qint64 startMs = processorMs();
+    setter = std::thread([this, &flag, startMs, afterMs] {
+        while (!finished && processorMs() - startMs < afterMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sinceSet.start();
+        flag = true;
+    });
+}
+
+StopAfterProcessorTime::~StopAfterProcessorTime()
+{
+    msSinceSet();
+}
+
+qint64 StopAfterProcessorTime::msSinceSet()
+{
+    if (setter.joinable()) {
+        finished = true;
+        setter.join();
+    }
+    return sinceSet.elapsed();
 }
 
 FileSizeLimit::FileSizeLimit(qint64 maxBytes)

@@ -4,11 +4,15 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 #include "imagefile.h"
 #include "nuvex.h"
@@ -88,6 +92,25 @@ void forgetSettings();
 // Rows "source" and "saved" for Save (600 X 450): the shorter side becomes 450.
 void addShorterSideRows();
 QByteArray fileBytes(const QString &path);
+
+// Sets flag once the process, on whichever threads, has spent afterMs of processor
+// time since this was made (at once for less than 0), or at the latest as it is
+// destroyed: set so, it is surely set while the work it is given to runs.
+class StopAfterProcessorTime
+{
+public:
+    StopAfterProcessorTime(std::atomic<bool> &flag, int afterMs);
+    ~StopAfterProcessorTime();
+    StopAfterProcessorTime(const StopAfterProcessorTime &) = delete;
+    StopAfterProcessorTime &operator=(const StopAfterProcessorTime &) = delete;
+    // Sets the flag if it is not yet set, and gives the milliseconds since it was.
+    qint64 msSinceSet();
+
+private:
+    std::atomic<bool> finished{false};
+    QElapsedTimer sinceSet;
+    std::thread setter;
+};
 
 // While it lives, no file of this process may grow beyond maxBytes: writes past
 // that fail as on a full disk.

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QtEndian>
 
+#include <thread>
+
 #include "batchsave.h"
 #include "filesaves.h"
 #include "fixtures.h"
@@ -30,6 +32,7 @@ private slots:
     void wholePhotosAreNotDamaged();
     void smallFilesCutShortOnManyThreads_data();
     void smallFilesCutShortOnManyThreads();
+    void lostTileRepeatsOnlyItsOwnRead();
 
 private:
     QString damagedFile();
@@ -327,6 +330,57 @@ void DamagedFilesTest::smallFilesCutShortOnManyThreads()
     vips_concurrency_set(engineThreads);
     QCOMPARE(saved, 0);
     QVERIFY(QDir(out.path()).isEmpty());
+}
+
+namespace {
+
+// The log's lines that tell of a read repeated on one thread; other messages go on
+// to the test's own handler.
+QMutex repeatsLock;
+QStringList repeats;
+QtMessageHandler testsHandler = nullptr;
+
+void noteRepeats(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("read again on one thread"))) {
+        testsHandler(type, context, message);
+        return;
+    }
+    const QMutexLocker locker(&repeatsLock);
+    repeats << message;
+}
+
+} // namespace
+
+// A small file cut short loses tiles on many threads, read after read, while a whole
+// photo is read beside it: only the damaged file's reads are repeated on one thread.
+void DamagedFilesTest::lostTileRepeatsOnlyItsOwnRead()
+{
+    QByteArray bytes = fixtures::encodedBy(fixtures::quarteredImage(QSize(96, 64)), ".png");
+    bytes.truncate(bytes.size() / 2);
+    const QString damaged = dir.filePath("loses-tiles.png");
+    QVERIFY(fixtures::writeFile(damaged, bytes));
+    const QString photo = fixtures::jpegIn(dir, "read-beside.jpg", QSize(1600, 1200));
+    QLoggingCategory::setFilterRules(QStringLiteral("fennick.imagefiles.info=true"));
+    testsHandler = qInstallMessageHandler(noteRepeats);
+    const int engineThreads = vips_concurrency_get();
+    vips_concurrency_set(8);
+    std::atomic<bool> done{false};
+    std::thread losing([&] {
+        while (!done)
+            ImageFile(damaged).readScaled(QSize(48, 32));
+    });
+    int photosRead = 0;
+    for (int read = 0; read < 20; ++read)
+        photosRead += !ImageFile(photo).readScaled(QSize(800, 600)).isNull();
+    done = true;
+    losing.join();
+    vips_concurrency_set(engineThreads);
+    qInstallMessageHandler(testsHandler);
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(photosRead, 20);
+    QVERIFY(!repeats.filter(damaged).isEmpty());
+    QCOMPARE(repeats.filter(photo), QStringList());
 }
 
 QTEST_MAIN(DamagedFilesTest)

@@ -8,9 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
-#include <thread>
 #include <zlib.h>
 
 #include <cstdio>
@@ -673,23 +670,12 @@ void HostileContentTest::readsStopWhenCancelled()
 
     const std::atomic<bool> early{true};
     QVERIFY(stops(early));
-    // Set once the step, on whichever threads, has spent 20 ms of processor time: so
-    // surely while it runs.
-    std::atomic<bool> running{false}, done{false};
-    const auto processorMs = [] {
-        timespec spent{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-        return qint64(spent.tv_sec) * 1000 + spent.tv_nsec / 1000000;
-    };
-    const qint64 startMs = processorMs();
-    std::thread canceller([&] {
-        while (!done && processorMs() - startMs < 20)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        running = true;
-    });
-    QVERIFY(stops(running));
-    done = true;
-    canceller.join();
+    // Set once the step has spent 20 ms of processor time: so surely while it runs.
+    std::atomic<bool> running{false};
+    {
+        fixtures::StopAfterProcessorTime canceller(running, 20);
+        QVERIFY(stops(running));
+    }
     const std::atomic<bool> never{false};
     QVERIFY(!stops(never));
 }

@@ -1,10 +1,6 @@
 // Work of the image files that stops when asked, and ends before its call returns: the lossless recodes, PNG's second filter try.
 #include <QtTest>
 
-#include <chrono>
-#include <ctime>
-#include <thread>
-
 #include "encoding.h"
 #include "fixtures.h"
 #include "losslessjpeg.h"
@@ -25,18 +21,6 @@ private slots:
 private:
     QTemporaryDir dir;
 };
-
-namespace {
-
-// The processor time of the whole process, on all its threads, in milliseconds.
-qint64 processorMs()
-{
-    timespec spent{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-    return qint64(spent.tv_sec) * 1000 + spent.tv_nsec / 1000000;
-}
-
-} // namespace
 
 void StoppingTest::initTestCase()
 {
@@ -69,15 +53,7 @@ void StoppingTest::losslessRecodesStop()
     const bool asJpegXl = recode.endsWith("xl");
     const QByteArray file = fixtures::fileBytes(asJpegXl ? recode.chopped(2) : recode);
     std::atomic<bool> cancel{runningMs < 0};
-    std::atomic<bool> done{false};
-    QElapsedTimer sinceSet;
-    const qint64 startMs = processorMs();
-    std::thread canceller([&] {
-        while (!done && processorMs() - startMs < runningMs)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        sinceSet.start();
-        cancel = true;
-    });
+    fixtures::StopAfterProcessorTime canceller(cancel, runningMs);
     QByteArray made;
     if (asJpegXl)
         made = jpegXlOfJpeg(file, nullptr, &cancel);
@@ -85,9 +61,7 @@ void StoppingTest::losslessRecodesStop()
         made = recodedPng(file, MetadataPolicy::KeepDescriptive, nullptr, &cancel);
     else
         made = recodedJpeg(file, MetadataPolicy::KeepDescriptive, nullptr, &cancel);
-    done = true;
-    canceller.join();
-    const qint64 stoppingMs = sinceSet.elapsed();
+    const qint64 stoppingMs = canceller.msSinceSet();
     QVERIFY(made.isEmpty());
     QVERIFY2(stoppingMs < 1000, qPrintable(QString::number(stoppingMs)));
 }
