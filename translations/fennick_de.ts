@@ -625,7 +625,7 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     </message>
     <message>
         <source>it could not be read</source>
-        <translation>sie konnte nicht gelesen werden</translation>
+        <translation>es konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
