@@ -1,0 +1,227 @@
+// fennick-batch's options, and the batch options they make.
+#include "batchcommandline.h"
+
+#include <QCoreApplication>
+
+#include <initializer_list>
+
+namespace {
+
+// The translators' context of this file's texts.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(BatchCommand)
+};
+
+struct SizeOption
+{
+    const char *name;
+    SizeRule rule;
+    const char *description;
+};
+
+const SizeOption sizeOptions[] = {
+    {"shorter", SizeRule::ShorterSide, QT_TRANSLATE_NOOP("BatchCommand", "Shorter side N pixels (the default, 450).")},
+    {"longer", SizeRule::LongerSide, QT_TRANSLATE_NOOP("BatchCommand", "Longer side N pixels.")},
+    {"width", SizeRule::Width, QT_TRANSLATE_NOOP("BatchCommand", "Width N pixels.")},
+    {"height", SizeRule::Height, QT_TRANSLATE_NOOP("BatchCommand", "Height N pixels.")},
+    {"percent", SizeRule::Percent, QT_TRANSLATE_NOOP("BatchCommand", "P percent of the original, 1 to 100.")},
+};
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Sets *chosen to the choice an option's word names, or leaves it when no word is
+// given; false for a word that names none.
+template <typename Choice>
+bool chooseFrom(const QCommandLineParser &parser, const QString &option,
+                const std::initializer_list<std::pair<QString, Choice>> &words, Choice *chosen)
+{
+    const QString given = parser.value(option);
+    if (given.isEmpty())
+        return true;
+    for (const auto &[word, choice] : words) {
+        if (given == word) {
+            *chosen = choice;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void describeOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        Text::tr("Saves image files smaller, as JPEG, WebP, AVIF, JPEG XL or PNG files, as Fennick's Save Many does. "
+                 "Prints one line per file, then the totals. Exit status: 0 when every file was saved, 1 when some "
+                 "were not, 2 for wrong usage."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    for (const SizeOption &size : sizeOptions)
+        parser.addOption({QString::fromLatin1(size.name), Text::tr(size.description),
+                          size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
+    parser.addOption({QStringLiteral("quality"), Text::tr("Quality Q of the format chosen, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
+    parser.addOption({QStringLiteral("under-kb"),
+                      Text::tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("format"), Text::tr("The file format: jpeg (the default), webp, avif, jxl or png."),
+                      QStringLiteral("jpeg|webp|avif|jxl|png")});
+    parser.addOption({QStringLiteral("colours"),
+                      Text::tr("With --format png: PNG with reduced colours, at most N of them, 2 to 256, at the "
+                               "quality given."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("enlarge"), Text::tr("Enlarge a picture smaller than the size asked; without it, "
+                                                          "such a picture is written at its own size.")});
+    // Once needed to keep a picture's size, now the default; still taken, so that
+    // scripts written for it go on working.
+    QCommandLineOption neverEnlarge(QStringLiteral("never-enlarge"));
+    neverEnlarge.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(neverEnlarge);
+    parser.addOption({QStringLiteral("name"),
+                      Text::tr("Output name, less the format's extension: {name} is the source's name less its "
+                               "extension, {width} and {height} the size written (the default, {name})."),
+                      Text::tr("PATTERN")});
+    parser.addOption({QStringLiteral("keep-subfolders"),
+                      Text::tr("Files found in a folder keep their path below it under the output folder.")});
+    parser.addOption({QStringLiteral("on-clash"),
+                      Text::tr("When a name is taken: number (add \" (2)\", the default), skip, or replace. A source is "
+                         "never replaced."),
+                      QStringLiteral("number|skip|replace")});
+    parser.addOption({QStringLiteral("lossless"),
+                      Text::tr("Keep every pixel: JPEG and PNG files coded again at their own size, smaller; with "
+                               "--format jxl, JPEG files as JPEG XL files that rebuild them exactly.")});
+    parser.addOption({QStringLiteral("if-larger"),
+                      Text::tr("When the new file is not smaller: copy the original (the default), skip, or save it "
+                               "anyway."),
+                      QStringLiteral("copy|skip|save")});
+    parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
+    parser.addOption({QStringLiteral("date-now"),
+                      Text::tr("Date each file written as now, not as its original was last modified.")});
+    parser.addOption({QStringLiteral("o"), Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
+    parser.addOption({QStringLiteral("verbose"),
+                      Text::tr("Under a file not saved, the image engine's own words about it.")});
+    parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
+                                 Text::tr("FILE|FOLDER..."));
+}
+
+std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem)
+{
+    BatchOptions options;
+    int sizeRules = 0;
+    for (const SizeOption &size : sizeOptions) {
+        const QString name = QString::fromLatin1(size.name);
+        if (!parser.isSet(name))
+            continue;
+        ++sizeRules;
+        const std::optional<int> value = wholeNumber(parser.value(name));
+        if (!value) {
+            *problem = Text::tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
+            return std::nullopt;
+        }
+        options.sizeRule = size.rule;
+        options.sizeValue = *value;
+    }
+    if (sizeRules > 1) {
+        *problem = Text::tr("give one of --shorter, --longer, --width, --height and --percent");
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("quality")) && parser.isSet(QStringLiteral("under-kb"))) {
+        *problem = Text::tr("give --quality or --under-kb, not both");
+        return std::nullopt;
+    }
+    for (const auto &[name, target] : {std::pair{QStringLiteral("quality"), &options.quality},
+                                       std::pair{QStringLiteral("under-kb"), &options.underKb}}) {
+        if (!parser.isSet(name))
+            continue;
+        const std::optional<int> value = wholeNumber(parser.value(name));
+        if (!value || (name == QStringLiteral("under-kb") && *value < 1)) {
+            *problem = Text::tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
+            return std::nullopt;
+        }
+        *target = *value;
+    }
+    if (parser.isSet(QStringLiteral("format"))) {
+        const std::optional<OutputFormat> format = outputFormatFromKey(parser.value(QStringLiteral("format")));
+        // PNG with reduced colours is asked for by --colours.
+        if (!format || format == OutputFormat::PngPalette) {
+            *problem = Text::tr("--format takes jpeg, webp, avif, jxl or png, not \"%1\"").arg(parser.value(QStringLiteral("format")));
+            return std::nullopt;
+        }
+        options.format = *format;
+    }
+    if (parser.isSet(QStringLiteral("colours"))) {
+        const QString given = parser.value(QStringLiteral("colours"));
+        const std::optional<int> colours = wholeNumber(given);
+        if (!colours || *colours < fewestPaletteColours || *colours > mostPaletteColours) {
+            *problem = Text::tr("--colours takes a number from %1 to %2, not \"%3\"")
+                           .arg(fewestPaletteColours)
+                           .arg(mostPaletteColours)
+                           .arg(given);
+            return std::nullopt;
+        }
+        if (!parser.isSet(QStringLiteral("format")) || options.format != OutputFormat::Png) {
+            *problem = Text::tr("--colours is for PNG files: give it with --format png");
+            return std::nullopt;
+        }
+        if (parser.isSet(QStringLiteral("under-kb"))) {
+            *problem = Text::tr("give --colours or --under-kb, not both");
+            return std::nullopt;
+        }
+        options.format = OutputFormat::PngPalette;
+        options.colours = *colours;
+    }
+    if (parser.isSet(QStringLiteral("enlarge")) && parser.isSet(QStringLiteral("never-enlarge"))) {
+        *problem = Text::tr("give --enlarge or --never-enlarge, not both");
+        return std::nullopt;
+    }
+    options.neverEnlarge = !parser.isSet(QStringLiteral("enlarge"));
+    if (parser.isSet(QStringLiteral("name")))
+        options.namePattern = parser.value(QStringLiteral("name"));
+    options.keepSubfolders = parser.isSet(QStringLiteral("keep-subfolders"));
+    if (!chooseFrom(parser, QStringLiteral("on-clash"),
+                    {{QStringLiteral("number"), OnClash::AddNumber}, {QStringLiteral("skip"), OnClash::Skip},
+                     {QStringLiteral("replace"), OnClash::Replace}},
+                    &options.onClash)) {
+        *problem = Text::tr("--on-clash takes number, skip or replace, not \"%1\"")
+                       .arg(parser.value(QStringLiteral("on-clash")));
+        return std::nullopt;
+    }
+    options.lossless = parser.isSet(QStringLiteral("lossless"));
+    if (options.lossless && (sizeRules > 0 || parser.isSet(QStringLiteral("quality"))
+                             || parser.isSet(QStringLiteral("under-kb")))) {
+        *problem = Text::tr("--lossless keeps each picture's size and quality: give no size, --quality or --under-kb");
+        return std::nullopt;
+    }
+    if (options.lossless && parser.isSet(QStringLiteral("format")) && options.format != OutputFormat::JpegXl) {
+        *problem = Text::tr("--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl");
+        return std::nullopt;
+    }
+    if (!chooseFrom(parser, QStringLiteral("if-larger"),
+                    {{QStringLiteral("copy"), IfLarger::CopyOriginal}, {QStringLiteral("skip"), IfLarger::Skip},
+                     {QStringLiteral("save"), IfLarger::SaveAnyway}},
+                    &options.ifLarger)) {
+        *problem = Text::tr("--if-larger takes copy, skip or save, not \"%1\"")
+                       .arg(parser.value(QStringLiteral("if-larger")));
+        return std::nullopt;
+    }
+    options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
+                                                                       : MetadataPolicy::KeepDescriptive;
+    options.keepDates = !parser.isSet(QStringLiteral("date-now"));
+    options.outputFolder = parser.value(QStringLiteral("o"));
+    if (options.outputFolder.isEmpty()) {
+        *problem = Text::tr("give the output folder with -o DIR");
+        return std::nullopt;
+    }
+    if (parser.positionalArguments().isEmpty()) {
+        *problem = Text::tr("give the files or folders to save");
+        return std::nullopt;
+    }
+    *problem = batchOptionsProblem(options);
+    return problem->isEmpty() ? std::optional<BatchOptions>(options) : std::nullopt;
+}
