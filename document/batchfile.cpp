@@ -20,32 +20,6 @@ struct Text
 // The longer side below which a picture made to fit a size in KB is refused.
 constexpr int smallestBudgetSide = 200;
 
-// What a batch file's result says of a save step that made no bytes.
-void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
-{
-    result->detail = problem.detail;
-    switch (problem.outcome) {
-    case SaveResult::Outcome::SourceUnreadable:
-        result->outcome = BatchFileResult::Outcome::Unreadable;
-        result->reason = Text::tr("could not be read: %1").arg(problem.failure);
-        return;
-    case SaveResult::Outcome::DoesNotFit:
-        result->outcome = BatchFileResult::Outcome::DoesNotFit;
-        result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
-        return;
-    case SaveResult::Outcome::Cancelled:
-        result->outcome = BatchFileResult::Outcome::Cancelled;
-        result->reason = Text::tr("cancelled");
-        return;
-    case SaveResult::Outcome::Saved:
-    case SaveResult::Outcome::EncodeFailed:
-    case SaveResult::Outcome::WriteFailed:
-        result->outcome = BatchFileResult::Outcome::EncodeFailed;
-        result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
-        return;
-    }
-}
-
 // One file's output, made by the same read, scaling and encoder as every other save,
 // with one core for the picture; the size the file had before is put in result.
 QByteArray encodedFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
@@ -106,8 +80,33 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
     return made.bytes;
 }
 
-// The new file, or, when it is no smaller than its original and not enlarged, what
-// ifLarger asks for instead; says which in result.
+} // namespace
+
+void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
+{
+    result->detail = problem.detail;
+    switch (problem.outcome) {
+    case SaveResult::Outcome::SourceUnreadable:
+        result->outcome = BatchFileResult::Outcome::Unreadable;
+        result->reason = Text::tr("could not be read: %1").arg(problem.failure);
+        return;
+    case SaveResult::Outcome::DoesNotFit:
+        result->outcome = BatchFileResult::Outcome::DoesNotFit;
+        result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
+        return;
+    case SaveResult::Outcome::Cancelled:
+        result->outcome = BatchFileResult::Outcome::Cancelled;
+        result->reason = Text::tr("cancelled");
+        return;
+    case SaveResult::Outcome::Saved:
+    case SaveResult::Outcome::EncodeFailed:
+    case SaveResult::Outcome::WriteFailed:
+        result->outcome = BatchFileResult::Outcome::EncodeFailed;
+        result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
+        return;
+    }
+}
+
 BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format, IfLarger ifLarger,
                            BatchFileResult *result)
 {
@@ -133,7 +132,6 @@ BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, O
     return {originalBytes, QFileInfo(source.path).suffix()};
 }
 
-} // namespace
 
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon)

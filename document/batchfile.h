@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "batchsave.h"
+#include "savesteps.h"
 
 // What a file's output holds, and the extension its name takes; no bytes when
 // nothing is to be written.
@@ -23,5 +24,12 @@ struct BatchOutput
 // in result. Stops soon after abandon, when given, is set.
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon = nullptr);
+
+// What a file's result says of a save step that made no bytes, problem.
+void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result);
+// The new file's bytes in format, or, when they are no smaller than the original and
+// not enlarged, what ifLarger asks for instead; says which in result.
+BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format, IfLarger ifLarger,
+                           BatchFileResult *result);
 
 #endif

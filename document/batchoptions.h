@@ -34,7 +34,8 @@ struct BatchOptions
     // takes at most this many KB, found as Save Under Size finds it; quality is then
     // not used.
     int underKb = 0;
-    // {name} is the source's name less its extension, {width} and {height} the size written.
+    // {name} is the source's name less its extension, {width} and {height} the size
+    // written, {preset} the preset's name, {format} the format's key ("jpeg", "webp").
     QString namePattern = QStringLiteral("{name}");
     // Files found in a folder keep their path below it, under outputFolder.
     bool keepSubfolders = false;
@@ -52,6 +53,9 @@ struct BatchOptions
     // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
     bool lossless = false;
     IfLarger ifLarger = IfLarger::CopyOriginal;
+    // The preset these choices came from, for the name pattern and the results; empty
+    // when they were chosen one by one.
+    QString presetName;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.
