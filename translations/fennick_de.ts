@@ -240,6 +240,34 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>give --colours or --under-kb, not both</source>
         <translation>geben Sie --colours oder --under-kb an, nicht beide</translation>
     </message>
+    <message>
+        <source>Save as the preset NAME says; give it again for another output of each file, all made from one read of it. Other options given change that choice of every preset.</source>
+        <translation>Speichern, wie es die Vorlage NAME sagt; erneut angegeben für eine weitere Ausgabe jeder Datei, alle aus einem Lesen der Datei. Weitere angegebene Optionen ändern diese Wahl jeder Vorlage.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>List the presets and what each does.</source>
+        <translation>Die Vorlagen auflisten und was jede tut.</translation>
+    </message>
+    <message>
+        <source>there is no preset named &quot;%1&quot;; the presets are: %2</source>
+        <translation>es gibt keine Vorlage namens „%1“; die Vorlagen sind: %2</translation>
+    </message>
+    <message>
+        <source>the preset %1 cannot be used: %2</source>
+        <translation>die Vorlage %1 kann nicht verwendet werden: %2</translation>
+    </message>
+    <message>
+        <source>with the preset %1: %2</source>
+        <translation>mit der Vorlage %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -411,10 +439,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>das Namensmuster darf keinen Ordner enthalten</translation>
     </message>
     <message>
-        <source>the name pattern&apos;s %1 is none of {name}, {width}, {height}</source>
-        <translation>%1 im Namensmuster ist weder {name} noch {width} noch {height}</translation>
-    </message>
-    <message>
         <source>no output folder was chosen</source>
         <translation>es wurde kein Zielordner gewählt</translation>
     </message>
@@ -481,6 +505,18 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>a size in KB is fitted with up to %1 colours, not fewer</source>
         <translation>eine Größe in KB wird mit bis zu %1 Farben erreicht, nicht mit weniger</translation>
+    </message>
+    <message>
+        <source>the name pattern&apos;s %1 is none of {name}, {width}, {height}, {preset}, {format}</source>
+        <translation>%1 im Namensmuster ist keines von {name}, {width}, {height}, {preset}, {format}</translation>
+    </message>
+    <message>
+        <source>output %1</source>
+        <translation>Ausgabe %1</translation>
+    </message>
+    <message>
+        <source>%1 and %2 would write files of the same names in the same folder: give them other folders, or {preset} or {format} in the name pattern</source>
+        <translation>%1 und %2 würden Dateien gleichen Namens in denselben Ordner schreiben: geben Sie ihnen andere Ordner oder {preset} oder {format} im Namensmuster</translation>
     </message>
 </context>
 <context>
@@ -668,6 +704,133 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>PNG, reduced colours</source>
         <translation>PNG, reduzierte Farben</translation>
+    </message>
+</context>
+<context>
+    <name>Presets</name>
+    <message>
+        <source>this version does not know %1</source>
+        <translation>diese Version kennt %1 nicht</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number, not &quot;%2&quot;</source>
+        <translation>%1 nimmt eine ganze Zahl, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>it gives more than one of shorter, longer, width, height and percent</source>
+        <translation>sie gibt mehr als eines von shorter, longer, width, height und percent an</translation>
+    </message>
+    <message>
+        <source>this version does not know the format %1</source>
+        <translation>diese Version kennt das Format %1 nicht</translation>
+    </message>
+    <message>
+        <source>this version does not know %1 for %2</source>
+        <translation>diese Version kennt %1 für %2 nicht</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Square post</source>
+        <translation>Quadratischer Beitrag</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>cannot be used: %1</source>
+        <translation>nicht verwendbar: %1</translation>
+    </message>
+    <message>
+        <source>lossless</source>
+        <translation>verlustfrei</translation>
+    </message>
+    <message>
+        <source>shorter side %1</source>
+        <translation>kürzere Seite %1</translation>
+    </message>
+    <message>
+        <source>longer side %1</source>
+        <translation>längere Seite %1</translation>
+    </message>
+    <message>
+        <source>width %1</source>
+        <translation>Breite %1</translation>
+    </message>
+    <message>
+        <source>height %1</source>
+        <translation>Höhe %1</translation>
+    </message>
+    <message>
+        <source>%1% of the size</source>
+        <translation>%1 % der Größe</translation>
+    </message>
+    <message>
+        <source>own size</source>
+        <translation>eigene Größe</translation>
+    </message>
+    <message>
+        <source>%1 under %2 KB</source>
+        <translation>%1 unter %2 KB</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>no metadata</source>
+        <translation>keine Metadaten</translation>
+    </message>
+    <message>
+        <source>named %1</source>
+        <translation>benannt %1</translation>
+    </message>
+    <message>
+        <source>beside each original</source>
+        <translation>neben jedem Original</translation>
+    </message>
+    <message>
+        <source>into %1</source>
+        <translation>nach %1</translation>
+    </message>
+    <message>
+        <source>a preset needs a name</source>
+        <translation>eine Vorlage braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>a preset&apos;s name cannot hold / or \</source>
+        <translation>der Name einer Vorlage darf weder / noch \ enthalten</translation>
+    </message>
+    <message>
+        <source>%1 is the name of a shipped preset</source>
+        <translation>%1 ist der Name einer mitgelieferten Vorlage</translation>
+    </message>
+    <message>
+        <source>a preset named %1 exists</source>
+        <translation>eine Vorlage namens %1 gibt es schon</translation>
+    </message>
+    <message>
+        <source>the file %1 cannot be written</source>
+        <translation>die Datei %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>there is no preset of yours named %1</source>
+        <translation>es gibt keine eigene Vorlage namens %1</translation>
+    </message>
+    <message>
+        <source>there is no preset named %1</source>
+        <translation>es gibt keine Vorlage namens %1</translation>
     </message>
 </context>
 <context>
