@@ -9,6 +9,8 @@
 #include "ui_batchdialog.h"
 
 class LongWork;
+class PresetBox;
+struct Preset;
 class UserDialogs;
 
 class BatchDialog : public QDialog
@@ -45,6 +47,9 @@ private slots:
     void showWhetherQualityApplies();
     // Says when the output folder lies inside a folder added.
     void showOutputInsideInput();
+    // Every choice becomes the preset's; the place too, when it names one.
+    void fillChoices(const Preset &preset);
+    void showWhetherPresetChanged();
 
 private:
     void connectControls();
@@ -53,11 +58,17 @@ private:
     void showMetadataPolicy();
     void addSources(const QList<BatchSource> &added);
     void showFileTotals();
+    void addPresetBox();
+    // The options of each output: one for each preset of the Outputs list, or the choices made.
+    QList<BatchOptions> outputs() const;
 
     Ui::batchDialog ui;
     LongWork &work;
     UserDialogs &dialogs;
     MetadataPolicy metadata;
+    // What the window's option sets, which a preset's metadata choice replaces.
+    const MetadataPolicy windowMetadata;
+    PresetBox *presetBox = nullptr;
 };
 
 #endif
