@@ -1,4 +1,5 @@
 #include "nuvex.h"
+#include "presetmenu.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -115,6 +116,7 @@ void nuvex::addSaveActions()
     ui.menu_File->insertAction(before, saveManyAction);
     ui.menu_File->insertAction(before, saveUnderSizeAction);
     ui.menu_File->insertAction(before, saveLosslesslyAction);
+    presetMenu = new PresetMenu(this, ui, before, document, work, dialogs);
     connect(saveManyAction, &QAction::triggered, this, &nuvex::saveMany);
     connect(saveLosslesslyAction, &QAction::triggered, this, &nuvex::saveLosslessly);
     connect(saveUnderSizeAction, &QAction::triggered, this, &nuvex::saveUnderSize);
@@ -148,6 +150,7 @@ void nuvex::setImageControlsEnabled(bool enabled)
 {
     ui.action_Save->setEnabled(enabled);
     saveUnderSizeAction->setEnabled(enabled);
+    presetMenu->setEnabled(enabled);
     for (QAction *action : {saveLosslesslyAction, compareAction, copyAction, fitAction, backToOriginalAction,
                             workareaAction, saveCurrentAction})
         action->setEnabled(enabled);

@@ -18,6 +18,7 @@
 class QKeyEvent;
 class QLabel;
 class CompareWindow;
+class PresetMenu;
 class RecentFilesMenu;
 class QScrollArea;
 
@@ -137,6 +138,7 @@ private:
     EstimateDisplay estimateDisplay{estimator, document, ui, this};
     QAction *saveUnderSizeAction = nullptr;
     QAction *saveLosslesslyAction = nullptr;
+    PresetMenu *presetMenu = nullptr;
     RecentFilesMenu *recentFiles = nullptr;
     QLabel *emptyViewHint = nullptr;
     // The form's title, which the open file's name comes before.

@@ -322,6 +322,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%n Dateien, %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Metadata: none is kept, as the preset says.</source>
+        <translation>Metadaten: keine werden übernommen, wie es die Vorlage sagt.</translation>
+    </message>
+    <message>
+        <source>Metadata: the date, camera and exposure are kept, never the location, as the preset says.</source>
+        <translation>Metadaten: Datum, Kamera und Belichtung werden übernommen, der Aufnahmeort nie, wie es die Vorlage sagt.</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgress</name>
@@ -398,6 +406,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>No program opened the folder %1: open it in your file manager.</source>
         <translation>Kein Programm hat den Ordner %1 geöffnet: öffnen Sie ihn in Ihrer Dateiverwaltung.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -704,6 +716,136 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>PNG, reduced colours</source>
         <translation>PNG, reduzierte Farben</translation>
+    </message>
+</context>
+<context>
+    <name>PresetBox</name>
+    <message>
+        <source>(changed)</source>
+        <translation>(geändert)</translation>
+    </message>
+    <message>
+        <source>Each file is saved once for each preset listed, all from one read of it.</source>
+        <translation>Jede Datei wird einmal für jede aufgeführte Vorlage gespeichert, alle aus einem Lesen der Datei.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>Save as Preset...</source>
+        <translation>Als Vorlage speichern...</translation>
+    </message>
+    <message>
+        <source>Rename Preset...</source>
+        <translation>Vorlage umbenennen...</translation>
+    </message>
+    <message>
+        <source>Delete Preset</source>
+        <translation>Vorlage löschen</translation>
+    </message>
+    <message>
+        <source>Restore the shipped presets</source>
+        <translation>Die mitgelieferten Vorlagen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Add Output</source>
+        <translation>Ausgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the preset chosen to the outputs.</source>
+        <translation>Fügt die gewählte Vorlage den Ausgaben hinzu.</translation>
+    </message>
+    <message>
+        <source>Remove Output</source>
+        <translation>Ausgabe entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Vorlage:</translation>
+    </message>
+    <message>
+        <source>&amp;Outputs:</source>
+        <translation>Aus&amp;gaben:</translation>
+    </message>
+    <message>
+        <source>None: the choices below</source>
+        <translation>Keine: die Wahl unten</translation>
+    </message>
+    <message>
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <source>Cannot change the presets: %1.</source>
+        <translation>Die Vorlagen können nicht geändert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Save as Preset</source>
+        <translation>Als Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Name der Vorlage:</translation>
+    </message>
+    <message>
+        <source>choose one of your own presets to rename</source>
+        <translation>wählen Sie eine eigene Vorlage zum Umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename Preset</source>
+        <translation>Vorlage umbenennen</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Neuer Name:</translation>
+    </message>
+    <message>
+        <source>choose a preset to delete</source>
+        <translation>wählen Sie eine Vorlage zum Löschen</translation>
+    </message>
+    <message>
+        <source>choose a preset to add to the outputs</source>
+        <translation>wählen Sie eine Vorlage, die den Ausgaben hinzugefügt werden soll</translation>
+    </message>
+</context>
+<context>
+    <name>PresetMenu</name>
+    <message>
+        <source>Save with &amp;Preset</source>
+        <translation>Mit &amp;Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <source>A preset saves a file as it is: save the pasted picture first.</source>
+        <translation>Eine Vorlage speichert eine Datei, wie sie ist: speichern Sie das eingefügte Bild zuerst.</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot save with the preset %1: %2.</source>
+        <translation>Mit der Vorlage %1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Saving with the preset %1...</source>
+        <translation>Mit der Vorlage %1 speichern...</translation>
+    </message>
+    <message>
+        <source>Not saved with the preset %1: %2</source>
+        <translation>Nicht mit der Vorlage %1 gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save %1 with the preset %2: %3.</source>
+        <translation>%1 kann nicht mit der Vorlage %2 gespeichert werden: %3.</translation>
+    </message>
+    <message>
+        <source>Saved with the preset %1: %2 (%3 X %4, %5)</source>
+        <translation>Mit der Vorlage %1 gespeichert: %2 (%3 X %4, %5)</translation>
     </message>
 </context>
 <context>
