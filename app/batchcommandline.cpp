@@ -86,7 +86,8 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption(neverEnlarge);
     parser.addOption({QStringLiteral("name"),
                       Text::tr("Output name, less the format's extension: {name} is the source's name less its "
-                               "extension, {width} and {height} the size written (the default, {name})."),
+                               "extension, {width} and {height} the size written, {preset} the preset's name, {format} the "
+                               "format's key (the default, {name})."),
                       Text::tr("PATTERN")});
     parser.addOption({QStringLiteral("keep-subfolders"),
                       Text::tr("Files found in a folder keep their path below it under the output folder.")});

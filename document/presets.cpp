@@ -263,6 +263,20 @@ BatchOptions optionsOfPreset(const Preset &preset, const BatchOptions &base)
     return options;
 }
 
+BatchOptions presetOptionsBesideEachFile(const Preset &preset, MetadataPolicy windowMetadata)
+{
+    BatchOptions beside;
+    beside.place = OutputPlace::BesideEachOriginal;
+    BatchOptions options = optionsOfPreset(preset, beside);
+    if (options.place == OutputPlace::BesideEachOriginal && options.besideFolder.isEmpty()
+        && options.namePattern == QLatin1String("{name}"))
+        options.namePattern = QStringLiteral("{name}-{width}x{height}");
+    // A user who chose to strip every file's metadata gets none back from a preset.
+    if (windowMetadata == MetadataPolicy::RemoveAll)
+        options.metadata = MetadataPolicy::RemoveAll;
+    return options;
+}
+
 QString presetSummary(const Preset &preset)
 {
     if (!preset.usable())

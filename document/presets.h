@@ -40,6 +40,10 @@ Preset presetFromKeys(const QString &name, const PresetKeys &keys);
 PresetKeys presetKeysOf(const BatchOptions &options, bool withPlace);
 // The options to save by: the preset's, with base's place when the preset names none.
 BatchOptions optionsOfPreset(const Preset &preset, const BatchOptions &base);
+// The options to save single files by, as the window and the file managers' menus
+// do: beside each file, unless the preset names a place, under the name Save (600 X
+// 450) gives, unless it names one. RemoveAll, as windowMetadata, is never undone.
+BatchOptions presetOptionsBesideEachFile(const Preset &preset, MetadataPolicy windowMetadata);
 // What it does, in a line: "shorter side 450, JPEG 85, beside each original".
 QString presetSummary(const Preset &preset);
 

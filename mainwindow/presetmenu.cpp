@@ -14,22 +14,6 @@ namespace {
 const QString lastPresetKey = QStringLiteral("presets/lastUsed");
 const QKeySequence lastPresetShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
 
-// The preset's options for the open file: beside it, unless the preset names a
-// place, under the name Save (600 X 450) would give, unless the preset names one.
-BatchOptions optionsForOpenFile(const Preset &preset, MetadataPolicy windowMetadata)
-{
-    BatchOptions beside;
-    beside.place = OutputPlace::BesideEachOriginal;
-    BatchOptions options = optionsOfPreset(preset, beside);
-    if (options.place == OutputPlace::BesideEachOriginal && options.besideFolder.isEmpty()
-        && options.namePattern == QLatin1String("{name}"))
-        options.namePattern = QStringLiteral("{name}-{width}x{height}");
-    // Remove All Metadata, checked in Options, is never undone by a preset.
-    if (windowMetadata == MetadataPolicy::RemoveAll)
-        options.metadata = MetadataPolicy::RemoveAll;
-    return options;
-}
-
 } // namespace
 
 PresetMenu::PresetMenu(QMainWindow *window, const Ui_nuvexClass &form, QAction *before, ImageDocument &document,
@@ -91,7 +75,7 @@ void PresetMenu::saveWithPreset(const QString &name)
         dialogs->information(window, tr("Fennick"), tr("Cannot save %1: %2.").arg(QFileInfo(source).fileName(), reason));
         return;
     }
-    const BatchOptions options = optionsForOpenFile(*preset, document.metadataPolicy());
+    const BatchOptions options = presetOptionsBesideEachFile(*preset, document.metadataPolicy());
     QString problem = batchOptionsProblem(options);
     if (problem.isEmpty())
         problem = outputPlaceProblem(options);

@@ -89,10 +89,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Ein Bild vergrößern, das kleiner als die verlangte Größe ist; ohne diese Option wird es in seiner eigenen Größe geschrieben.</translation>
     </message>
     <message>
-        <source>Output name, less the format&apos;s extension: {name} is the source&apos;s name less its extension, {width} and {height} the size written (the default, {name}).</source>
-        <translation>Name der Ausgabe ohne die Endung des Formats: {name} ist der Name der Quelle ohne Endung, {width} und {height} die geschriebene Größe (die Voreinstellung, {name}).</translation>
-    </message>
-    <message>
         <source>PATTERN</source>
         <translation>MUSTER</translation>
     </message>
@@ -267,6 +263,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Output name, less the format&apos;s extension: {name} is the source&apos;s name less its extension, {width} and {height} the size written, {preset} the preset&apos;s name, {format} the format&apos;s key (the default, {name}).</source>
+        <translation>Name der Ausgabe ohne die Endung des Formats: {name} ist der Name der Quelle ohne Endung, {width} und {height} die geschriebene Größe, {preset} der Name der Vorlage, {format} der Schlüssel des Formats (die Voreinstellung, {name}).</translation>
     </message>
 </context>
 <context>
@@ -849,6 +849,41 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     </message>
 </context>
 <context>
+    <name>PresetRun</name>
+    <message>
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <source>There is no preset named &quot;%1&quot;. The presets are: %2.</source>
+        <translation>Es gibt keine Vorlage namens „%1“. Die Vorlagen sind: %2.</translation>
+    </message>
+    <message>
+        <source>The preset %1 cannot be used: %2.</source>
+        <translation>Die Vorlage %1 kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>no image files were given</source>
+        <translation>es wurden keine Bilddateien angegeben</translation>
+    </message>
+    <message>
+        <source>the image engine (libvips) did not start</source>
+        <translation>die Bildbibliothek (libvips) ist nicht gestartet</translation>
+    </message>
+    <message>
+        <source>Cannot save with the preset %1: %2.</source>
+        <translation>Mit der Vorlage %1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Saving with the preset %1...</source>
+        <translation>Mit der Vorlage %1 speichern...</translation>
+    </message>
+    <message>
+        <source>Saved with the preset %1</source>
+        <translation>Mit der Vorlage %1 gespeichert</translation>
+    </message>
+</context>
+<context>
     <name>Presets</name>
     <message>
         <source>this version does not know %1</source>
@@ -996,6 +1031,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>[files...]</source>
         <translation>[Dateien...]</translation>
+    </message>
+    <message>
+        <source>Save the files beside each original as the preset NAME says, as fennick-batch --preset does, then show the results.</source>
+        <translation>Die Dateien neben jedem Original speichern, wie es die Vorlage NAME sagt, wie es fennick-batch --preset tut, dann die Ergebnisse zeigen.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
     </message>
 </context>
 <context>
@@ -1151,10 +1194,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Ein Ordner, der neben jedem Original für dessen kleinere Datei angelegt wird; ohne ihn muss der Name von {name} abweichen.</translation>
     </message>
     <message>
-        <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written. The format&apos;s extension follows.</source>
-        <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe. Danach folgt die Endung des Formats.</translation>
-    </message>
-    <message>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
@@ -1185,6 +1224,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>Save it anyway</source>
         <translation>Trotzdem speichern</translation>
+    </message>
+    <message>
+        <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written; {preset}: the preset&apos;s name; {format}: the format&apos;s key. The format&apos;s extension follows.</source>
+        <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe; {preset}: der Name der Vorlage; {format}: der Schlüssel des Formats. Danach folgt die Endung des Formats.</translation>
     </message>
 </context>
 <context>
