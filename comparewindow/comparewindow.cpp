@@ -124,9 +124,15 @@ void CompareWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+// A divider left closer than a tenth of the width to an edge would show only one
+// half when the window opens again, with nothing to tell that the other is there: it
+// opens in the middle instead.
 void CompareWindow::hideEvent(QHideEvent *event)
 {
     estimator.setPicturesWanted(false);
+    const qreal divider = ui.comparisonView->dividerPosition();
+    if (divider < ComparisonView::keptDividerMargin || divider > 1 - ComparisonView::keptDividerMargin)
+        ui.comparisonView->setDividerPosition(0.5);
     QSettings().setValue(geometryKey, geometry());
     QWidget::hideEvent(event);
 }
