@@ -214,11 +214,13 @@ void WorkProgress::stopInnermost()
 }
 
 // Sent at once, before the work that waited for the commands: posted, it could
-// meet that work's own command and be dropped.
+// meet that work's own command and be dropped. A window that a dialog opened
+// meanwhile blocks takes no click, as it would take none from the window system.
 void WorkProgress::deliverHeldReleases()
 {
     for (auto &[receiver, release] : std::exchange(heldReleases, {})) {
-        if (receiver)
+        const QWindow *modal = QGuiApplication::modalWindow();
+        if (receiver && (!modal || modal == receiver))
             QCoreApplication::sendEvent(receiver, release.get());
     }
 }
