@@ -181,8 +181,9 @@ void LongCommandsTest::closingTheWindowStopsEveryCommand()
     QVERIFY(!copied || !copied->hasImage());
 }
 
-// When the release comes after the press: posted with it, in the same turn of the
-// event loop as the window system hands over both at once; or 0, 50 or 200 ms later.
+// When the release comes after the press: posted with it, handed over at the first
+// turn of the event loop after the press, as when the window system has both queued;
+// or 0, 50 or 200 ms later. Both go through the window, as the window system's do.
 void LongCommandsTest::theClickThatEndsTypingLandsWhateverItsTiming_data()
 {
     QTest::addColumn<int>("releaseAfterMs");
