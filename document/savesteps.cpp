@@ -56,6 +56,10 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
     if (!canSaveAt(file, target, format, result))
         return ScaledPicture();
+    if (!file.affords(file.readMemoryBytes(false, target) + encodeMemoryBytes(format, target), use.memoryBudget)) {
+        failedToRead(file, result);
+        return ScaledPicture();
+    }
     const ScaledPicture picture = file.readScaled(target, use);
     if (picture.isNull())
         failedToRead(file, result);
