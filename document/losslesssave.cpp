@@ -41,7 +41,9 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
         made.result.failure = readProblemText(ReadProblem::TooLarge, true);
         return made;
     }
-    if (!file.affords(losslessMemoryBytes(file, asJpegXl), memoryBudget)) {
+    // The picture a PNG's recode holds is its own, which any read of it holds.
+    const qint64 fileCost = file.jpegCoefficientBytes() > 0 ? losslessMemoryBytes(file, asJpegXl) : file.decodingBytes(true);
+    if (!file.affords(fileCost, losslessMemoryBytes(file, asJpegXl), memoryBudget)) {
         failedToRead(file, &made.result);
         return made;
     }

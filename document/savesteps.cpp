@@ -56,7 +56,9 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
     if (!canSaveAt(file, target, format, result))
         return ScaledPicture();
-    if (!file.affords(file.readMemoryBytes(false, target) + encodeMemoryBytes(format, target), use.memoryBudget)) {
+    // An encode beyond the encoders' own limit is refused in their words.
+    const qint64 encode = encodeFitsInMemory(format, target) ? encodeMemoryBytes(format, target) : 0;
+    if (!file.affords(file.decodingBytes(false), file.readMemoryBytes(false, target) + encode, use.memoryBudget)) {
         failedToRead(file, result);
         return ScaledPicture();
     }

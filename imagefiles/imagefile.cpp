@@ -231,7 +231,7 @@ QImage ImageFile::readWhole()
         fail(ReadProblem::TooLarge);
         return QImage();
     }
-    if (!affords(readMemoryBytes(true), programMemoryBudget))
+    if (!affords(decodingBytes(true), readMemoryBytes(true), programMemoryBudget))
         return QImage();
     if (throughEngine) {
         for (bool again = true; again;) {

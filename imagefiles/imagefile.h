@@ -56,13 +56,17 @@ public:
     // view, or scaled to target for a save, with the decoder's own buffers where it
     // cannot stream.
     qint64 readMemoryBytes(bool whole, QSize target = QSize()) const;
+    // Those buffers alone: what the file costs beyond the picture asked of it.
+    qint64 decodingBytes(bool whole) const;
     // The DCT coefficients of a JPEG, which a lossless recode holds all at once; 0
     // for other formats.
     qint64 jpegCoefficientBytes() const { return content.jpegCoefficientBytes; }
     // Whether work that needs neededBytes of memory may start under budgetBytes, and
-    // the file's coded picture accounts for that much; if not, the file is refused
-    // with the reason, before anything is spent.
-    bool affords(qint64 neededBytes, qint64 budgetBytes);
+    // the file's coded picture accounts for the fileBytes of them that the file
+    // itself costs (a decoder that cannot stream, a recode); the picture asked for
+    // and its encode are the user's choice. If not, the file is refused with the
+    // reason, before anything is spent.
+    bool affords(qint64 fileCostBytes, qint64 neededBytes, qint64 budgetBytes);
 
     // The whole picture, upright and in sRGB, for the view: of a damaged file, what
     // could be read of it. Null on failure.

@@ -73,22 +73,28 @@ bool ImageFile::readFitsInMemory(bool whole) const
     return pixels * (decoderBytes + (whole ? bytesPerPixel : 0)) <= largestReadBytes;
 }
 
-// Qt's readers decode the whole picture, for a save too; the engine's streaming
-// loaders hold only the rows in flight.
-qint64 ImageFile::readMemoryBytes(bool whole, QSize target) const
+// Qt's readers decode the whole picture, which a save then scales; the engine's
+// streaming loaders hold only the rows in flight.
+qint64 ImageFile::decodingBytes(bool whole) const
 {
     const qint64 pixels = qint64(upright.width()) * upright.height();
-    const qint64 decoder = throughEngine ? decoderBytes : bytesPerPixel;
-    const qint64 picture = whole ? pixels : qint64(target.width()) * target.height();
-    return pixels * decoder + picture * bytesPerPixel;
+    if (!throughEngine)
+        return whole ? 0 : pixels * bytesPerPixel;
+    return pixels * decoderBytes;
 }
 
-bool ImageFile::affords(qint64 neededBytes, qint64 budgetBytes)
+qint64 ImageFile::readMemoryBytes(bool whole, QSize target) const
+{
+    const qint64 picture = whole ? qint64(upright.width()) * upright.height() : qint64(target.width()) * target.height();
+    return decodingBytes(whole) + picture * bytesPerPixel;
+}
+
+bool ImageFile::affords(qint64 fileCostBytes, qint64 neededBytes, qint64 budgetBytes)
 {
     if (!isReadable())
         return false;
     const qint64 pictureBytes = content.pictureBytes < 0 ? fileBytes : content.pictureBytes;
-    if (neededBytes > memoryAlwaysAllowed && neededBytes > pictureBytes * memoryPerPictureByte) {
+    if (fileCostBytes > memoryAlwaysAllowed && fileCostBytes > pictureBytes * memoryPerPictureByte) {
         refuse(Text::tr("it would need about %1 of memory, far more than its %2 of coded picture can hold")
                    .arg(byteSizeText(neededBytes), byteSizeText(pictureBytes)));
         return false;
