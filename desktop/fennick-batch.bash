@@ -30,7 +30,7 @@ _fennick_batch()
             COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name)
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory)
             return
             ;;
         --help | --version | -h | -v)

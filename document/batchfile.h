@@ -25,6 +25,8 @@ struct BatchOutput
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon = nullptr);
 
+// One core a picture, within the batch's memory budget.
+EngineUse batchEngineUse(const BatchOptions &options);
 // What a file's result says of a save step that made no bytes, problem.
 void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result);
 // The new file's bytes in format, or, when they are no smaller than the original and

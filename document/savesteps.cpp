@@ -49,12 +49,28 @@ void failedToRead(const ImageFile &file, SaveResult *result)
     result->detail = file.engineText();
 }
 
+qint64 encodeCost(OutputFormat format, QSize size)
+{
+    // An encode beyond the encoders' own limit is refused in their words.
+    return encodeFitsInMemory(format, size) ? encodeMemoryBytes(format, size) : 0;
+}
+
+bool affordsRead(ImageFile &file, QSize target, qint64 encodeBytes, const EngineUse &use, SaveResult *result)
+{
+    if (file.affords(file.decodingBytes(false), file.readMemoryBytes(false, target) + encodeBytes, use.memoryBudget))
+        return true;
+    failedToRead(file, result);
+    return false;
+}
+
 ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, OutputFormat format,
                                 SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use)
 {
     ImageFile file(source, cancel);
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
     if (!canSaveAt(file, target, format, result))
+        return ScaledPicture();
+    if (!affordsRead(file, target, encodeCost(format, target), use, result))
         return ScaledPicture();
     const ScaledPicture picture = file.readScaled(target, use);
     if (picture.isNull())

@@ -33,7 +33,23 @@ void scaledOutputs(const BatchSource &source, ImageFile &file, const QList<Batch
     }
     if (largest.isEmpty())
         return;
-    const ScaledPicture decoded = file.readReduced(largest, oneCorePerPicture);
+    // The one read, and the largest of the encodes that follow it one by one, within
+    // the smallest budget any output allows.
+    EngineUse readUse = batchEngineUse(outputs.at(indexes.first()));
+    qint64 encode = 0;
+    for (int at = 0; at < indexes.size(); ++at) {
+        const BatchOptions &options = outputs.at(indexes.at(at));
+        readUse.memoryBudget = qMin(readUse.memoryBudget, options.maxMemoryBytes);
+        encode = qMax(encode, encodeCost(options.format, targets.at(at)));
+    }
+    SaveResult refused;
+    if (!affordsRead(file, largest, encode, readUse, &refused)) {
+        for (int at = 0; at < indexes.size(); ++at)
+            if (!targets.at(at).isEmpty())
+                noBytesBecause(refused, outputs.at(indexes.at(at)), &results[indexes.at(at)]);
+        return;
+    }
+    const ScaledPicture decoded = file.readReduced(largest, readUse);
     qCInfo(lcBatch).noquote() << source.path + QStringLiteral(":") << "decoded once at" << decoded.size()
                               << "for" << indexes.size() << "outputs";
     for (int at = 0; at < indexes.size(); ++at) {
@@ -43,14 +59,14 @@ void scaledOutputs(const BatchSource &source, ImageFile &file, const QList<Batch
         const BatchOptions &options = outputs.at(index);
         BatchFileResult &result = results[index];
         SaveResult problem;
-        const ScaledPicture picture = decoded.isNull() ? decoded : decoded.scaledTo(targets.at(at), oneCorePerPicture);
+        const ScaledPicture picture = decoded.isNull() ? decoded : decoded.scaledTo(targets.at(at), batchEngineUse(options));
         if (picture.isNull()) {
             failedToRead(file, &problem);
             noBytesBecause(problem, options, &result);
             continue;
         }
         const QByteArray bytes = encodedPicture(picture, options.format, options.quality, options.metadata, &problem,
-                                                abandon, oneCorePerPicture, options.colours);
+                                                abandon, batchEngineUse(options), options.colours);
         result.quality = options.quality;
         result.outputSize = picture.size();
         if (bytes.isEmpty())

@@ -47,8 +47,10 @@ check "fennick-batch --preset " 'Archive Chat E-mail Square\ post Web\ page'
 check "fennick-batch --preset W" 'Web\ page'
 check "fennick-batch --colours " ""
 check "fennick-batch --quality " ""
+check "fennick-batch --max" "--max-memory"
+check "fennick-batch --max-memory " ""
 check "fennick-batch -o " "album"
 check "fennick-batch --width 800 -o out " "SCAN.PNG album photo.jpg"
 check "fennick-batch p" "photo.jpg"
 [ "$failures" -eq 0 ] || exit 1
-echo "completion: 14 passed, 0 failed"
+echo "completion: 16 passed, 0 failed"
