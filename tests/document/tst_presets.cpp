@@ -27,6 +27,7 @@ private slots:
     void keysGiveBackTheOptions();
     void threePresetsOnFiveFilesDecodeEachOnce();
     void outputsOfOneNameRefused();
+    void oneDecodeKeepsTheMemoryBudget();
 
 private:
     QTemporaryDir dir;
@@ -322,6 +323,31 @@ void PresetsTest::outputsOfOneNameRefused()
     mine.namePattern = chat.namePattern;
     mine.format = OutputFormat::WebP;
     QCOMPARE(batchOutputsProblem({chat, mine}), QString());
+}
+
+// A file whose one read would need more than the budget is refused for every output
+// it would have made, with the budget's reason, as a single output's read is.
+void PresetsTest::oneDecodeKeepsTheMemoryBudget()
+{
+    QTemporaryDir run(dir.filePath(QStringLiteral("budget-XXXXXX")));
+    const QString photo = run.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(fixtures::writeFile(photo, fixtures::jpegBytes(fixtures::quarteredImage(QSize(2000, 1500)))));
+    BatchOptions small, large;
+    small.outputFolder = large.outputFolder = run.filePath(QStringLiteral("out"));
+    large.sizeRule = SizeRule::LongerSide;
+    large.sizeValue = 1600;
+    large.format = OutputFormat::WebP;
+    for (BatchOptions *options : {&small, &large})
+        options->maxMemoryBytes = 1024 * 1024;
+    const BatchResult single = saveMany(batchSources({photo}), large, neverCancel);
+    const BatchResult several = saveMany(batchSources({photo}), {small, large}, neverCancel);
+    QCOMPARE(several.savedCount(), 0);
+    QVERIFY(!single.files.first().reason.isEmpty());
+    for (const BatchFileResult &output : several.files) {
+        QCOMPARE(output.outcome, BatchFileResult::Outcome::Unreadable);
+        QCOMPARE(output.reason, single.files.first().reason);
+    }
+    QVERIFY(!QFileInfo::exists(small.outputFolder));
 }
 
 QTEST_GUILESS_MAIN(PresetsTest)
