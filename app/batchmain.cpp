@@ -113,7 +113,10 @@ int main(int argc, char *argv[])
         err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
         return someNotSaved;
     }
-    const QList<BatchSource> listed = batchSources(parser.positionalArguments());
+    int madeByFennick = 0;
+    const QList<BatchSource> listed = batchSources(parser.positionalArguments(), &madeByFennick);
+    if (madeByFennick > 0)
+        err << Text::tr("fennick-batch: %1.").arg(leftOutAsOursText(madeByFennick)) << '\n';
     const QString inside = outputInsideInputText(listed, *options);
     if (!inside.isEmpty())
         err << Text::tr("fennick-batch: %1").arg(inside) << '\n';

@@ -1,5 +1,7 @@
 #include "batchdialog.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -66,7 +68,7 @@ BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, Long
     connectControls();
     restoreChoices();
     showMetadataPolicy();
-    addSources(batchSources(files));
+    addGiven(files);
     if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
         ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
 }
@@ -255,6 +257,9 @@ void BatchDialog::accept()
         windowClosed = progress.quitFlag()->load();
         return saved;
     });
+    ranWhole = std::none_of(result.files.begin(), result.files.end(), [](const BatchFileResult &file) {
+        return file.outcome == BatchFileResult::Outcome::Cancelled;
+    });
     // The user has left the window, and with it the results.
     if (!windowClosed) {
         auto *results = new BatchResults(result, parentWidget());
@@ -274,7 +279,7 @@ bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            addSources(batchSources(localFiles(drop->mimeData())));
+            addGiven(localFiles(drop->mimeData()));
             drop->acceptProposedAction();
             return true;
         }
@@ -284,7 +289,7 @@ bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
 
 void BatchDialog::addFiles()
 {
-    addSources(batchSources(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath())));
+    addGiven(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath()));
 }
 
 void BatchDialog::addFolder()
@@ -295,7 +300,7 @@ void BatchDialog::addFolder()
     if (folder.isEmpty())
         return;
     settings.setValue(settingsGroup + QStringLiteral("/lastAddedFolder"), folder);
-    addSources(batchSources({folder}));
+    addGiven({folder});
 }
 
 void BatchDialog::removeSelected()
@@ -309,6 +314,19 @@ void BatchDialog::chooseOutputFolder()
     const QString folder = dialogs.existingDirectory(this, tr("Save the files to..."), ui.outputFolder->text());
     if (!folder.isEmpty())
         ui.outputFolder->setText(folder);
+}
+
+void BatchDialog::listAlso(const QList<BatchSource> &listed)
+{
+    addSources(listed);
+}
+
+void BatchDialog::addGiven(const QStringList &filesAndFolders)
+{
+    int ours = 0;
+    const QList<BatchSource> added = batchSources(filesAndFolders, &ours);
+    leftOutAsOurs += ours;
+    addSources(added);
 }
 
 // A file already listed is not listed twice.
@@ -335,7 +353,9 @@ void BatchDialog::showFileTotals()
     for (const BatchSource &source : sources())
         bytes += QFileInfo(source.path).size();
     const int count = ui.fileList->count();
-    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes)));
+    const QString leftOut = leftOutAsOursText(leftOutAsOurs);
+    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes))
+                           + (leftOut.isEmpty() ? QString() : QStringLiteral("; ") + leftOut));
     ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(count > 0);
     showOutputInsideInput();
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -10,6 +11,7 @@
 
 #include "batchpaths.h"
 #include "formatpolicy.h"
+#include "outputmark.h"
 
 namespace {
 
@@ -46,9 +48,10 @@ bool hasImageFileName(const QString &path)
     return readableFileSuffixes().contains(QFileInfo(path).suffix().toLower());
 }
 
-QList<BatchSource> batchSources(const QStringList &filesAndFolders)
+QList<BatchSource> batchSources(const QStringList &filesAndFolders, int *madeByFennick)
 {
     QList<BatchSource> sources;
+    int ours = 0;
     for (const QString &given : filesAndFolders) {
         if (!QFileInfo(given).isDir()) {
             sources.append({given, QString(), QString()});
@@ -60,7 +63,11 @@ QList<BatchSource> batchSources(const QStringList &filesAndFolders)
         QDirIterator it(top.path(), QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (hasImageFileName(path))
+            if (!hasImageFileName(path))
+                continue;
+            if (isMadeByFennick(QFile::encodeName(path)))
+                ++ours;
+            else
                 found << top.relativeFilePath(path);
         }
         // By folder first, then by name, as a file manager lists them.
@@ -76,7 +83,14 @@ QList<BatchSource> batchSources(const QStringList &filesAndFolders)
                             given});
         }
     }
+    if (madeByFennick)
+        *madeByFennick = ours;
     return sources;
+}
+
+QString leftOutAsOursText(int madeByFennick)
+{
+    return madeByFennick > 0 ? Text::tr("%n files Fennick made were left out", nullptr, madeByFennick) : QString();
 }
 
 QList<BatchSource> sourcesForBatch(const QList<BatchSource> &listed, const BatchOptions &options)

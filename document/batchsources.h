@@ -18,8 +18,11 @@ struct BatchSource
 };
 
 // The files given, as a batch takes them: a file as it is, whatever its name; a
-// folder as every image file in it and its subfolders, in name order.
-QList<BatchSource> batchSources(const QStringList &filesAndFolders);
+// folder as every image file in it and its subfolders, in name order, but for the
+// files Fennick made (outputmark.h), whose number goes in madeByFennick when given.
+QList<BatchSource> batchSources(const QStringList &filesAndFolders, int *madeByFennick = nullptr);
+// Says how many files Fennick made were left out of the folders added; empty for none.
+QString leftOutAsOursText(int madeByFennick);
 // Whether a file's name says it holds an image this program reads.
 bool hasImageFileName(const QString &path);
 // The sources a batch by options takes of those listed: all but the files found in

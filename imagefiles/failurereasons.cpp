@@ -116,6 +116,11 @@ QString encodingProblemText()
     return Text::tr("the image engine could not encode the picture");
 }
 
+QString alreadySmallestText()
+{
+    return Text::tr("it is already as small as Fennick can make it");
+}
+
 QString losslessOnlyJpegAndPngText()
 {
     return Text::tr("a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG files");

@@ -44,6 +44,8 @@ QString tooLargeToSaveText(const QString &formatName);
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
+// A lossless save whose file would be no smaller than its original.
+QString alreadySmallestText();
 // A lossless save of a file that is neither a JPEG nor a PNG.
 QString losslessOnlyJpegAndPngText();
 
