@@ -38,6 +38,7 @@ private slots:
     void menuOpensTheDialogEmpty();
     void dropSavesWithTheChoicesMade();
     void readOnlyFolderToldAtOnce();
+    void oursLeftOutAndListKeptAfterCancel();
     void cancelFromTheProgressDialog();
     void besideEachOriginalWithPathsBelowTheFolder();
     void outputInsideInputToldAndSkipped();
@@ -270,6 +271,44 @@ void BatchDialogTest::readOnlyFolderToldAtOnce()
     QVERIFY(stillOpen);
     QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save the files: the folder " + readOnly +
                                              " cannot be written: Permission denied."});
+}
+
+// A folder holding Fennick's own outputs lists only the originals, and says how many
+// were left out; after Cancel, the next Save Many lists them still.
+void BatchDialogTest::oursLeftOutAndListKeptAfterCancel()
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a.jpg", "b.jpg"})
+        fixtures::jpegIn(folder, name, QSize(640, 480));
+    BatchOptions options;
+    options.place = OutputPlace::BesideEachOriginal;
+    options.namePattern = "{name}-small";
+    const std::atomic<bool> neverCancel{false};
+    QCOMPARE(saveMany(batchSources({folder.path()}), options, neverCancel).savedCount(), 2);
+
+    WindowUnderTest w;
+    QStringList listed, totals;
+    whenDialogShown([&](QDialog *dialog) {
+        const auto *list = in<QListWidget>(dialog, "fileList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->data(Qt::UserRole).toString()).fileName();
+        totals << in<QLabel>(dialog, "fileTotals")->text();
+        dialog->reject();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.path())});
+    dropOnto(w.window(), &data);
+    QCOMPARE(listed, (QStringList{"a.jpg", "b.jpg"}));
+    QVERIFY2(totals.value(0).endsWith("; 2 files Fennick made were left out"), qPrintable(totals.value(0)));
+    listed.clear();
+    whenDialogShown([&](QDialog *dialog) {
+        const auto *list = in<QListWidget>(dialog, "fileList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->data(Qt::UserRole).toString()).fileName();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(listed, (QStringList{"a.jpg", "b.jpg"}));
 }
 
 // Cancel stops before the next file: the progress dialog stays, saying so, until the
