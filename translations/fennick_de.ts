@@ -360,6 +360,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%1 von %n Dateien in %2 gespeichert.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1; the new file all the same: a copy of the original would keep its metadata</source>
+        <translation>%1; trotzdem die neue Datei: eine Kopie des Originals behielte seine Metadaten</translation>
+    </message>
 </context>
 <context>
     <name>BatchResults</name>
@@ -481,6 +485,13 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>a size in KB is fitted with up to %1 colours, not fewer</source>
         <translation>eine Größe in KB wird mit bis zu %1 Farben erreicht, nicht mit weniger</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files Fennick made were left out</source>
+        <translation>
+            <numerusform>%n Datei, die Fennick erstellt hat, wurde ausgelassen</numerusform>
+            <numerusform>%n Dateien, die Fennick erstellt hat, wurden ausgelassen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -626,6 +637,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>it could not be read</source>
         <translation>es konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it is already as small as Fennick can make it</source>
+        <translation>sie ist schon so klein, wie Fennick sie machen kann</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1219,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 is already as small as Fennick can make it.</source>
+        <translation>%1 ist schon so klein, wie Fennick sie machen kann.</translation>
     </message>
 </context>
 <context>
