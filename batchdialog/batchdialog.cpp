@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,6 +30,13 @@ const IfLarger listedIfLarger[] = {IfLarger::CopyOriginal, IfLarger::Skip, IfLar
 
 constexpr int subfolderRole = Qt::UserRole + 1;
 constexpr int addedFolderRole = Qt::UserRole + 2;
+constexpr int localNameRole = Qt::UserRole + 3;
+
+// What tells two sources apart: two names whose bytes are no valid text may show alike.
+QByteArray sourceKey(const BatchSource &source)
+{
+    return source.localName.isEmpty() ? QFile::encodeName(source.path) : source.localName;
+}
 
 const QString settingsGroup = QStringLiteral("saveMany");
 
@@ -197,7 +205,7 @@ QList<BatchSource> BatchDialog::sources() const
     for (int row = 0; row < ui.fileList->count(); ++row) {
         const QListWidgetItem *item = ui.fileList->item(row);
         listed.append({item->data(Qt::UserRole).toString(), item->data(subfolderRole).toString(),
-                       item->data(addedFolderRole).toString()});
+                       item->data(addedFolderRole).toString(), item->data(localNameRole).toByteArray()});
     }
     return listed;
 }
@@ -332,17 +340,18 @@ void BatchDialog::addGiven(const QStringList &filesAndFolders)
 // A file already listed is not listed twice.
 void BatchDialog::addSources(const QList<BatchSource> &added)
 {
-    QSet<QString> listed;
+    QSet<QByteArray> listed;
     for (const BatchSource &source : sources())
-        listed.insert(source.path);
+        listed.insert(sourceKey(source));
     for (const BatchSource &source : added) {
-        if (listed.contains(source.path))
+        if (listed.contains(sourceKey(source)))
             continue;
-        listed.insert(source.path);
+        listed.insert(sourceKey(source));
         auto *item = new QListWidgetItem(QDir::toNativeSeparators(source.path), ui.fileList);
         item->setData(Qt::UserRole, source.path);
         item->setData(subfolderRole, source.subfolder);
         item->setData(addedFolderRole, source.addedFolder);
+        item->setData(localNameRole, source.localName);
     }
     showFileTotals();
 }
@@ -351,7 +360,7 @@ void BatchDialog::showFileTotals()
 {
     qint64 bytes = 0;
     for (const BatchSource &source : sources())
-        bytes += QFileInfo(source.path).size();
+        bytes += sourceFileBytes(source);
     const int count = ui.fileList->count();
     const QString leftOut = leftOutAsOursText(leftOutAsOurs);
     ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes))

@@ -140,7 +140,7 @@ BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options
                                               : encodedFile(source.path, options, result, abandon);
     if (bytes.isEmpty())
         return BatchOutput();
-    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options.ifLarger, *result)};
+    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options.ifLarger, *result), source.path};
 }
 
 GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,
@@ -149,7 +149,7 @@ GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &outpu
     GateRequest request;
     request.bytes = output.bytes;
     request.suffix = output.suffix;
-    request.original = source.path;
+    request.original = output.original;
     request.originalSuffix = QFileInfo(source.path).suffix();
     request.originalBytes = result.sourceBytes;
     request.metadata = options.metadata;

@@ -17,6 +17,8 @@ struct BatchOutput
     QByteArray bytes;
     QString suffix;
     IfNotSmaller ifNotSmaller = IfNotSmaller::WriteIt;
+    // The path the original was read by, to copy it or take its date.
+    QString original;
 };
 
 // The new output of source by the options, with one core for the picture; when it
@@ -26,7 +28,7 @@ struct BatchOutput
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon = nullptr);
 
-// What the gate is asked for source's output.
+// What the gate is asked for source's output (source as listed, for its name).
 GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,
                              const BatchFileResult &result);
 

@@ -3,6 +3,9 @@
 // marked, and a folder added again leaves out what Fennick made there.
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "batchreport.h"
 #include "batchsave.h"
 #include "filesaves.h"
@@ -27,6 +30,8 @@ private slots:
     void batchCopiesWithoutLocation();
     void everySavePathPassesTheGate();
     void besideEachOriginalTwice();
+    void nameNotValidText_data();
+    void nameNotValidText();
 
 private:
     QTemporaryDir dir;
@@ -255,6 +260,67 @@ void OutputGateTest::besideEachOriginalTwice()
     const BatchResult second = saveMany(again, options, neverCancel);
     QCOMPARE(second.savedCount(), 3);
     QCOMPARE(QDir(here.path()).entryList(QDir::Files).size(), 9);
+}
+
+void OutputGateTest::nameNotValidText_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::newRow("in a folder") << "folder";
+    QTest::newRow("by name") << "name";
+    QTest::newRow("by name to fennick-batch") << "command";
+}
+
+// A name whose bytes are no valid UTF-8 is listed, read and saved like any other,
+// dated as its original; it is neither skipped nor called gone.
+void OutputGateTest::nameNotValidText()
+{
+    QFETCH(QString, given);
+    QTemporaryDir here(dir.filePath("names-XXXXXX"));
+    QVERIFY(QDir(here.path()).mkdir("in"));
+    fixtures::jpegIn(here, "in/plain.jpg", QSize(900, 600));
+    const QByteArray folder = QFile::encodeName(here.filePath("in"));
+    const QByteArray bad = folder + "/bad\xff\xfeutf8.jpg";
+    // Written by its bytes: the text of its name names another file, and the
+    // temporary folder's removal, by text too, would not find it.
+    const auto removed = qScopeGuard([&] { ::unlink(bad.constData()); });
+    {
+        const QByteArray photo = fixtures::jpegBytes(fixtures::noise(QSize(900, 600)), 90);
+        FILE *file = ::fopen(bad.constData(), "wb");
+        QVERIFY(file);
+        QCOMPARE(::fwrite(photo.constData(), 1, size_t(photo.size()), file), size_t(photo.size()));
+        ::fclose(file);
+    }
+    const QString out = here.filePath("out");
+    if (given == "command") {
+        QProcess batch;
+        batch.setWorkingDirectory(here.path());
+        batch.start("sh", {"-c", QStringLiteral("\"%1\" -o out \"$(printf 'in/bad\\377\\376utf8.jpg')\"")
+                                     .arg(QStringLiteral(FENNICK_BATCH))});
+        QVERIFY(batch.waitForFinished(60000));
+        QCOMPARE(batch.exitCode(), 0);
+        QVERIFY2(batch.readAllStandardOutput().contains("Saved 1 of 1 file"), "saved, not gone");
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 1);
+        return;
+    }
+    const QList<BatchSource> sources =
+        given == "folder" ? batchSourcesOfNames({folder}) : batchSourcesOfNames({bad});
+    QCOMPARE(sources.size(), given == "folder" ? 2 : 1);
+    const BatchSource &badSource = sources.first();
+    QCOMPARE(badSource.localName, bad);
+    QVERIFY(badSource.path.endsWith(QString::fromUtf8("bad\uFFFD\uFFFDutf8.jpg")));
+    QVERIFY(sourceFileBytes(badSource) > 0);
+    BatchOptions options;
+    options.outputFolder = out;
+    const BatchResult result = saveMany(sources, options, neverCancel);
+    QCOMPARE(result.savedCount(), int(sources.size()));
+    const BatchFileResult &saved = result.files.first();
+    QVERIFY2(saved.saved(), qPrintable(saved.reason));
+    QCOMPARE(saved.outputSize, QSize(675, 450));
+    struct stat original, written;
+    QCOMPARE(::stat(bad.constData(), &original), 0);
+    QCOMPARE(::stat(QFile::encodeName(saved.output).constData(), &written), 0);
+    QCOMPARE(written.st_mtim.tv_sec, original.st_mtim.tv_sec);
+    QCOMPARE(written.st_mtim.tv_nsec, original.st_mtim.tv_nsec);
 }
 
 QTEST_MAIN(OutputGateTest)
