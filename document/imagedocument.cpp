@@ -185,14 +185,15 @@ bool ImageDocument::losslessIsSmaller(const LosslessBytes &made) const
            != GatedBytes::Kind::NotSmaller;
 }
 
-// Every save is dated as its original and weighed against it; a pasted picture has
-// neither.
+// Every save is weighed against its original and dated as it; a pasted picture's
+// file, kept as it came, is weighed but gives no date.
 GateRequest ImageDocument::gateRequest(const QByteArray &bytes, OutputFormat format, IfNotSmaller ifNotSmaller) const
 {
     GateRequest request;
     request.bytes = bytes;
     request.suffix = outputFormatSuffixes(format).first();
-    request.original = isPasted() ? QString() : path;
+    request.original = path;
+    request.keepDate = !isPasted();
     request.metadata = metadata;
     request.ifNotSmaller = ifNotSmaller;
     return request;

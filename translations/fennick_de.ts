@@ -201,8 +201,8 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Jedes Pixel behalten: JPEG- und PNG-Dateien in ihrer eigenen Größe neu kodiert, kleiner; mit --format jxl JPEGs als JPEG-XL-Dateien, die sie genau wiederherstellen.</translation>
     </message>
     <message>
-        <source>When the new file is not smaller: copy the original (the default), skip, or save it anyway.</source>
-        <translation>Wenn die neue Datei nicht kleiner ist: das Original kopieren (die Voreinstellung), überspringen oder trotzdem speichern.</translation>
+        <source>When the new file is not smaller: copy the original (the default; a JPEG or PNG with its metadata taken out as from any file saved, never its location; the new file for other formats), skip, or save it anyway.</source>
+        <translation>Wenn die neue Datei nicht kleiner ist: das Original kopieren (die Voreinstellung; ein JPEG oder PNG ohne die Metadaten, die jede gespeicherte Datei verliert, nie mit dem Standort; bei anderen Formaten die neue Datei), überspringen oder trotzdem speichern.</translation>
     </message>
     <message>
         <source>--format takes jpeg, webp, avif, jxl or png, not &quot;%1&quot;</source>
