@@ -60,6 +60,9 @@ static QByteArray photoWithLocation(const char *suffix)
     size_t length = 0;
     if (qstrcmp(suffix, ".png") == 0)
         vips_image_write_to_buffer(out.get_image(), ".png", &bytes, &length, "strip", FALSE, nullptr);
+    else if (qstrcmp(suffix, "-progressive.jpg") == 0)
+        vips_image_write_to_buffer(out.get_image(), ".jpg", &bytes, &length, "strip", FALSE, "interlace", TRUE, "Q", 10,
+                                   nullptr);
     else
         vips_image_write_to_buffer(out.get_image(), suffix, &bytes, &length, "strip", FALSE, "Q", 10, nullptr);
     const QByteArray file(static_cast<const char *>(bytes), qsizetype(length));
@@ -78,7 +81,7 @@ void OutputGateTest::copiedOriginalUnderTheRules_data()
 {
     QTest::addColumn<QByteArray>("suffix");
     QTest::addColumn<MetadataPolicy>("metadata");
-    for (const char *suffix : {".jpg", ".png", ".webp"}) {
+    for (const char *suffix : {".jpg", "-progressive.jpg", ".png", ".webp"}) {
         QTest::addRow("%s, descriptive", suffix) << QByteArray(suffix) << MetadataPolicy::KeepDescriptive;
         QTest::addRow("%s, Remove All Metadata", suffix) << QByteArray(suffix) << MetadataPolicy::RemoveAll;
     }
@@ -110,7 +113,7 @@ void OutputGateTest::copiedOriginalUnderTheRules()
         return;
     }
     QCOMPARE(gated.kind, GatedBytes::Kind::SiftedOriginal);
-    QCOMPARE(gated.suffix, QString(suffix.mid(1)));
+    QCOMPARE(gated.suffix, QFileInfo(path).suffix());
     QVERIFY(!hasLocation(gated.bytes));
     QVERIFY(gated.bytes != original);
     const QStringList fields = fixtures::metadataFields(gated.bytes);
@@ -232,6 +235,12 @@ void OutputGateTest::everySavePathPassesTheGate()
             QVERIFY2(isMadeByFennick(QFile::encodeName(file.output)), qPrintable(file.output));
     }
     QCOMPARE(gateLines.size(), written.size() + 4);
+    // fennick-batch, a process of its own, leaves the gate's mark on what it writes.
+    QProcess command;
+    command.start(QStringLiteral(FENNICK_BATCH), {"-o", here.filePath("command"), jpeg});
+    QVERIFY(command.waitForFinished(60000));
+    QCOMPARE(command.exitCode(), 0);
+    QVERIFY(isMadeByFennick(QFile::encodeName(here.filePath("command/photo.jpg"))));
     // The file given by name is taken though Fennick made it.
     QCOMPARE(batchSources({written.first()}).size(), 1);
 }
