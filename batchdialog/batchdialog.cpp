@@ -56,12 +56,14 @@ void restoreIndex(QComboBox *box, const QVariant &remembered)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }
 
-QStringList localFiles(const QMimeData *data)
+// By their own bytes, which a URL keeps where they are no valid UTF-8 and its
+// text form would lose.
+QList<QByteArray> localFiles(const QMimeData *data)
 {
-    QStringList paths;
+    QList<QByteArray> paths;
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     return paths;
 }
 
@@ -287,7 +289,7 @@ bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            addGiven(localFiles(drop->mimeData()));
+            addGivenNames(localFiles(drop->mimeData()));
             drop->acceptProposedAction();
             return true;
         }
@@ -331,8 +333,16 @@ void BatchDialog::listAlso(const QList<BatchSource> &listed)
 
 void BatchDialog::addGiven(const QStringList &filesAndFolders)
 {
+    QList<QByteArray> names;
+    for (const QString &given : filesAndFolders)
+        names << QFile::encodeName(given);
+    addGivenNames(names);
+}
+
+void BatchDialog::addGivenNames(const QList<QByteArray> &filesAndFolders)
+{
     int ours = 0;
-    const QList<BatchSource> added = batchSources(filesAndFolders, &ours);
+    const QList<BatchSource> added = batchSourcesOfNames(filesAndFolders, &ours);
     leftOutAsOurs += ours;
     addSources(added);
 }

@@ -57,6 +57,7 @@ private:
     void rememberChoices() const;
     void showMetadataPolicy();
     void addGiven(const QStringList &filesAndFolders);
+    void addGivenNames(const QList<QByteArray> &filesAndFolders);
     void addSources(const QList<BatchSource> &added);
     void showFileTotals();
 
