@@ -88,7 +88,6 @@ GateOutcome writeGated(const GatedBytes &gated, const GatePlace &place)
     }
     if (outcome.written)
         qCDebug(lcOutputGate).noquote() << "written:" << (place.destination.isEmpty() ? place.folder : place.destination)
-                                        << kindName(gated.kind)
-                                        << gated.bytes.size() << "bytes";
+                                        << kindName(gated.kind) << gated.bytes.size() << "bytes";
     return outcome;
 }

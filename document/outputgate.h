@@ -40,8 +40,8 @@ struct GateRequest
     IfNotSmaller ifNotSmaller = IfNotSmaller::WriteIt;
 };
 
-// What the gate lets out for a request: made by gatedBytes() alone, so that nothing
-// else reaches writeGated().
+// What the gate lets out for a request: made by gatedBytes() alone, so that only
+// what it let out reaches writeGated().
 class GatedBytes
 {
 public:
@@ -52,8 +52,8 @@ public:
         // The new file was no smaller, but the original's metadata cannot be taken
         // out of it without coding it again: the new file.
         NewFileForCopy,
-        Larger,    // by RefuseLarger: nothing
-        NotSmaller, // by RefuseNotSmaller or Skip: nothing
+        Larger,       // by RefuseLarger: nothing
+        NotSmaller,   // by RefuseNotSmaller or Skip: nothing
         OriginalGone, // the original to copy is gone or changed: nothing
     };
     Kind kind = Kind::NewFile;

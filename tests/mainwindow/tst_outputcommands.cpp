@@ -3,8 +3,9 @@
 
 #include <QMessageBox>
 
-#include "fixtures.h"
 #include "encoding.h"
+#include "fixtures.h"
+#include "outputmark.h"
 #include "readouts.h"
 
 Q_DECLARE_METATYPE(OutputFormat)
@@ -233,6 +234,7 @@ void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
     QCOMPARE(w.status(), "Saved: " + written);
     const QByteArray bytes = fixtures::fileBytes(written);
     QVERIFY(fixtures::looksLike(bytes, format));
+    QVERIFY(isMadeByFennick(QFile::encodeName(written)));
     QCOMPARE(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32),
              QImage(source).convertToFormat(QImage::Format_ARGB32));
 }
