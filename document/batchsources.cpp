@@ -34,7 +34,6 @@ bool outputFolderBelow(const QString &folder, const BatchOptions &options)
            && liesIn(options.outputFolder, folder) && !liesIn(folder, options.outputFolder);
 }
 
-// Whether a source found in a folder added is an output of a batch like this one.
 // Whether a name's bytes come back the same from the text they are shown as.
 bool shownExactly(const QByteArray &name)
 {
@@ -74,6 +73,7 @@ void walkFolder(const QByteArray &folder, const QByteArray &relative, QList<QByt
     ::closedir(directory);
 }
 
+// Whether a source found in a folder added is an output of a batch like this one.
 bool isEarlierOutput(const BatchSource &source, const BatchOptions &options)
 {
     if (source.addedFolder.isEmpty())
@@ -120,7 +120,9 @@ QList<BatchSource> batchSourcesOfNames(const QList<QByteArray> &filesAndFolders,
             const QString folderA = QFileInfo(a.first).path(), folderB = QFileInfo(b.first).path();
             if (folderA != folderB)
                 return QString::localeAwareCompare(folderA, folderB) < 0;
-            return QString::localeAwareCompare(a.first, b.first) < 0;
+            // Names shown alike, which differ only in bytes that are no text, by their bytes.
+            const int byName = QString::localeAwareCompare(a.first, b.first);
+            return byName != 0 ? byName < 0 : a.second < b.second;
         });
         for (const auto &[relative, bytes] : std::as_const(named)) {
             const QString subfolder = QFileInfo(relative).path();
