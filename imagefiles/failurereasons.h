@@ -9,6 +9,9 @@
 enum class ReadProblem {
     None,
     Gone,
+    // Named by text that stands for bytes that are no valid UTF-8: the file is there
+    // under those bytes, but its name, as text, names no file.
+    NameNotText,
     NotPermitted,
     NotAFile,
     NotAnImage,

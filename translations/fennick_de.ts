@@ -650,6 +650,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>it is already as small as Fennick can make it</source>
         <translation>sie ist schon so klein, wie Fennick sie machen kann</translation>
     </message>
+    <message>
+        <source>the original&apos;s name is not valid UTF-8: Save Many reads it from its folder</source>
+        <translation>der Name des Originals ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
+    </message>
+    <message>
+        <source>its name is not valid UTF-8: Save Many reads it from its folder</source>
+        <translation>sein Name ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -277,6 +277,7 @@ void OutputGateTest::nameNotValidText_data()
     QTest::newRow("in a folder") << "folder";
     QTest::newRow("by name") << "name";
     QTest::newRow("by name to fennick-batch") << "command";
+    QTest::newRow("opened in the window by its text") << "window";
 }
 
 // A name whose bytes are no valid UTF-8 is listed, read and saved like any other,
@@ -300,6 +301,14 @@ void OutputGateTest::nameNotValidText()
         ::fclose(file);
     }
     const QString out = here.filePath("out");
+    if (given == "window") {
+        // The window takes names as text: it says why it cannot, and where it can.
+        ImageDocument document;
+        QCOMPARE(document.open(QFile::decodeName(bad)).failure,
+                 QString("its name is not valid UTF-8: Save Many reads it from its folder"));
+        QCOMPARE(document.open(here.filePath("in/gone\uFFFD.jpg")).failure, QString("the file is gone"));
+        return;
+    }
     if (given == "command") {
         QProcess batch;
         batch.setWorkingDirectory(here.path());
