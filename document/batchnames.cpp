@@ -152,8 +152,10 @@ OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<BatchOpt
 
 void OutputNames::done(int index, const BatchOutput &output)
 {
-    const QByteArray &bytes = output.bytes;
     BatchFileResult &file = result.files[index];
+    const GatedBytes gated = gatedBytes(batchGateRequest(sourceOf(index), output, optionsOf(index), file));
+    noteGated(gated, &file);
+    const QByteArray &bytes = gated.bytes;
     std::unique_ptr<WaitingFile> written;
     if (!bytes.isEmpty()) {
         QString top, below;
@@ -162,15 +164,15 @@ void OutputNames::done(int index, const BatchOutput &output)
         if (!makeFolderBelow(top, below, &reason)) {
             failed(&file, Text::tr("could not be written: %1").arg(reason));
         } else {
-            // Dated as its original before it appears under its name.
-            written = std::make_unique<WaitingFile>(folder, bytes,
-                                                    optionsOf(index).keepDates ? sourceOf(index).path : QString());
-            if (!written->isWritten())
-                failed(&file, writeProblemText(written->error()));
+            // Dated and marked before it appears under its name.
+            GateOutcome placed = writeGated(gated, {QString(), folder});
+            written = std::move(placed.waiting);
+            if (!placed.written)
+                failed(&file, writeProblemText(placed.error));
         }
     }
     const QMutexLocker locker(&lock);
-    waiting[index] = {true, std::move(written), bytes.size(), output.suffix};
+    waiting[index] = {true, std::move(written), bytes.size(), gated.suffix};
     while (next < waiting.size() && waiting.at(next).done) {
         if (waiting.at(next).file)
             name(next);

@@ -1,7 +1,6 @@
 #include "batchsave.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 
@@ -78,7 +77,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const QList<BatchOptions
             file.outputIndex = output;
             file.preset = outputs.at(output).presetName;
             file.subfolder = source.subfolder;
-            file.sourceBytes = QFileInfo(source.path).size();
+            file.sourceBytes = sourceFileBytes(source);
             file.reason = Text::tr("cancelled");
             result.files.append(file);
         }
@@ -112,7 +111,10 @@ BatchResult saveMany(const QList<BatchSource> &sources, const QList<BatchOptions
                 events.started(source.path);
             for (int output = 0; output < perFile; ++output)
                 results[output].reason.clear();
-            const QList<BatchOutput> made = batchOutputsOf(source, outputs, results, abandon);
+            const ReadableSource readable(source);
+            BatchSource asRead = source;
+            asRead.path = readable.path();
+            const QList<BatchOutput> made = batchOutputsOf(asRead, outputs, results, abandon);
             if (events.finished)
                 events.finished(results[0]);
             for (int output = 0; output < perFile; ++output)

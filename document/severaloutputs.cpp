@@ -72,7 +72,7 @@ void scaledOutputs(const BatchSource &source, ImageFile &file, const QList<Batch
         if (bytes.isEmpty())
             noBytesBecause(problem, options, &result);
         else
-            (*made)[index] = outputNoLarger(source, bytes, options.format, options.ifLarger, &result);
+            (*made)[index] = newBatchOutput(source, bytes, options.format, options, result);
     }
 }
 
