@@ -83,10 +83,18 @@ BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, Long
     connectControls();
     restoreChoices();
     showMetadataPolicy();
-    addGiven(files);
-    if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
-        ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
+    QList<QByteArray> names;
+    for (const QString &file : files)
+        names << QFile::encodeName(file);
+    startWith(names);
     fitOptionsToScreen();
+}
+
+void BatchDialog::startWith(const QList<QByteArray> &names)
+{
+    addGivenNames(names);
+    if (ui.outputFolder->text().isEmpty() && !names.isEmpty())
+        ui.outputFolder->setText(QFileInfo(QFile::decodeName(names.first())).absolutePath());
 }
 
 // The options beside the files scroll where the screen is too short for them; where

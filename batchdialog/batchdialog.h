@@ -24,6 +24,9 @@ public:
     BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
                 QWidget *parent);
 
+    // Lists the files and folders given by their own bytes, as the constructor lists
+    // files, the output folder proposed beside the first.
+    void startWith(const QList<QByteArray> &names);
     // Lists these too, as they were listed before: what a dialog cancelled had.
     void listAlso(const QList<BatchSource> &listed);
     QList<BatchSource> sources() const;

@@ -99,7 +99,7 @@ private:
     // Image view.
     void openFile(const QString &path);
     // What a drop brought, once the drop has returned to the file manager.
-    void openDropped(const QStringList &paths);
+    void openDropped(const QList<QByteArray> &paths);
     void reportUnreadableFile(const QString &path, const QString &reason);
     void showDamage(bool damaged);
     void showMemoryCost(qint64 bytes);

@@ -343,6 +343,23 @@ void BatchDialogTest::droppedNameNotValidText()
     QCOMPARE(listed, QStringList{QString::fromUtf8("bad\uFFFD\uFFFD.jpg")});
     // Its size is found by its bytes, too.
     QVERIFY2(totals.startsWith("1 file, ") && !totals.contains(" 0 bytes"), qPrintable(totals));
+
+    // Dropped on the window with another file, it goes to Save Many the same way.
+    WindowUnderTest other;
+    listed.clear();
+    whenDialogShown([&](QDialog *dialog) {
+        const auto *list = in<QListWidget>(dialog, "fileList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->data(Qt::UserRole).toString()).fileName();
+        totals = in<QLabel>(dialog, "fileTotals")->text();
+        dialog->reject();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + bad.toPercentEncoding("/")),
+                  QUrl::fromLocalFile(fixtures::jpegIn(folder, "plain.jpg", QSize(80, 60)))});
+    dropOnto(other.window(), &data);
+    QCOMPARE(listed, (QStringList{QString::fromUtf8("bad\uFFFD\uFFFD.jpg"), "plain.jpg"}));
+    QVERIFY2(totals.startsWith("2 files, "), qPrintable(totals));
 }
 
 // Cancel stops before the next file: the progress dialog stays, saying so, until the
