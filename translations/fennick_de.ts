@@ -1060,6 +1060,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>there is no preset named %1</source>
         <translation>es gibt keine Vorlage namens %1</translation>
     </message>
+    <message>
+        <source>the output folder must be a whole path, not %1</source>
+        <translation>der Ausgabeordner muss ein vollständiger Pfad sein, nicht %1</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
