@@ -447,10 +447,7 @@ void BatchDialog::listAlso(const QList<BatchSource> &listed)
 
 void BatchDialog::addGiven(const QStringList &filesAndFolders)
 {
-    QList<QByteArray> names;
-    for (const QString &given : filesAndFolders)
-        names << QFile::encodeName(given);
-    addGivenNames(names);
+    addGivenNames(localNamesOf(filesAndFolders));
 }
 
 void BatchDialog::addGivenNames(const QList<QByteArray> &filesAndFolders)
