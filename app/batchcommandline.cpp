@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "batchrunoptions.h"
+
 namespace {
 
 // The translators' context of this file's texts.
@@ -106,6 +108,7 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("o"), Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
+    describeRunOptions(parser);
     parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
                                  Text::tr("FILE|FOLDER..."));
 }
@@ -218,10 +221,12 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("give the output folder with -o DIR");
         return std::nullopt;
     }
-    if (parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().isEmpty() && !namesAList(parser)) {
         *problem = Text::tr("give the files or folders to save");
         return std::nullopt;
     }
+    if (!runOptionsFrom(parser, &options, problem))
+        return std::nullopt;
     *problem = batchOptionsProblem(options);
     return problem->isEmpty() ? std::optional<BatchOptions>(options) : std::nullopt;
 }

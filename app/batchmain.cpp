@@ -1,6 +1,8 @@
 // fennick-batch: Save Many from the command line, over the window's own batch engine.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTextStream>
@@ -11,7 +13,9 @@
 #include <unistd.h>
 
 #include "batchcommandline.h"
+#include "batchjson.h"
 #include "batchreport.h"
+#include "batchrunoptions.h"
 #include "batchsave.h"
 #include "fennickversion.h"
 #include "imageengine.h"
@@ -30,12 +34,12 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(BatchCommand)
 };
 
-// "12 of 36: photo.jpg", rewritten in place on a terminal.
+// "12 of 36: photo.jpg", rewritten in place on a terminal; none for a total of 0.
 class ProgressLine
 {
 public:
     explicit ProgressLine(int total)
-        : total(total), shown(::isatty(STDERR_FILENO) == 1)
+        : total(total), shown(total > 0 && ::isatty(STDERR_FILENO) == 1)
     {
     }
     ~ProgressLine()
@@ -103,43 +107,64 @@ int main(int argc, char *argv[])
     const std::optional<BatchOptions> options = optionsFrom(parser, &problem);
     if (!options)
         return usageError(problem);
+    const std::optional<QStringList> inputs = inputsFrom(parser, &problem);
+    if (!inputs)
+        return usageError(problem);
+    const BatchPrinting printing = printingFrom(parser);
 
     if (!ensureImageEngine()) {
         err << Text::tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
         return someNotSaved;
     }
-    const QString folderProblem = outputPlaceProblem(*options);
+    const QString folderProblem = options->dryRun ? QString() : outputPlaceProblem(*options);
     if (!folderProblem.isEmpty()) {
         err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
         return someNotSaved;
     }
-    const QList<BatchSource> listed = batchSources(parser.positionalArguments());
+    const QList<BatchSource> listed = batchSources(*inputs);
     const QString inside = outputInsideInputText(listed, *options);
-    if (!inside.isEmpty())
+    if (!inside.isEmpty() && !printing.quiet)
         err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
     const QList<BatchSource> sources = sourcesForBatch(listed, *options);
     if (sources.isEmpty()) {
         err << Text::tr("fennick-batch: no image files found in %1.")
-                   .arg(printable(parser.positionalArguments().join(QStringLiteral(", "))))
+                   .arg(printable(inputs->isEmpty() ? parser.value(QStringLiteral("files-from"))
+                                                    : inputs->join(QStringLiteral(", "))))
             << '\n';
         return someNotSaved;
     }
     const std::atomic<bool> neverCancelled{false};
     BatchResult result;
+    QElapsedTimer clock;
+    clock.start();
     {
-        ProgressLine progress(int(sources.size()));
+        ProgressLine progress(printing.quiet ? 0 : int(sources.size()));
         result = saveMany(sources, *options, neverCancelled, progress.events());
     }
+    const qint64 milliseconds = clock.elapsed();
+    // With --json, standard output is the JSON lines' alone.
+    QTextStream &people = printing.json ? err : out;
+    QFile json;
+    if (printing.json)
+        json.open(stdout, QIODevice::WriteOnly);
     const bool verbose = parser.isSet(QStringLiteral("verbose"));
     for (const BatchFileResult &file : std::as_const(result.files)) {
-        out << batchFileLine(file) << '\n';
+        if (printing.json)
+            json.write(jsonFileLine(file, *options) + '\n');
+        if (printing.quiet)
+            continue;
+        people << (options->dryRun ? batchPlannedLine(file) : batchFileLine(file)) << '\n';
         const QString detail = batchDetailLines(file);
         if (verbose && !detail.isEmpty())
-            out << detail << '\n';
+            people << detail << '\n';
     }
-    out << batchSavedText(result);
-    if (result.savedCount() > 0)
-        out << ' ' << batchTotalsText(result);
-    out << '\n';
+    if (printing.json)
+        json.write(jsonTotalsLine(result, milliseconds, options->dryRun) + '\n');
+    if (!printing.quiet) {
+        people << (options->dryRun ? batchWouldSaveText(result) : batchSavedText(result));
+        if (result.savedCount() > 0)
+            people << ' ' << batchTotalsText(result);
+        people << '\n';
+    }
     return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
 }

@@ -22,7 +22,11 @@ _fennick_batch()
             _filedir -d
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name)
+        --files-from)
+            _filedir
+            return
+            ;;
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --shard | --jobs)
             return
             ;;
         --help | --version | -h | -v)

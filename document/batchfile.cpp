@@ -24,6 +24,7 @@ constexpr int smallestBudgetSide = 200;
 void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
 {
     result->detail = problem.detail;
+    result->reasonKey = problem.reasonKey;
     switch (problem.outcome) {
     case SaveResult::Outcome::SourceUnreadable:
         result->outcome = BatchFileResult::Outcome::Unreadable;
@@ -119,6 +120,7 @@ BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, O
     if (ifLarger == IfLarger::Skip) {
         result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
         result->reason = Text::tr("skipped: the new file was not smaller");
+        result->reasonKey = QStringLiteral("not-smaller");
         return {};
     }
     QFile original(source.path);
@@ -126,6 +128,7 @@ BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, O
     if (originalBytes.size() != result->sourceBytes) {
         result->outcome = BatchFileResult::Outcome::WriteFailed;
         result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        result->reasonKey = readProblemKey(ReadProblem::Gone);
         return {};
     }
     result->outputSize = result->sourceSize;

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include "failurereasons.h"
-#include "savenames.h"
 
 namespace {
 
@@ -68,29 +67,6 @@ bool makeFolderBelow(const QString &top, const QString &below, QString *reason)
     return true;
 }
 
-// The folder an output of source goes into.
-QString outputFolderOf(const BatchSource &source, const BatchOptions &options, QString *top, QString *below)
-{
-    if (options.place == OutputPlace::BesideEachOriginal) {
-        *top = QFileInfo(source.path).absolutePath();
-        *below = options.besideFolder;
-    } else {
-        *top = options.outputFolder;
-        *below = options.keepSubfolders ? source.subfolder : QString();
-    }
-    return below->isEmpty() ? *top : QDir(*top).filePath(*below);
-}
-
-// The output's base name: the pattern's fields filled in, made safe.
-QString filledBaseName(const QString &pattern, const QString &source, QSize written)
-{
-    QString name = pattern;
-    name.replace(QStringLiteral("{name}"), QFileInfo(source).completeBaseName());
-    name.replace(QStringLiteral("{width}"), QString::number(written.width()));
-    name.replace(QStringLiteral("{height}"), QString::number(written.height()));
-    return outputBaseName(name);
-}
-
 void failed(BatchFileResult *file, const QString &reason)
 {
     file->outcome = BatchFileResult::Outcome::WriteFailed;
@@ -99,8 +75,9 @@ void failed(BatchFileResult *file, const QString &reason)
 
 } // namespace
 
-OutputNames::OutputNames(const QList<BatchSource> &sources, const BatchOptions &options, BatchResult &result)
-    : sources(sources), options(options), result(result), waiting(sources.size())
+OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const BatchOptions &options,
+                         BatchResult &result)
+    : sources(sources), share(share), options(options), plan(sources, options), result(result), waiting(share.size())
 {
     for (const BatchSource &source : sources) {
         if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(source.path))
@@ -113,17 +90,16 @@ void OutputNames::done(int index, const BatchOutput &output)
 {
     const QByteArray &bytes = output.bytes;
     BatchFileResult &file = result.files[index];
+    const int listed = share.at(index);
     std::unique_ptr<WaitingFile> written;
-    if (!bytes.isEmpty()) {
-        QString top, below;
-        const QString folder = outputFolderOf(sources.at(index), options, &top, &below);
+    if (!bytes.isEmpty() && !options.dryRun) {
         QString reason;
-        if (!makeFolderBelow(top, below, &reason)) {
+        if (!makeFolderBelow(plan.topOf(listed), plan.belowOf(listed), &reason)) {
             failed(&file, Text::tr("could not be written: %1").arg(reason));
         } else {
             // Dated as its original before it appears under its name.
-            written = std::make_unique<WaitingFile>(folder, bytes,
-                                                    options.keepDates ? sources.at(index).path : QString());
+            written = std::make_unique<WaitingFile>(plan.folderOf(listed), bytes,
+                                                    options.keepDates ? sources.at(listed).path : QString());
             if (!written->isWritten())
                 failed(&file, writeProblemText(written->error()));
         }
@@ -131,8 +107,8 @@ void OutputNames::done(int index, const BatchOutput &output)
     const QMutexLocker locker(&lock);
     waiting[index] = {true, std::move(written), bytes.size(), output.suffix};
     while (next < waiting.size() && waiting.at(next).done) {
-        if (waiting.at(next).file)
-            name(next);
+        if (waiting.at(next).file || (options.dryRun && waiting.at(next).bytes > 0))
+            name(int(next));
         waiting[next].file.reset();
         ++next;
     }
@@ -141,28 +117,29 @@ void OutputNames::done(int index, const BatchOutput &output)
 void OutputNames::name(int index)
 {
     BatchFileResult &file = result.files[index];
-    WaitingFile &written = *waiting.at(index).file;
-    QString top, below;
-    const QString folder = outputFolderOf(sources.at(index), options, &top, &below);
-    const QString base = QDir(folder).filePath(filledBaseName(options.namePattern, file.source, file.outputSize));
-    const QString &extension = waiting.at(index).suffix;
-    const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString path = base + suffix;
+    const int listed = share.at(index);
+    const QString &suffix = waiting.at(index).suffix;
+    QString path = plan.plannedPath(listed, file.outputSize, suffix);
     NewFileResult placed = NewFileResult::Failed;
     if (options.onClash == OnClash::Replace && mayReplace(path))
-        placed = written.nameReplacing(path) ? NewFileResult::Written : NewFileResult::Failed;
+        placed = replace(index, path) ? NewFileResult::Written : NewFileResult::Failed;
     else
-        placed = written.nameAsNew(path);
-    // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"...
+        placed = placeAsNew(index, path);
+    // The planned name is taken by a file not this batch's: a free name of its series
+    // "name.jpg", "name (2).jpg", "name (3).jpg"... that no file of the batch is to have.
+    const QString planned = path;
     for (int number = 2; placed == NewFileResult::Exists && options.onClash != OnClash::Skip && number < 10000;
          ++number) {
-        path = QStringLiteral("%1 (%2)%3").arg(base, QString::number(number), suffix);
-        placed = written.nameAsNew(path);
+        path = plan.numberedPath(listed, number, file.outputSize, suffix);
+        if (!path.isEmpty())
+            placed = placeAsNew(index, path);
     }
     switch (placed) {
     case NewFileResult::Written:
-        if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(path))
-            untouchable.insert(*identity);
+        if (!options.dryRun) {
+            if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(path))
+                untouchable.insert(*identity);
+        }
         file.outcome = BatchFileResult::Outcome::Saved;
         file.output = path;
         file.outputBytes = waiting.at(index).bytes;
@@ -170,11 +147,35 @@ void OutputNames::name(int index)
     case NewFileResult::Exists:
         file.outcome = BatchFileResult::Outcome::SkippedAsTaken;
         file.reason = Text::tr("skipped: the name is taken");
+        file.reasonKey = QStringLiteral("name-taken");
+        file.output = planned;
         return;
     case NewFileResult::Failed:
-        failed(&file, writeProblemText(written.error()));
+        failed(&file, writeProblemText(waiting.at(index).file->error()));
         return;
     }
+}
+
+// The file waiting for index named path if nothing is there; in a dry run, whether
+// it would be, as a name given before counts as taken.
+NewFileResult OutputNames::placeAsNew(int index, const QString &path)
+{
+    if (!options.dryRun)
+        return waiting.at(index).file->nameAsNew(path);
+    struct stat status;
+    const QString given = absolutePath(path);
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 || givenInDryRun.contains(given))
+        return NewFileResult::Exists;
+    givenInDryRun.insert(given);
+    return NewFileResult::Written;
+}
+
+bool OutputNames::replace(int index, const QString &path)
+{
+    if (!options.dryRun)
+        return waiting.at(index).file->nameReplacing(path);
+    givenInDryRun.insert(absolutePath(path));
+    return true;
 }
 
 // Whether the file at path may be replaced: a plain file, neither a source nor
@@ -187,6 +188,8 @@ bool OutputNames::mayReplace(const QString &path) const
     if (!S_ISREG(status.st_mode))
         return false;
     if (untouchable.count({quint64(status.st_dev), quint64(status.st_ino)}) > 0)
+        return false;
+    if (givenInDryRun.contains(absolutePath(path)))
         return false;
     return !(ignoresLetterCase(QFileInfo(path).absolutePath()) && sourceNames.contains(absolutePath(path).toCaseFolded()));
 }

@@ -13,18 +13,24 @@
 
 #include "atomicwrite.h"
 #include "batchfile.h"
+#include "batchnameplan.h"
 #include "batchpaths.h"
 #include "batchsave.h"
 
-// Gives the batch's files their names, in the order of the sources: a file whose
-// work is done waits, written in full under a temporary name in its folder, until
-// every file before it has its name, so that which file of two gets " (2)" never
-// depends on which finished first. done() may be called from any thread.
+// Gives the batch's files the names the plan of the whole list has for them
+// (batchnameplan.h), in the order of the sources: a file whose work is done waits,
+// written in full under a temporary name in its folder, until every file before it
+// has its name, so that which file of two gets the next free number, where a file
+// not this batch's has a planned name, never depends on which finished first. In a
+// dry run nothing is written: each file is given the name it would have.
+// done() may be called from any thread.
 class OutputNames
 {
 public:
-    // The names of result's files, which lists the sources in their order.
-    OutputNames(const QList<BatchSource> &sources, const BatchOptions &options, BatchResult &result);
+    // The names of result's files, which are the sources at the indexes share lists,
+    // in their order.
+    OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const BatchOptions &options,
+                BatchResult &result);
 
     // The file for source index is done, with its output when there is one; names it
     // and every waiting one after it that it held up.
@@ -40,10 +46,14 @@ private:
     };
 
     void name(int index);
+    NewFileResult placeAsNew(int index, const QString &path);
+    bool replace(int index, const QString &path);
     bool mayReplace(const QString &path) const;
 
     const QList<BatchSource> &sources;
+    const QList<int> &share;
     const BatchOptions &options;
+    const NamePlan plan;
     BatchResult &result;
     QMutex lock;
     std::vector<Waiting> waiting;
@@ -51,6 +61,8 @@ private:
     // Sources, and files this batch wrote: never replaced.
     std::set<DeviceAndInode> untouchable;
     QSet<QString> sourceNames;
+    // In a dry run, the paths given so far, absolute.
+    QSet<QString> givenInDryRun;
 };
 
 #endif

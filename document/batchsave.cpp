@@ -1,6 +1,7 @@
 #include "batchsave.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
@@ -51,12 +52,16 @@ qint64 BatchResult::bytesAfter() const
 // every core stays busy. A larger one has a core to itself, which also keeps the
 // memory of a batch of large photos to a few pictures' worth. Files start here, in
 // turn, as shares of the cores come free, each on a worker thread of its own.
+// Told a number of files at once (jobs), it runs that many, whatever their size, to
+// leave the rest of the machine to others.
 BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &options, const std::atomic<bool> &cancel,
                      const BatchFileEvents &events, const std::atomic<bool> *abandon)
 {
     BatchResult result;
     result.outputFolder = options.place == OutputPlace::OneFolder ? options.outputFolder : QString();
-    for (const BatchSource &source : sources) {
+    const QList<int> share = sourcesInShare(sources, options.share);
+    for (const int listed : share) {
+        const BatchSource &source = sources.at(listed);
         BatchFileResult file;
         file.source = source.path;
         file.subfolder = source.subfolder;
@@ -64,19 +69,19 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         file.reason = Text::tr("cancelled");
         result.files.append(file);
     }
-    OutputNames names(sources, options, result);
+    OutputNames names(sources, share, options, result);
     // Largest files first, so that no large one is left to finish alone at the end.
-    QList<int> order(sources.size());
+    QList<int> order(share.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return result.files.at(a).sourceBytes > result.files.at(b).sourceBytes;
     });
     const int cores = QThread::idealThreadCount();
-    QSemaphore coreShares(2 * cores);
+    QSemaphore coreShares(options.jobs > 0 ? options.jobs : 2 * cores);
     // The files refer to what this call holds: it ends only once they all have.
     AwaitedWork files;
     for (const int index : std::as_const(order)) {
-        const int shares = result.files.at(index).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
+        const int shares = options.jobs > 0 || result.files.at(index).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
         coreShares.acquire(shares);
         if (cancel) {
             coreShares.release(shares);
@@ -85,12 +90,15 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         }
         files.add(runAside([&, index, shares] {
             const QSemaphoreReleaser returned(coreShares, shares);
-            const BatchSource &source = sources.at(index);
+            const BatchSource &source = sources.at(share.at(index));
             BatchFileResult &file = result.files[index];
             if (events.started)
                 events.started(source.path);
             file.reason.clear();
+            QElapsedTimer clock;
+            clock.start();
             const BatchOutput output = batchOutputOf(source, options, &file, abandon);
+            file.milliseconds = clock.elapsed();
             if (events.finished)
                 events.finished(file);
             names.done(index, output);

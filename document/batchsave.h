@@ -23,14 +23,19 @@ struct BatchFileResult
     QString subfolder; // the source's own folder below the folder added
     qint64 sourceBytes = 0;
     QSize sourceSize; // upright; empty when it could not be read
-    QString output;   // the file written
+    QString output;   // the file written; for a name taken, that name
     qint64 outputBytes = 0;
     QSize outputSize;
     int quality = 0;
     QString reason; // why it was not saved, in plain words
+    // Why, as a word for scripts where the outcome alone does not say it
+    // (SaveResult::reasonKey, "name-taken"); else empty.
+    QString reasonKey;
     QString detail; // the image engine's own words, when they tell more
     // The new file was no smaller: output is a copy of the source.
     bool copiedOriginal = false;
+    // The time its read, scaling and encoding took.
+    qint64 milliseconds = 0;
 
     bool saved() const { return outcome == Outcome::Saved; }
 };
@@ -53,7 +58,9 @@ struct BatchFileEvents
     std::function<void(const BatchFileResult &file)> finished;
 };
 
-// Saves every source by the options. Outputs are written only inside the output
+// Saves every source of the options' share by the options, and lists them in the
+// result, under the names the whole list plans for them (batchnameplan.h); in a dry
+// run it writes nothing and lists what each would become. Outputs are written only inside the output
 // folder (or beside each original), under names the batch made, and never through
 // a link. A source is never replaced, nor a file this batch wrote, told by the file
 // itself, not its name; any other file only under OnClash::Replace, and then

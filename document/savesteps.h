@@ -33,6 +33,9 @@ struct SaveResult
     qint64 bytes = 0;
     QString failure; // why not, for the user
     QString detail;  // the image engine's own words, when they tell more
+    // Why not as a word for scripts, where the outcome alone does not say:
+    // readProblemKey()'s words, or "too-large" for a picture no file of the format holds.
+    QString reasonKey;
 };
 
 // Whether file can be saved at target in format; if not, why, in result. A size that

@@ -30,7 +30,15 @@ check() {
 }
 
 check "fennick-batch --on-" "--on-clash"
-check "fennick-batch --qu" "--quality"
+check "fennick-batch --qu" "--quality --quiet"
+check "fennick-batch --js" "--json"
+check "fennick-batch --dr" "--dry-run"
+check "fennick-batch --sha" "--shard"
+check "fennick-batch --shard " ""
+check "fennick-batch --jobs " ""
+check "fennick-batch --files" "--files-from"
+check "fennick-batch --files-from " "SCAN.PNG album notes.txt photo.jpg"
+check "fennick-batch --nu" "--null"
 check "fennick-batch --date" "--date-now"
 check "fennick-batch --ver" "--verbose --version"
 check "fennick-batch --format " "avif jpeg jxl png webp"
@@ -44,4 +52,4 @@ check "fennick-batch -o " "album"
 check "fennick-batch --width 800 -o out " "SCAN.PNG album photo.jpg"
 check "fennick-batch p" "photo.jpg"
 [ "$failures" -eq 0 ] || exit 1
-echo "completion: 14 passed, 0 failed"
+echo "completion: 22 passed, 0 failed"
