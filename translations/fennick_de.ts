@@ -250,7 +250,7 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     </message>
     <message>
         <source>Also the files and folders listed in LIST, one a line; - reads the list from standard input.</source>
-        <translation>Auch die in LISTE aufgeführten Dateien und Ordner, einer je Zeile; - liest die Liste von der Standardeingabe.</translation>
+        <translation>Auch die in LISTE aufgeführten Dateien und Ordner, ein Name je Zeile; - liest die Liste von der Standardeingabe.</translation>
     </message>
     <message>
         <source>LIST</source>
