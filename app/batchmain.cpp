@@ -74,6 +74,21 @@ private:
     QString writing;
 };
 
+// A line for each file, with the engine's words under it when verbose, then the totals.
+void printForPeople(QTextStream &people, const BatchResult &result, const BatchOptions &options, bool verbose)
+{
+    for (const BatchFileResult &file : result.files) {
+        people << (options.dryRun ? batchPlannedLine(file) : batchFileLine(file)) << '\n';
+        const QString detail = batchDetailLines(file);
+        if (verbose && !detail.isEmpty())
+            people << detail << '\n';
+    }
+    people << (options.dryRun ? batchWouldSaveText(result) : batchSavedText(result));
+    if (result.savedCount() > 0)
+        people << ' ' << batchTotalsText(result);
+    people << '\n';
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -133,38 +148,29 @@ int main(int argc, char *argv[])
             << '\n';
         return someNotSaved;
     }
+    // With --json, standard output is the JSON lines' alone, each file's written as
+    // soon as it has its name, so that a script sees them as the run goes.
+    QFile json;
+    if (printing.json)
+        json.open(stdout, QIODevice::WriteOnly);
     const std::atomic<bool> neverCancelled{false};
     BatchResult result;
     QElapsedTimer clock;
     clock.start();
     {
         ProgressLine progress(printing.quiet ? 0 : int(sources.size()));
-        result = saveMany(sources, *options, neverCancelled, progress.events());
+        BatchFileEvents events = progress.events();
+        if (printing.json)
+            events.named = [&](const BatchFileResult &file) {
+                json.write(jsonFileLine(file, *options) + '\n');
+                json.flush();
+            };
+        result = saveMany(sources, *options, neverCancelled, events);
     }
     const qint64 milliseconds = clock.elapsed();
-    // With --json, standard output is the JSON lines' alone.
-    QTextStream &people = printing.json ? err : out;
-    QFile json;
-    if (printing.json)
-        json.open(stdout, QIODevice::WriteOnly);
-    const bool verbose = parser.isSet(QStringLiteral("verbose"));
-    for (const BatchFileResult &file : std::as_const(result.files)) {
-        if (printing.json)
-            json.write(jsonFileLine(file, *options) + '\n');
-        if (printing.quiet)
-            continue;
-        people << (options->dryRun ? batchPlannedLine(file) : batchFileLine(file)) << '\n';
-        const QString detail = batchDetailLines(file);
-        if (verbose && !detail.isEmpty())
-            people << detail << '\n';
-    }
     if (printing.json)
         json.write(jsonTotalsLine(result, milliseconds, options->dryRun) + '\n');
-    if (!printing.quiet) {
-        people << (options->dryRun ? batchWouldSaveText(result) : batchSavedText(result));
-        if (result.savedCount() > 0)
-            people << ' ' << batchTotalsText(result);
-        people << '\n';
-    }
+    if (!printing.quiet)
+        printForPeople(printing.json ? err : out, result, *options, parser.isSet(QStringLiteral("verbose")));
     return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
 }

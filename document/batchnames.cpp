@@ -76,8 +76,9 @@ void failed(BatchFileResult *file, const QString &reason)
 } // namespace
 
 OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const BatchOptions &options,
-                         BatchResult &result)
-    : sources(sources), share(share), options(options), plan(sources, options), result(result), waiting(share.size())
+                         BatchResult &result, const std::function<void(const BatchFileResult &)> &named)
+    : sources(sources), share(share), options(options), plan(sources, options), result(result), named(named),
+      waiting(share.size())
 {
     for (const BatchSource &source : sources) {
         if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(source.path))
@@ -110,6 +111,8 @@ void OutputNames::done(int index, const BatchOutput &output)
         if (waiting.at(next).file || (options.dryRun && waiting.at(next).bytes > 0))
             name(int(next));
         waiting[next].file.reset();
+        if (named)
+            named(result.files.at(next));
         ++next;
     }
 }

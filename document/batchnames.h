@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -29,8 +30,9 @@ class OutputNames
 public:
     // The names of result's files, which are the sources at the indexes share lists,
     // in their order.
+    // named, when given, is told of each file once its name is given, in their order.
     OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const BatchOptions &options,
-                BatchResult &result);
+                BatchResult &result, const std::function<void(const BatchFileResult &)> &named = {});
 
     // The file for source index is done, with its output when there is one; names it
     // and every waiting one after it that it held up.
@@ -55,6 +57,7 @@ private:
     const BatchOptions &options;
     const NamePlan plan;
     BatchResult &result;
+    const std::function<void(const BatchFileResult &)> named;
     QMutex lock;
     std::vector<Waiting> waiting;
     size_t next = 0;

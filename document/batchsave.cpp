@@ -69,7 +69,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         file.reason = Text::tr("cancelled");
         result.files.append(file);
     }
-    OutputNames names(sources, share, options, result);
+    OutputNames names(sources, share, options, result, events.named);
     // Largest files first, so that no large one is left to finish alone at the end.
     QList<int> order(share.size());
     std::iota(order.begin(), order.end(), 0);

@@ -56,6 +56,9 @@ struct BatchFileEvents
 {
     std::function<void(const QString &source)> started;
     std::function<void(const BatchFileResult &file)> finished;
+    // Told one file at a time, in the order of the sources, once what became of the
+    // file is final: its name given, or why it has none.
+    std::function<void(const BatchFileResult &file)> named;
 };
 
 // Saves every source of the options' share by the options, and lists them in the

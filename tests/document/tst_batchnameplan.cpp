@@ -2,7 +2,9 @@
 #include <QtTest>
 
 #include "batchnameplan.h"
+#include "batchsave.h"
 #include "batchshares.h"
+#include "fixtures.h"
 
 class BatchNamePlanTest : public QObject
 {
@@ -15,6 +17,7 @@ private slots:
     void shareOfAPath_data();
     void shareOfAPath();
     void sharesSplitTheList();
+    void toldOfEachInTheListsOrder();
 };
 
 namespace {
@@ -138,6 +141,36 @@ void BatchNamePlanTest::sharesSplitTheList()
     std::iota(every.begin(), every.end(), 0);
     QCOMPARE(all, every);
     QCOMPARE(sourcesInShare(sources, {1, 1}), every);
+}
+
+// Each file is told of once what became of it is final, in the order of the list,
+// though the large one listed first finishes last, and a share tells of its own alone.
+void BatchNamePlanTest::toldOfEachInTheListsOrder()
+{
+    QTemporaryDir in, out;
+    const QStringList files = {fixtures::noisyPngIn(in, "large.png", QSize(2400, 1800)),
+                               fixtures::jpegIn(in, "small.jpg", QSize(800, 600)), in.filePath("none.jpg"),
+                               fixtures::jpegIn(in, "x.jpg", QSize(800, 600))};
+    BatchOptions options;
+    options.outputFolder = out.path();
+    for (const BatchShare share : {BatchShare{1, 1}, BatchShare{1, 2}, BatchShare{2, 2}}) {
+        options.share = share;
+        options.onClash = OnClash::Replace;
+        QStringList told;
+        BatchFileEvents events;
+        events.named = [&](const BatchFileResult &file) {
+            told << file.source;
+            QVERIFY(file.outcome != BatchFileResult::Outcome::Cancelled);
+            QCOMPARE(file.saved(), QFileInfo(file.output).isFile());
+        };
+        const std::atomic<bool> neverCancel{false};
+        const BatchResult result = saveMany(batchSources(files), options, neverCancel, events);
+        QStringList listed;
+        for (const BatchFileResult &file : result.files)
+            listed << file.source;
+        QCOMPARE(told, listed);
+        QCOMPARE(result.files.size(), share.isWholeList() ? 4 : qsizetype(sourcesInShare(batchSources(files), share).size()));
+    }
 }
 
 QTEST_MAIN(BatchNamePlanTest)
