@@ -33,6 +33,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void addFiles();
@@ -48,6 +49,7 @@ private slots:
 
 private:
     void connectControls();
+    void fitOptionsToScreen();
     void restoreChoices();
     void rememberChoices() const;
     void showMetadataPolicy();

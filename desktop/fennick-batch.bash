@@ -26,7 +26,7 @@ _fennick_batch()
             _filedir
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --shard | --jobs)
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --shard | --jobs | --max-memory)
             return
             ;;
         --help | --version | -h | -v)

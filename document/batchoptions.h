@@ -7,6 +7,7 @@
 
 #include "batchshares.h"
 #include "encoding.h"
+#include "formatpolicy.h"
 #include "outputformat.h"
 
 // How a batch sizes each picture, from its upright size.
@@ -53,6 +54,9 @@ struct BatchOptions
     // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
     bool lossless = false;
     IfLarger ifLarger = IfLarger::CopyOriginal;
+    // The most memory one file's read and encode may need together: a file that
+    // would need more is refused, with the figure, before any of it is spent.
+    qint64 maxMemoryBytes = programMemoryBudget;
     // The share of the sources this run writes, where several runs share one list;
     // every run names the files of the whole list alike (batchnameplan.h).
     BatchShare share;
