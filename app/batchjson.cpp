@@ -176,14 +176,14 @@ QByteArray jsonFileLine(const BatchFileResult &file, const BatchOptions &options
 
 QByteArray jsonTotalsLine(const BatchResult &result, qint64 milliseconds, bool dryRun)
 {
-    int counts[4] = {};
-    const QString words[4] = {QStringLiteral("saved"), QStringLiteral("copied"), QStringLiteral("skipped"),
-                              QStringLiteral("failed")};
+    const QStringList statuses = {QStringLiteral("saved"), QStringLiteral("copied"), QStringLiteral("skipped"),
+                                  QStringLiteral("failed")};
+    QList<int> counts(statuses.size());
     for (const BatchFileResult &file : result.files)
-        ++counts[std::find(std::begin(words), std::end(words), statusWord(file)) - std::begin(words)];
+        ++counts[statuses.indexOf(statusWord(file))];
     QByteArray line = "{\"type\":\"totals\",\"files\":" + jsonNumber(result.files.size());
-    for (int status = 0; status < 4; ++status)
-        line += ",\"" + words[status].toLatin1() + "\":" + jsonNumber(counts[status]);
+    for (int status = 0; status < statuses.size(); ++status)
+        line += ",\"" + statuses.at(status).toLatin1() + "\":" + jsonNumber(counts.at(status));
     line += ",\"before\":{\"bytes\":" + jsonNumber(result.bytesBefore()) + '}';
     line += ",\"after\":{\"bytes\":" + jsonNumber(result.bytesAfter()) + '}';
     line += ",\"milliseconds\":" + jsonNumber(milliseconds);

@@ -105,9 +105,9 @@ std::optional<QStringList> inputsFrom(const QCommandLineParser &parser, QString 
     if (!namesAList(parser))
         return inputs;
     const QString listName = parser.value(filesFromOption);
-    QFile list;
-    const bool opened = listName == QStringLiteral("-") ? list.open(stdin, QIODevice::ReadOnly)
-                                                         : (list.setFileName(listName), list.open(QIODevice::ReadOnly));
+    const bool fromStandardInput = listName == QStringLiteral("-");
+    QFile list(fromStandardInput ? QString() : listName);
+    const bool opened = fromStandardInput ? list.open(stdin, QIODevice::ReadOnly) : list.open(QIODevice::ReadOnly);
     const QByteArray bytes = opened ? list.readAll() : QByteArray();
     if (!opened || list.error() != QFileDevice::NoError) {
         *problem = Text::tr("the list %1 cannot be read: %2").arg(listName, list.errorString());
