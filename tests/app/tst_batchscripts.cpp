@@ -14,6 +14,7 @@ private slots:
     void jsonLines_data();
     void jsonLines();
     void schemaIsTheReadmes();
+    void reasonStaysInGerman();
     void jsonString_data();
     void jsonString();
     void filesFrom_data();
@@ -33,7 +34,8 @@ private:
         QByteArray out;
         QString err;
     };
-    Run run(const QStringList &arguments, const QString &folder = QString(), const QByteArray &input = QByteArray());
+    Run run(const QStringList &arguments, const QString &folder = QString(), const QByteArray &input = QByteArray(),
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     // A folder of photos whose names clash without --keep-subfolders, one that is no
     // picture, and one that its new file is no smaller than, made at top.
     void makeClashingFolder(const QString &top);
@@ -74,10 +76,12 @@ QJsonObject lastingPart(QJsonObject file)
 
 } // namespace
 
-BatchScriptsTest::Run BatchScriptsTest::run(const QStringList &arguments, const QString &folder, const QByteArray &input)
+BatchScriptsTest::Run BatchScriptsTest::run(const QStringList &arguments, const QString &folder, const QByteArray &input,
+                                             const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(FENNICK_BATCH), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -256,6 +260,32 @@ void BatchScriptsTest::schemaIsTheReadmes()
     QCOMPARE(saved.json.size(), 2);
     QCOMPARE(keysOf(saved.json.first()), documented["file"]);
     QCOMPARE(keysOf(saved.json.last()), documented["totals"]);
+}
+
+// Under a German desktop the message is German, its reason the same word.
+void BatchScriptsTest::reasonStaysInGerman()
+{
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert("LANGUAGE", "de");
+    german.insert("LANG", "de_DE.UTF-8");
+    german.remove("LC_ALL");
+    german.remove("LC_MESSAGES");
+    const QString text = dir.filePath("words.jpg");
+    QVERIFY(fixtures::writeFile(text, "not a picture"));
+    QTemporaryDir out;
+    const QStringList arguments = {"--json", "--quiet", "-o", out.path(), text};
+    QProcessEnvironment english = german;
+    english.insert("LANGUAGE", "en");
+    english.insert("LANG", "C.UTF-8");
+    const Run deutsch = run(arguments, QString(), QByteArray(), german),
+              plain = run(arguments, QString(), QByteArray(), english);
+    QCOMPARE(deutsch.json.size(), 2);
+    QCOMPARE(plain.json.size(), 2);
+    QCOMPARE(deutsch.json.first()["reason"].toString(), QString("not-an-image"));
+    QCOMPARE(plain.json.first()["reason"].toString(), QString("not-an-image"));
+    QVERIFY(!deutsch.json.first()["message"].toString().isEmpty());
+    QVERIFY2(deutsch.json.first()["message"] != plain.json.first()["message"],
+             qPrintable(deutsch.json.first()["message"].toString()));
 }
 
 void BatchScriptsTest::jsonString_data()
