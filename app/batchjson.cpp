@@ -151,9 +151,9 @@ QString reasonWord(const BatchFileResult &file)
     return QString();
 }
 
-QByteArray jsonPath(const QString &path)
+QByteArray jsonPath(const QString &path, const QByteArray &ownName)
 {
-    return jsonString(QFile::encodeName(path));
+    return jsonString(ownName.isEmpty() ? QFile::encodeName(path) : ownName);
 }
 
 QByteArray jsonFileLine(const BatchFileResult &file, const BatchOptions &options)
@@ -161,7 +161,7 @@ QByteArray jsonFileLine(const BatchFileResult &file, const BatchOptions &options
     const bool written = file.saved();
     const QString reason = reasonWord(file);
     const std::optional<int> quality = qualityOf(file, options);
-    QByteArray line = "{\"type\":\"file\",\"source\":" + jsonPath(file.source);
+    QByteArray line = "{\"type\":\"file\",\"source\":" + jsonPath(file.source, file.sourceName);
     line += ",\"output\":" + (file.output.isEmpty() ? QByteArrayLiteral("null") : jsonPath(file.output));
     line += ",\"status\":" + jsonText(statusWord(file));
     line += ",\"reason\":" + jsonText(reason.isEmpty() ? QString() : reason);

@@ -22,7 +22,8 @@ QString reasonWord(const BatchFileResult &file);
 // UTF-8 is written \udcXX (XX its value, 80 to ff), as Python's surrogateescape
 // reads it back; quotes, backslashes and control characters escaped.
 QByteArray jsonString(const QByteArray &bytes);
-// A path as a JSON string: jsonString() of the bytes the file system names it by.
-QByteArray jsonPath(const QString &path);
+// A path as a JSON string: jsonString() of the bytes the file system names it by,
+// ownName when the path is no valid text, which it then only shows.
+QByteArray jsonPath(const QString &path, const QByteArray &ownName = QByteArray());
 
 #endif

@@ -89,6 +89,27 @@ void printForPeople(QTextStream &people, const BatchResult &result, const BatchO
     people << '\n';
 }
 
+// The files and folders given, by their own bytes: the arguments as Qt gives them
+// are text, which loses what of a name is no valid UTF-8. Each is found among argv
+// by the text it makes, in their order.
+QList<QByteArray> givenNames(const QStringList &positional, int argc, char *argv[])
+{
+    QList<QByteArray> names;
+    int next = 1;
+    for (const QString &given : positional) {
+        QByteArray name = QFile::encodeName(given);
+        for (int at = next; at < argc; ++at) {
+            if (QFile::decodeName(QByteArray(argv[at])) == given) {
+                name = QByteArray(argv[at]);
+                next = at + 1;
+                break;
+            }
+        }
+        names << name;
+    }
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -122,8 +143,8 @@ int main(int argc, char *argv[])
     const std::optional<BatchOptions> options = optionsFrom(parser, &problem);
     if (!options)
         return usageError(problem);
-    const std::optional<QStringList> inputs = inputsFrom(parser, &problem);
-    if (!inputs)
+    const std::optional<QList<QByteArray>> namesListed = namesInList(parser, &problem);
+    if (!namesListed)
         return usageError(problem);
     const BatchPrinting printing = printingFrom(parser);
 
@@ -136,15 +157,20 @@ int main(int argc, char *argv[])
         err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
         return someNotSaved;
     }
-    const QList<BatchSource> listed = batchSources(*inputs);
+    int madeByFennick = 0;
+    const QList<BatchSource> listed =
+        batchSourcesOfNames(givenNames(parser.positionalArguments(), argc, argv) + *namesListed, &madeByFennick);
+    if (madeByFennick > 0)
+        err << Text::tr("fennick-batch: %1.").arg(leftOutAsOursText(madeByFennick)) << '\n';
     const QString inside = outputInsideInputText(listed, *options);
     if (!inside.isEmpty() && !printing.quiet)
         err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
     const QList<BatchSource> sources = sourcesForBatch(listed, *options);
     if (sources.isEmpty()) {
         err << Text::tr("fennick-batch: no image files found in %1.")
-                   .arg(printable(inputs->isEmpty() ? parser.value(QStringLiteral("files-from"))
-                                                    : inputs->join(QStringLiteral(", "))))
+                   .arg(printable(parser.positionalArguments().isEmpty()
+                                      ? parser.value(QStringLiteral("files-from"))
+                                      : parser.positionalArguments().join(QStringLiteral(", "))))
             << '\n';
         return someNotSaved;
     }

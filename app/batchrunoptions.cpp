@@ -99,11 +99,10 @@ BatchPrinting printingFrom(const QCommandLineParser &parser)
     return {parser.isSet(jsonOption), parser.isSet(quietOption)};
 }
 
-std::optional<QStringList> inputsFrom(const QCommandLineParser &parser, QString *problem)
+std::optional<QList<QByteArray>> namesInList(const QCommandLineParser &parser, QString *problem)
 {
-    QStringList inputs = parser.positionalArguments();
     if (!namesAList(parser))
-        return inputs;
+        return QList<QByteArray>();
     const QString listName = parser.value(filesFromOption);
     const bool fromStandardInput = listName == QStringLiteral("-");
     QFile list(fromStandardInput ? QString() : listName);
@@ -113,15 +112,12 @@ std::optional<QStringList> inputsFrom(const QCommandLineParser &parser, QString 
         *problem = Text::tr("the list %1 cannot be read: %2").arg(listName, list.errorString());
         return std::nullopt;
     }
-    inputs += pathsListed(bytes, parser.isSet(nulOption) ? '\0' : '\n');
-    return inputs;
+    return namesListed(bytes, parser.isSet(nulOption) ? '\0' : '\n');
 }
 
-QStringList pathsListed(const QByteArray &list, char separator)
+QList<QByteArray> namesListed(const QByteArray &list, char separator)
 {
-    QStringList paths;
-    for (const QByteArray &name : list.split(separator))
-        if (!name.isEmpty())
-            paths.append(QFile::decodeName(name));
-    return paths;
+    QList<QByteArray> names = list.split(separator);
+    names.removeAll(QByteArray());
+    return names;
 }

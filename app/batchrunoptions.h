@@ -26,11 +26,11 @@ bool runOptionsFrom(const QCommandLineParser &parser, BatchOptions *options, QSt
 bool namesAList(const QCommandLineParser &parser);
 BatchPrinting printingFrom(const QCommandLineParser &parser);
 
-// The files and folders given: on the command line, then those of the list, read as
-// bytes and made paths as every path is (QFile::decodeName); nothing, and why, when
-// the list cannot be read.
-std::optional<QStringList> inputsFrom(const QCommandLineParser &parser, QString *problem);
+// The names of the files and folders in the list the command line names, by their
+// own bytes, as the command line's are taken: empty without a list; nothing, and
+// why, when the list cannot be read.
+std::optional<QList<QByteArray>> namesInList(const QCommandLineParser &parser, QString *problem);
 // The names in list, each ended by separator (the last perhaps not); empty names left out.
-QStringList pathsListed(const QByteArray &list, char separator);
+QList<QByteArray> namesListed(const QByteArray &list, char separator);
 
 #endif

@@ -89,24 +89,26 @@ OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<int> &sh
 
 void OutputNames::done(int index, const BatchOutput &output)
 {
-    const QByteArray &bytes = output.bytes;
     BatchFileResult &file = result.files[index];
     const int listed = share.at(index);
+    const GatedBytes gated = gatedBytes(batchGateRequest(sources.at(listed), output, options, file));
+    noteGated(gated, &file);
+    const QByteArray &bytes = gated.bytes;
     std::unique_ptr<WaitingFile> written;
     if (!bytes.isEmpty() && !options.dryRun) {
         QString reason;
         if (!makeFolderBelow(plan.topOf(listed), plan.belowOf(listed), &reason)) {
             failed(&file, Text::tr("could not be written: %1").arg(reason));
         } else {
-            // Dated as its original before it appears under its name.
-            written = std::make_unique<WaitingFile>(plan.folderOf(listed), bytes,
-                                                    options.keepDates ? sources.at(listed).path : QString());
-            if (!written->isWritten())
-                failed(&file, writeProblemText(written->error()));
+            // Dated and marked before it appears under its name.
+            GateOutcome placed = writeGated(gated, {QString(), plan.folderOf(listed)});
+            written = std::move(placed.waiting);
+            if (!placed.written)
+                failed(&file, writeProblemText(placed.error));
         }
     }
     const QMutexLocker locker(&lock);
-    waiting[index] = {true, std::move(written), bytes.size(), output.suffix};
+    waiting[index] = {true, std::move(written), bytes.size(), gated.suffix};
     while (next < waiting.size() && waiting.at(next).done) {
         if (waiting.at(next).file || (options.dryRun && waiting.at(next).bytes > 0))
             name(int(next));

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 
@@ -65,7 +64,8 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         BatchFileResult file;
         file.source = source.path;
         file.subfolder = source.subfolder;
-        file.sourceBytes = QFileInfo(source.path).size();
+        file.sourceName = source.localName;
+        file.sourceBytes = sourceFileBytes(source);
         file.reason = Text::tr("cancelled");
         result.files.append(file);
     }
@@ -95,9 +95,12 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             if (events.started)
                 events.started(source.path);
             file.reason.clear();
+            const ReadableSource readable(source);
+            BatchSource asRead = source;
+            asRead.path = readable.path();
             QElapsedTimer clock;
             clock.start();
-            const BatchOutput output = batchOutputOf(source, options, &file, abandon);
+            const BatchOutput output = batchOutputOf(asRead, options, &file, abandon);
             file.milliseconds = clock.elapsed();
             if (events.finished)
                 events.finished(file);

@@ -21,6 +21,8 @@ struct BatchFileResult
     Outcome outcome = Outcome::Cancelled;
     QString source;
     QString subfolder; // the source's own folder below the folder added
+    // The source's own bytes where its path is no valid text (BatchSource::localName).
+    QByteArray sourceName;
     qint64 sourceBytes = 0;
     QSize sourceSize; // upright; empty when it could not be read
     QString output;   // the file written; for a name taken, that name
@@ -32,10 +34,13 @@ struct BatchFileResult
     // (SaveResult::reasonKey, "name-taken"); else empty.
     QString reasonKey;
     QString detail; // the image engine's own words, when they tell more
-    // The new file was no smaller: output is a copy of the source.
+    // The new file was no smaller: output is a copy of the source, its metadata sifted.
     bool copiedOriginal = false;
     // The time its read, scaling and encoding took.
     qint64 milliseconds = 0;
+    // The new file was no smaller, and is written all the same: a copy of the
+    // source would keep metadata that cannot be taken out without coding it again.
+    bool newFileForCopy = false;
 
     bool saved() const { return outcome == Outcome::Saved; }
 };

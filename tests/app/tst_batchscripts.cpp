@@ -1,6 +1,8 @@
 // fennick-batch as scripts and many machines run it: JSON lines, lists of files, shares, files at once, a dry run.
 #include <QtTest>
 
+#include <cstdio>
+
 #include "batchjson.h"
 #include "fixtures.h"
 #include "imageengine.h"
@@ -19,6 +21,7 @@ private slots:
     void jsonString();
     void filesFrom_data();
     void filesFrom();
+    void nameOfAnyBytesListed();
     void wrongUsage_data();
     void wrongUsage();
     void sharesWriteOneRun();
@@ -361,6 +364,22 @@ void BatchScriptsTest::filesFrom()
         written << QFileInfo(name).fileName();
     written.sort();
     QCOMPARE(filesIn(out.path()).keys(), written);
+}
+
+// A listed name that is no valid UTF-8 is read by its bytes, and its JSON line gives
+// them back.
+void BatchScriptsTest::nameOfAnyBytesListed()
+{
+    QTemporaryDir in, out;
+    const QByteArray name = QFile::encodeName(in.path()) + "/caf\xe9.jpg";
+    QVERIFY(fixtures::writeFile(QFile::decodeName(QFile::encodeName(in.path()) + "/plain.jpg"),
+                                fixtures::fileBytes(landscape)));
+    QVERIFY(::rename(QFile::encodeName(in.filePath("plain.jpg")).constData(), name.constData()) == 0);
+    const Run saved = run({"--json", "--files-from", "-", "-0", "-o", out.path()}, QString(), name + '\0');
+    QCOMPARE(saved.status, 0);
+    QVERIFY2(saved.out.startsWith("{\"type\":\"file\",\"source\":" + ::jsonString(name) + ','), saved.out.constData());
+    QVERIFY(saved.out.contains("caf\\udce9.jpg"));
+    QCOMPARE(saved.json.first()["status"].toString(), QString("saved"));
 }
 
 void BatchScriptsTest::wrongUsage_data()
