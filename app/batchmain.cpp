@@ -19,6 +19,7 @@
 #include "batchsave.h"
 #include "fennickversion.h"
 #include "imageengine.h"
+#include "presetoptions.h"
 #include "translation.h"
 
 namespace {
@@ -75,15 +76,15 @@ private:
 };
 
 // A line for each file, with the engine's words under it when verbose, then the totals.
-void printForPeople(QTextStream &people, const BatchResult &result, const BatchOptions &options, bool verbose)
+void printForPeople(QTextStream &people, const BatchResult &result, bool dryRun, bool verbose)
 {
     for (const BatchFileResult &file : result.files) {
-        people << (options.dryRun ? batchPlannedLine(file) : batchFileLine(file)) << '\n';
+        people << (dryRun ? batchPlannedLine(file) : batchFileLine(file)) << '\n';
         const QString detail = batchDetailLines(file);
         if (verbose && !detail.isEmpty())
             people << detail << '\n';
     }
-    people << (options.dryRun ? batchWouldSaveText(result) : batchSavedText(result));
+    people << (dryRun ? batchWouldSaveText(result) : batchSavedText(result));
     if (result.savedCount() > 0)
         people << ' ' << batchTotalsText(result);
     people << '\n';
@@ -139,9 +140,14 @@ int main(int argc, char *argv[])
         out << "fennick-batch " << QCoreApplication::applicationVersion() << '\n';
         return everyFileSaved;
     }
+    const PresetStore presets;
+    if (parser.isSet(QStringLiteral("list-presets"))) {
+        out << presetListText(presets) << '\n';
+        return everyFileSaved;
+    }
     QString problem;
-    const std::optional<BatchOptions> options = optionsFrom(parser, &problem);
-    if (!options)
+    const std::optional<QList<BatchOptions>> outputs = outputsFrom(parser, presets, &problem);
+    if (!outputs)
         return usageError(problem);
     const std::optional<QList<QByteArray>> namesListed = namesInList(parser, &problem);
     if (!namesListed)
@@ -152,20 +158,27 @@ int main(int argc, char *argv[])
         err << Text::tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
         return someNotSaved;
     }
-    const QString folderProblem = options->dryRun ? QString() : outputPlaceProblem(*options);
-    if (!folderProblem.isEmpty()) {
-        err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
-        return someNotSaved;
+    const bool dryRun = outputs->first().dryRun;
+    for (const BatchOptions &options : *outputs) {
+        // A dry run writes nothing, not even the probe of a folder.
+        const QString folderProblem = dryRun ? QString() : outputPlaceProblem(options);
+        if (!folderProblem.isEmpty()) {
+            err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
+            return someNotSaved;
+        }
     }
     int madeByFennick = 0;
     const QList<BatchSource> listed =
         batchSourcesOfNames(givenNames(parser.positionalArguments(), argc, argv) + *namesListed, &madeByFennick);
     if (madeByFennick > 0)
         err << Text::tr("fennick-batch: %1.").arg(leftOutAsOursText(madeByFennick)) << '\n';
-    const QString inside = outputInsideInputText(listed, *options);
-    if (!inside.isEmpty() && !printing.quiet)
-        err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
-    const QList<BatchSource> sources = sourcesForBatch(listed, *options);
+    QList<BatchSource> sources = listed;
+    for (const BatchOptions &options : *outputs) {
+        const QString inside = outputInsideInputText(listed, options);
+        if (!inside.isEmpty() && !printing.quiet)
+            err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
+        sources = sourcesForBatch(sources, options);
+    }
     if (sources.isEmpty()) {
         err << Text::tr("fennick-batch: no image files found in %1.")
                    .arg(printable(parser.positionalArguments().isEmpty()
@@ -188,15 +201,15 @@ int main(int argc, char *argv[])
         BatchFileEvents events = progress.events();
         if (printing.json)
             events.named = [&](const BatchFileResult &file) {
-                json.write(jsonFileLine(file, *options) + '\n');
+                json.write(jsonFileLine(file, outputs->at(file.outputIndex)) + '\n');
                 json.flush();
             };
-        result = saveMany(sources, *options, neverCancelled, events);
+        result = saveMany(sources, *outputs, neverCancelled, events);
     }
     const qint64 milliseconds = clock.elapsed();
     if (printing.json)
-        json.write(jsonTotalsLine(result, milliseconds, options->dryRun) + '\n');
+        json.write(jsonTotalsLine(result, milliseconds, dryRun) + '\n');
     if (!printing.quiet)
-        printForPeople(printing.json ? err : out, result, *options, parser.isSet(QStringLiteral("verbose")));
+        printForPeople(printing.json ? err : out, result, dryRun, parser.isSet(QStringLiteral("verbose")));
     return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
 }

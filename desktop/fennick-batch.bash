@@ -18,7 +18,7 @@ _fennick_batch()
             COMPREPLY=($(compgen -W 'copy skip save' -- "$cur"))
             return
             ;;
-        -o)
+        -o | --output)
             _filedir -d
             return
             ;;
@@ -26,7 +26,15 @@ _fennick_batch()
             _filedir
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --shard | --jobs | --max-memory)
+        --preset)
+            # The names --list-presets gives, each before its ": "; one with a space
+            # is offered with it escaped.
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -W "$("$1" --list-presets 2>/dev/null | sed 's/: .*//')" -- "$cur"))
+            COMPREPLY=("${COMPREPLY[@]// /\\ }")
+            return
+            ;;
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory | --shard | --jobs)
             return
             ;;
         --help | --version | -h | -v)

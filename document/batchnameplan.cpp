@@ -20,6 +20,14 @@ QString key(const QString &folder, const QString &baseName)
 
 } // namespace
 
+QString patternOfOutput(const BatchOptions &options)
+{
+    QString pattern = options.namePattern;
+    pattern.replace(QStringLiteral("{preset}"), options.presetName);
+    pattern.replace(QStringLiteral("{format}"), outputFormatKey(options.format));
+    return pattern;
+}
+
 NamePlan::NamePlan(const QList<BatchSource> &sources, const BatchOptions &options)
 {
     planned.reserve(sources.size());
@@ -37,7 +45,7 @@ NamePlan::NamePlan(const QList<BatchSource> &sources, const BatchOptions &option
             file.below = options.keepSubfolders ? source.subfolder : QString();
         }
         file.folder = file.below.isEmpty() ? file.top : QDir(file.top).filePath(file.below);
-        QString name = options.namePattern;
+        QString name = patternOfOutput(options);
         name.replace(QStringLiteral("{name}"), QFileInfo(source.path).completeBaseName());
         file.stem = outputBaseName(name);
         int &next = nextNumber[key(file.folder, file.stem)];

@@ -10,6 +10,10 @@
 #include "batchoptions.h"
 #include "batchsources.h"
 
+// The name pattern with the fields filled in that are the same for every source:
+// {preset} and {format}.
+QString patternOfOutput(const BatchOptions &options);
+
 // Where each source of a batch goes and the name it is to have, from the list and
 // the options alone: in the order of the sources, a source takes the pattern's name
 // with {name} filled in, or, when an earlier source of the batch has that name (in

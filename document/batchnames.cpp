@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "failurereasons.h"
+#include "savenames.h"
 
 namespace {
 
@@ -73,13 +74,47 @@ void failed(BatchFileResult *file, const QString &reason)
     file->reason = reason;
 }
 
+// Where an output's names lie and how they end, with the name pattern, all but the
+// fields that differ from source to source: two outputs alike in this take the same
+// names. A lossless output keeps a PNG a PNG: its extension is its source's.
+QString nameSpaceOf(const BatchOptions &options)
+{
+    const QString folder = options.place == OutputPlace::BesideEachOriginal
+        ? QStringLiteral("beside:") + options.besideFolder
+        : QStringLiteral("in:%1:%2").arg(absolutePath(options.outputFolder)).arg(options.keepSubfolders);
+    const QString extension = options.lossless && options.format != OutputFormat::JpegXl
+        ? QStringLiteral("*")
+        : outputFormatSuffixes(options.format).first();
+    return QStringLiteral("%1/%2.%3").arg(folder, outputBaseName(patternOfOutput(options)), extension);
+}
+
 } // namespace
 
-OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const BatchOptions &options,
-                         BatchResult &result, const std::function<void(const BatchFileResult &)> &named)
-    : sources(sources), share(share), options(options), plan(sources, options), result(result), named(named),
-      waiting(share.size())
+QString batchOutputsProblem(const QList<BatchOptions> &outputs)
 {
+    for (int one = 0; one < outputs.size(); ++one) {
+        for (int other = one + 1; other < outputs.size(); ++other) {
+            if (nameSpaceOf(outputs.at(one)) != nameSpaceOf(outputs.at(other)))
+                continue;
+            const auto called = [&](int index) {
+                const QString &preset = outputs.at(index).presetName;
+                return preset.isEmpty() ? Text::tr("output %1").arg(index + 1) : preset;
+            };
+            return Text::tr("%1 and %2 would write files of the same names in the same folder: give them other "
+                            "folders, or {preset} or {format} in the name pattern")
+                .arg(called(one), called(other));
+        }
+    }
+    return QString();
+}
+
+OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const QList<BatchOptions> &outputs,
+                         BatchResult &result, const std::function<void(const BatchFileResult &)> &named)
+    : sources(sources), share(share), outputs(outputs), result(result), named(named), waiting(result.files.size())
+{
+    plans.reserve(outputs.size());
+    for (const BatchOptions &options : outputs)
+        plans.emplace_back(sources, options);
     for (const BatchSource &source : sources) {
         if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(source.path))
             untouchable.insert(*identity);
@@ -90,12 +125,13 @@ OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<int> &sh
 void OutputNames::done(int index, const BatchOutput &output)
 {
     BatchFileResult &file = result.files[index];
-    const int listed = share.at(index);
-    const GatedBytes gated = gatedBytes(batchGateRequest(sources.at(listed), output, options, file));
+    const GatedBytes gated = gatedBytes(batchGateRequest(sourceOf(index), output, optionsOf(index), file));
     noteGated(gated, &file);
     const QByteArray &bytes = gated.bytes;
+    const NamePlan &plan = planOf(index);
+    const int listed = listedOf(index);
     std::unique_ptr<WaitingFile> written;
-    if (!bytes.isEmpty() && !options.dryRun) {
+    if (!bytes.isEmpty() && !dryRun()) {
         QString reason;
         if (!makeFolderBelow(plan.topOf(listed), plan.belowOf(listed), &reason)) {
             failed(&file, Text::tr("could not be written: %1").arg(reason));
@@ -110,7 +146,7 @@ void OutputNames::done(int index, const BatchOutput &output)
     const QMutexLocker locker(&lock);
     waiting[index] = {true, std::move(written), bytes.size(), gated.suffix};
     while (next < waiting.size() && waiting.at(next).done) {
-        if (waiting.at(next).file || (options.dryRun && waiting.at(next).bytes > 0))
+        if (waiting.at(next).file || (dryRun() && waiting.at(next).bytes > 0))
             name(int(next));
         waiting[next].file.reset();
         if (named)
@@ -122,7 +158,9 @@ void OutputNames::done(int index, const BatchOutput &output)
 void OutputNames::name(int index)
 {
     BatchFileResult &file = result.files[index];
-    const int listed = share.at(index);
+    const BatchOptions &options = optionsOf(index);
+    const NamePlan &plan = planOf(index);
+    const int listed = listedOf(index);
     const QString &suffix = waiting.at(index).suffix;
     QString path = plan.plannedPath(listed, file.outputSize, suffix);
     NewFileResult placed = NewFileResult::Failed;
@@ -141,7 +179,7 @@ void OutputNames::name(int index)
     }
     switch (placed) {
     case NewFileResult::Written:
-        if (!options.dryRun) {
+        if (!dryRun()) {
             if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(path))
                 untouchable.insert(*identity);
         }
@@ -165,7 +203,7 @@ void OutputNames::name(int index)
 // it would be, as a name given before counts as taken.
 NewFileResult OutputNames::placeAsNew(int index, const QString &path)
 {
-    if (!options.dryRun)
+    if (!dryRun())
         return waiting.at(index).file->nameAsNew(path);
     struct stat status;
     const QString given = absolutePath(path);
@@ -177,7 +215,7 @@ NewFileResult OutputNames::placeAsNew(int index, const QString &path)
 
 bool OutputNames::replace(int index, const QString &path)
 {
-    if (!options.dryRun)
+    if (!dryRun())
         return waiting.at(index).file->nameReplacing(path);
     givenInDryRun.insert(absolutePath(path));
     return true;

@@ -18,6 +18,10 @@
 #include "batchpaths.h"
 #include "batchsave.h"
 
+// Why several outputs of each source cannot be written together, for the user: two
+// whose names would be the same for every source. Empty when they can.
+QString batchOutputsProblem(const QList<BatchOptions> &outputs);
+
 // Gives the batch's files the names the plan of the whole list has for them
 // (batchnameplan.h), in the order of the sources: a file whose work is done waits,
 // written in full under a temporary name in its folder, until every file before it
@@ -28,13 +32,13 @@
 class OutputNames
 {
 public:
-    // The names of result's files, which are the sources at the indexes share lists,
-    // in their order.
-    // named, when given, is told of each file once its name is given, in their order.
-    OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const BatchOptions &options,
+    // The names of result's files, which list the sources at the indexes share gives,
+    // in their order, each with one file for each of outputs. named, when given, is
+    // told of each file once its name is given, in their order.
+    OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const QList<BatchOptions> &outputs,
                 BatchResult &result, const std::function<void(const BatchFileResult &)> &named = {});
 
-    // The file for source index is done, with its output when there is one; names it
+    // The file index of result is done, with its output when there is one; names it
     // and every waiting one after it that it held up.
     void done(int index, const BatchOutput &output);
 
@@ -51,11 +55,18 @@ private:
     NewFileResult placeAsNew(int index, const QString &path);
     bool replace(int index, const QString &path);
     bool mayReplace(const QString &path) const;
+    // The index in the whole list of the source of result's file index.
+    int listedOf(int index) const { return share.at(index / outputs.size()); }
+    const BatchSource &sourceOf(int index) const { return sources.at(listedOf(index)); }
+    const BatchOptions &optionsOf(int index) const { return outputs.at(index % outputs.size()); }
+    const NamePlan &planOf(int index) const { return plans.at(index % outputs.size()); }
+    bool dryRun() const { return outputs.first().dryRun; }
 
     const QList<BatchSource> &sources;
     const QList<int> &share;
-    const BatchOptions &options;
-    const NamePlan plan;
+    const QList<BatchOptions> &outputs;
+    // For each output, the names of the whole list.
+    std::vector<NamePlan> plans;
     BatchResult &result;
     const std::function<void(const BatchFileResult &)> named;
     QMutex lock;

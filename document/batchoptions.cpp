@@ -66,10 +66,12 @@ QString batchOptionsProblem(const BatchOptions &options)
     if (options.jobs < 0)
         return Text::tr("the number of files at once must be at least 1");
     static const QRegularExpression field(QStringLiteral("\\{[^}]*\\}"));
-    static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}")};
+    static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}"),
+                                        QStringLiteral("{preset}"), QStringLiteral("{format}")};
     for (const QRegularExpressionMatch &match : field.globalMatch(options.namePattern))
         if (!known.contains(match.captured()))
-            return Text::tr("the name pattern's %1 is none of {name}, {width}, {height}").arg(match.captured());
+            return Text::tr("the name pattern's %1 is none of {name}, {width}, {height}, {preset}, {format}")
+                .arg(match.captured());
     return QString();
 }
 
