@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "batchsave.h"
+#include "formatqualities.h"
 #include "ui_batchdialog.h"
 
 class LongWork;
@@ -43,6 +44,9 @@ private slots:
     void outputPlaceChosen(int place);
     // The quality box serves the quality choice, for a format that has a quality.
     void showWhetherQualityApplies();
+    // The quality box shows the format's quality; one the user sets is the format's.
+    void formatChosen();
+    void qualityChosen(int quality);
     // Says when the output folder lies inside a folder added.
     void showOutputInsideInput();
 
@@ -53,11 +57,15 @@ private:
     void showMetadataPolicy();
     void addSources(const QList<BatchSource> &added);
     void showFileTotals();
+    void showQualityLook();
 
     Ui::batchDialog ui;
     LongWork &work;
     UserDialogs &dialogs;
     MetadataPolicy metadata;
+    FormatQualities qualities;
+    // Set while the program sets the quality box.
+    bool settingQualityBox = false;
 };
 
 #endif

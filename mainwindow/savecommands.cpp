@@ -36,7 +36,7 @@ QString SaveCommands::saveShorterSide450(QImage *saved)
 
 // A save at the full size of a large photo takes seconds: it can be cancelled until
 // it writes.
-void SaveCommands::saveAtWidth(int width, int quality)
+void SaveCommands::saveAtWidth(int width)
 {
     if (refusedBeforeAsking(width))
         return;
@@ -45,6 +45,8 @@ void SaveCommands::saveAtWidth(int width, int quality)
     const QString path = askSavePathAndFormat(proposedPath(document, savedSize, formatInBox(form.comboBoxFormat)), &format);
     if (path.isEmpty())
         return;
+    // Read once the dialog has picked the format, which the quality box follows.
+    const int quality = form.spinBox1->value();
     // A file larger than the original is written only when the user says so.
     qint64 largestBytes = qMax<qint64>(1, document.fileBytes());
     SaveResult saved;
