@@ -6,7 +6,7 @@ _fennick_batch()
     _init_completion || return
 
     case $prev in
-        --format)
+        --format | -f)
             COMPREPLY=($(compgen -W 'jpeg webp avif jxl png' -- "$cur"))
             return
             ;;
@@ -22,7 +22,7 @@ _fennick_batch()
             _filedir -d
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name)
+        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name)
             return
             ;;
         --help | --version | -h | -v)

@@ -254,8 +254,10 @@ bool SaveCommands::reportedFailure(const SaveResult &result, const QString &path
     case SaveResult::Outcome::DoesNotFit:
         break;
     }
-    // The status bar says so too, in place of an earlier save's "Saved:".
-    form.statusbar->showMessage(tr("Not saved:") + QStringLiteral(" ") + path, 0);
+    // The status bar says so too, in place of an earlier save's "Saved:", and why.
+    form.statusbar->showMessage(result.failure.isEmpty() ? tr("Not saved:") + QStringLiteral(" ") + path
+                                                         : tr("Not saved: %1: %2").arg(path, result.failure),
+                                0);
     dialogs->information(window, tr("Fennick"),
                          result.failure.isEmpty() ? tr("Cannot save %1.").arg(path)
                                                   : tr("Cannot save %1: %2.").arg(path, result.failure));
