@@ -22,7 +22,7 @@ _fennick_batch()
             _filedir -d
             return
             ;;
-        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name)
+        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory)
             return
             ;;
         --help | --version | -h | -v)

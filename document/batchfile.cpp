@@ -20,6 +20,14 @@ struct Text
 // The longer side below which a picture made to fit a size in KB is refused.
 constexpr int smallestBudgetSide = 200;
 
+// One core a picture, within the batch's memory budget.
+EngineUse batchEngineUse(const BatchOptions &options)
+{
+    EngineUse use = oneCorePerPicture;
+    use.memoryBudget = options.maxMemoryBytes;
+    return use;
+}
+
 // What a batch file's result says of a save step that made no bytes.
 void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
 {
@@ -65,7 +73,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         } else {
             const UnderSizeResult budget =
                 fileUnderSize(source, targetFor(file.uprightSize()).width(), qint64(options.underKb) * 1000,
-                              options.metadata, options.format, oneCorePerPicture, abandon);
+                              options.metadata, options.format, batchEngineUse(options), abandon);
             problem = budget.saved;
             bytes = budget.bytes;
             result->quality = budget.quality;
@@ -83,7 +91,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         }
     } else {
         bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem, options.format,
-                            oneCorePerPicture, options.colours, abandon);
+                            batchEngineUse(options), options.colours, abandon);
         result->quality = options.quality;
     }
     result->outputSize = problem.size;
@@ -96,8 +104,8 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
 QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
                         OutputFormat *format, const std::atomic<bool> *abandon)
 {
-    const LosslessBytes made =
-        losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon);
+    const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon,
+                                             options.maxMemoryBytes);
     *format = made.format;
     result->sourceSize = made.result.size;
     result->outputSize = made.result.size;

@@ -23,6 +23,7 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
     if (result.image.isNull() || result.cancelled)
         return result;
     path = newPath;
+    result.memoryBytes = decodedFiles.memoryBytes();
     rememberDamage(result.damaged);
     source = result.image;
     sourceIdentity = decodedFiles.identity();

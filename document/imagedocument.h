@@ -60,6 +60,8 @@ public:
         QString failure;
         bool damaged = false;
         bool cancelled = false;
+        // What reading it needed, the picture and the decoder's own buffers.
+        qint64 memoryBytes = 0;
     };
     OpenResult open(const QString &path, const std::atomic<bool> *cancel = nullptr);
 

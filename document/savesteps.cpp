@@ -56,6 +56,12 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
     if (!canSaveAt(file, target, format, result))
         return ScaledPicture();
+    // An encode beyond the encoders' own limit is refused in their words.
+    const qint64 encode = encodeFitsInMemory(format, target) ? encodeMemoryBytes(format, target) : 0;
+    if (!file.affords(file.decodingBytes(false), file.readMemoryBytes(false, target) + encode, use.memoryBudget)) {
+        failedToRead(file, result);
+        return ScaledPicture();
+    }
     const ScaledPicture picture = file.readScaled(target, use);
     if (picture.isNull())
         failedToRead(file, result);

@@ -8,6 +8,8 @@
 #include <QScrollArea>
 
 #include "documentnames.h"
+#include "formatpolicy.h"
+#include "sizetexts.h"
 #include "readouts.h"
 #include "recentfiles.h"
 
@@ -43,6 +45,7 @@ void nuvex::openFile(const QString &path)
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + documentName(document), 0);
     showDamage(opened.damaged);
+    showMemoryCost(opened.memoryBytes);
     // Size to Workarea checked means fitted, also for a picture just opened; its
     // width and file size are then the fitted picture's, never the whole one's. A
     // new file as wide as the last changes no width, so counts its file size here.
@@ -145,6 +148,22 @@ void nuvex::showDamage(bool damaged)
     }
     if (damageLabel)
         damageLabel->setVisible(damaged);
+}
+
+// A picture that is merely very large opens, and says what it costs while it is open.
+void nuvex::showMemoryCost(qint64 bytes)
+{
+    const bool large = bytes > memoryAlwaysAllowed;
+    if (!memoryLabel && large) {
+        memoryLabel = new QLabel;
+        memoryLabel->setObjectName(QStringLiteral("labelMemory"));
+        ui.statusbar->addPermanentWidget(memoryLabel);
+    }
+    if (!memoryLabel)
+        return;
+    memoryLabel->setText(tr("needs about %1").arg(byteSizeText(bytes)));
+    memoryLabel->setToolTip(tr("The memory this picture takes while it is open."));
+    memoryLabel->setVisible(large);
 }
 
 // Converting a large picture to a pixmap is costly: the same picture is not
