@@ -9,6 +9,9 @@
 enum class ReadProblem {
     None,
     Gone,
+    // Named by text that stands for bytes that are no valid UTF-8: the file is there
+    // under those bytes, but its name, as text, names no file.
+    NameNotText,
     NotPermitted,
     NotAFile,
     NotAnImage,
@@ -51,6 +54,8 @@ QString tooLargeToEstimateText(const QString &formatName, qint64 pixels, qint64 
 QString cannotEstimateText(const QString &formatName, const QString &reason);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
+// A lossless save whose file would be no smaller than its original.
+QString alreadySmallestText();
 // A lossless save of a file that is neither a JPEG nor a PNG.
 QString losslessOnlyJpegAndPngText();
 

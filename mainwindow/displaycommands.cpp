@@ -81,8 +81,14 @@ void nuvex::fitToSize()
     captionReadoutStep(document.shownImage().size());
 }
 
+// While the picture is fitted it needs no scroll bars. Shrinking the window would
+// otherwise show them around the last fit, until the refit takes them away again: at
+// each step of the resize, a layout and a paint more.
 void nuvex::resizeCheckBox(int state)
 {
+    const Qt::ScrollBarPolicy bars = state == Qt::Checked ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    scrollArea->setHorizontalScrollBarPolicy(bars);
+    scrollArea->setVerticalScrollBarPolicy(bars);
     if (state != Qt::Checked)
         return;
     work.run({}, [&](const LongWork::Progress &progress) { document.reloadSource(progress.stopFlag()); });
@@ -107,9 +113,13 @@ void nuvex::proportionWidth(int width)
 {
     if (!settingWidthBox && ui.checkBox1->isChecked())
         ui.checkBox1->setChecked(false);
-    work.run({}, [&](const LongWork::Progress &) {
-        document.showAtWidth(width);
-    });
+    // The width a fit shows, set in the box by the program, needs no command of its
+    // own: each step of a window being resized would otherwise run two.
+    if (!settingWidthBox || !document.showsAtWidth(width)) {
+        work.run({}, [&](const LongWork::Progress &) {
+            document.showAtWidth(width);
+        });
+    }
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     widthStep(document.shownImage());
