@@ -125,9 +125,11 @@ QString mistypedOptionAdvice(const QCommandLineParser &parser, const QStringList
             // Not a letter with its value written on: a long name after one dash.
             return advice(written, nearestLongName(options, word));
         }
-        // The value of an option that takes one is no option, whatever it starts with.
-        const ListedOption *given = optionNamed(options, longForm || word.size() == 1 ? word : word.left(1));
-        if (given && given->takesValue && !argument.contains(QLatin1Char('=')) && (longForm || word.size() == 1))
+        // The value given after an option that takes one is no option, whatever it
+        // starts with; "-q80" and "--quality=80" carry theirs.
+        const bool valueFollows = (longForm || word.size() == 1) && !argument.contains(QLatin1Char('='));
+        const ListedOption *given = optionNamed(options, word);
+        if (valueFollows && given && given->takesValue)
             ++i;
     }
     return QString();

@@ -230,6 +230,8 @@ void BatchCommandTest::mistypedOptionAdvised_data()
     QTest::newRow("one dash, near nothing") << QStringList{"-xyzzy"} << "unknown option -xyzzy";
     QTest::newRow("after a valid option") << QStringList{"-q", "80", "--widht", "300"}
                                           << "unknown option --widht: did you mean --width?";
+    QTest::newRow("after a value that starts with a dash")
+        << QStringList{"--name", "-resize-{name}", "--hieght", "300"} << "unknown option --hieght: did you mean --height?";
 }
 
 // A mistyped option is answered with the one meant, not a list of its letters.
