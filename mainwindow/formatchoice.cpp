@@ -72,6 +72,7 @@ OutputFormat nuvex::outputFormat() const
 void nuvex::outputFormatChanged(int)
 {
     QSettings().setValue(outputFormatKeyName, outputFormatKey(outputFormat()));
+    rememberQualities();
     showWhetherQualityApplies();
     const int before = ui.spinBox1->value();
     setQualityBox(qualities.qualityOnChangingTo(outputFormat()));
@@ -90,9 +91,14 @@ void nuvex::setQualityBox(int quality)
 void nuvex::qualityChosen(int quality)
 {
     showQualityLook();
-    if (settingQualityBox)
-        return;
-    qualities.choose(outputFormat(), quality);
+    if (!settingQualityBox)
+        qualities.choose(outputFormat(), quality);
+}
+
+// Written as the format changes and as the window goes, not at each step of the box:
+// every write of the settings writes their file.
+void nuvex::rememberQualities() const
+{
     QSettings settings;
     qualities.remember(settings, qualitiesGroup);
 }

@@ -122,6 +122,7 @@ private:
     void setQualityBox(int quality);
     // The quality box's tooltip: the look of JPEG its quality gives.
     void showQualityLook();
+    void rememberQualities() const;
     // The Quality box is greyed while the format has no quality (lossless PNG).
     void showWhetherQualityApplies();
     void showFileSizeEstimate(int quality);
