@@ -1,5 +1,6 @@
 // fennick-batch's options, and the batch options they make.
 #include "batchcommandline.h"
+#include "presetoptions.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -123,10 +124,12 @@ void describeQualityOptions(QCommandLineParser &parser)
 
 // The quality for the encoder: --quality, or the default, is the look of JPEG at it,
 // made the format's own quality, unless --quality-as-is says it is that already. A
-// quality outside 0 to 100 is left for the options' check to refuse.
+// preset's own quality, like Save Many's, is on its format's scale already. A quality
+// outside 0 to 100 is left for the options' check to refuse.
 int qualityOnItsScale(const QCommandLineParser &parser, const BatchOptions &options)
 {
-    if (parser.isSet(QStringLiteral("quality-as-is")) || options.quality < 0 || options.quality > 100)
+    const bool asLook = parser.isSet(QStringLiteral("quality")) || !parser.isSet(QStringLiteral("preset"));
+    if (!asLook || parser.isSet(QStringLiteral("quality-as-is")) || options.quality < 0 || options.quality > 100)
         return options.quality;
     return qualityForJpegLook(options.format, options.quality);
 }
@@ -138,24 +141,31 @@ void describeBesideOption(QCommandLineParser &parser)
                                "other than {name}, such as {name}-small.")});
 }
 
-// Into the output folder -o names, or beside each original.
-bool placeFrom(const QCommandLineParser &parser, BatchOptions *options, QString *problem)
+// Into the output folder -o names, or beside each original; placed says whether
+// options, from a preset, name a place already, which either changes.
+bool placeFrom(const QCommandLineParser &parser, BatchOptions *options, bool placed, QString *problem)
 {
-    options->outputFolder = parser.value(QStringLiteral("o"));
     if (parser.isSet(QStringLiteral("beside"))) {
         if (parser.isSet(QStringLiteral("o"))) {
             *problem = Text::tr("give -o DIR or --beside, not both");
             return false;
         }
-        if (options->namePattern == BatchOptions().namePattern) {
+        options->place = OutputPlace::BesideEachOriginal;
+        options->outputFolder.clear();
+        if (options->besideFolder.isEmpty() && options->namePattern == BatchOptions().namePattern) {
             *problem = Text::tr("--beside would write over each original: give a --name pattern other than {name}, "
                                 "such as {name}-small");
             return false;
         }
-        options->place = OutputPlace::BesideEachOriginal;
         return true;
     }
-    if (options->outputFolder.isEmpty()) {
+    if (parser.isSet(QStringLiteral("o"))) {
+        options->place = OutputPlace::OneFolder;
+        options->outputFolder = parser.value(QStringLiteral("o"));
+    } else if (!placed) {
+        options->outputFolder.clear();
+    }
+    if (options->place == OutputPlace::OneFolder && options->outputFolder.isEmpty()) {
         *problem = Text::tr("give the output folder with -o DIR, or --beside");
         return false;
     }
@@ -235,7 +245,8 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption(neverEnlarge);
     parser.addOption({QStringLiteral("name"),
                       Text::tr("Output name, less the format's extension: {name} is the source's name less its "
-                               "extension, {width} and {height} the size written (the default, {name})."),
+                               "extension, {width} and {height} the size written, {preset} the preset's name, {format} the "
+                               "format's key (the default, {name})."),
                       Text::tr("PATTERN")});
     parser.addOption({QStringLiteral("keep-subfolders"),
                       Text::tr("Files found in a folder keep their path below it under the output folder.")});
@@ -255,17 +266,20 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
     parser.addOption({QStringLiteral("date-now"),
                       Text::tr("Date each file written as now, not as its original was last modified.")});
-    parser.addOption({QStringLiteral("o"), Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
     describeBesideOption(parser);
+    describePresetOptions(parser);
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
     parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
                                  Text::tr("FILE|FOLDER..."));
 }
 
-std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem)
+std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem, const BatchOptions &base,
+                                        bool placed)
 {
-    BatchOptions options;
+    BatchOptions options = base;
     int sizeRules = 0;
     for (const SizeOption &size : sizeOptions) {
         const QString name = QString::fromLatin1(size.name);
@@ -291,6 +305,9 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("give --quality or --under-kb, not both");
         return std::nullopt;
     }
+    // A quality given is used in place of a preset's size in KB.
+    if (parser.isSet(QStringLiteral("quality")))
+        options.underKb = 0;
     for (const auto &[name, target] : {std::pair{QStringLiteral("quality"), &options.quality},
                                        std::pair{QStringLiteral("under-kb"), &options.underKb}}) {
         if (!parser.isSet(name))
@@ -336,10 +353,11 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("give --enlarge or --never-enlarge, not both");
         return std::nullopt;
     }
-    options.neverEnlarge = !parser.isSet(QStringLiteral("enlarge"));
+    if (parser.isSet(QStringLiteral("enlarge")) || parser.isSet(QStringLiteral("never-enlarge")))
+        options.neverEnlarge = !parser.isSet(QStringLiteral("enlarge"));
     if (parser.isSet(QStringLiteral("name")))
         options.namePattern = parser.value(QStringLiteral("name"));
-    options.keepSubfolders = parser.isSet(QStringLiteral("keep-subfolders"));
+    options.keepSubfolders = options.keepSubfolders || parser.isSet(QStringLiteral("keep-subfolders"));
     if (!chooseFrom(parser, QStringLiteral("on-clash"),
                     {{QStringLiteral("number"), OnClash::AddNumber}, {QStringLiteral("skip"), OnClash::Skip},
                      {QStringLiteral("replace"), OnClash::Replace}},
@@ -348,7 +366,10 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
                        .arg(parser.value(QStringLiteral("on-clash")));
         return std::nullopt;
     }
-    options.lossless = parser.isSet(QStringLiteral("lossless"));
+    // A size or a quality given makes a lossless preset's output scaled.
+    const bool scaledAsked =
+        sizeRules > 0 || parser.isSet(QStringLiteral("quality")) || parser.isSet(QStringLiteral("under-kb"));
+    options.lossless = parser.isSet(QStringLiteral("lossless")) || (options.lossless && !scaledAsked);
     if (options.lossless && (sizeRules > 0 || parser.isSet(QStringLiteral("quality"))
                              || parser.isSet(QStringLiteral("under-kb")))) {
         *problem = Text::tr("--lossless keeps each picture's size and quality: give no size, --quality or --under-kb");
@@ -368,11 +389,12 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
     }
     if (!readMemoryOption(parser, &options, problem))
         return std::nullopt;
-    options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
-                                                                       : MetadataPolicy::KeepDescriptive;
-    options.keepDates = !parser.isSet(QStringLiteral("date-now"));
+    if (parser.isSet(QStringLiteral("remove-metadata")))
+        options.metadata = MetadataPolicy::RemoveAll;
+    if (parser.isSet(QStringLiteral("date-now")))
+        options.keepDates = false;
     options.quality = qualityOnItsScale(parser, options);
-    if (!placeFrom(parser, &options, problem))
+    if (!placeFrom(parser, &options, placed, problem))
         return std::nullopt;
     if (parser.positionalArguments().isEmpty()) {
         *problem = Text::tr("give the files or folders to save");

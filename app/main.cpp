@@ -8,6 +8,7 @@
 #include "fennickversion.h"
 #include "imageengine.h"
 #include "nuvex.h"
+#include "presetrun.h"
 #include "translation.h"
 
 // A static Qt carries its image plugins inside; a shared one loads them at run time.
@@ -39,6 +40,10 @@ static void describeArguments(QCommandLineParser &parser)
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QObject::tr("One image to open, or several images or a folder to save together."),
                                  QObject::tr("[files...]"));
+    parser.addOption({QStringLiteral("preset"),
+                      QObject::tr("Save the files beside each original as the preset NAME says, as fennick-batch "
+                                  "--preset does, then show the results."),
+                      QObject::tr("NAME")});
 }
 
 static void nameTheProgram(QCoreApplication &app)
@@ -49,12 +54,14 @@ static void nameTheProgram(QCoreApplication &app)
     installTranslations(app);
 }
 
-// The files a file manager's Open With passes, or a user types after the name.
-static QStringList pathsToOpen(const QApplication &app)
+// The files a file manager's Open With passes, or a user types after the name; the
+// preset the file managers' preset entries name, in preset.
+static QStringList pathsToOpen(const QApplication &app, QString *preset)
 {
     QCommandLineParser parser;
     describeArguments(parser);
     parser.process(app);
+    *preset = parser.value(QStringLiteral("preset"));
     return parser.positionalArguments();
 }
 
@@ -94,8 +101,13 @@ int main(int argc, char *argv[])
         return answerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
     nameTheProgram(app);
-    const QStringList paths = pathsToOpen(app);
+    QString preset;
+    const QStringList paths = pathsToOpen(app, &preset);
     startImageEngineInBackground();
+    if (!preset.isEmpty()) {
+        QTimer::singleShot(0, &app, [preset, paths] { saveWithPresetAndShowResults(preset, paths); });
+        return app.exec();
+    }
 
     nuvex window(nullptr);
     window.show();
