@@ -27,6 +27,7 @@ private slots:
     void habitualForms();
     void qualityIsTheLookOfJpeg_data();
     void qualityIsTheLookOfJpeg();
+    void presetQualityOnItsOwnScale();
     void besideEachOriginal();
     void everyFileSaved();
     void someNotSaved();
@@ -322,6 +323,23 @@ void BatchCommandTest::qualityIsTheLookOfJpeg()
     QCOMPARE(written({}), written({"--quality-as-is", "-q", QString::number(own85)}));
     if (ownQuality != 70)
         QVERIFY(written({"--quality-as-is", "-q", "70"}) != looked);
+}
+
+// A preset's quality is its format's own, as Save Many keeps it; a --quality given
+// with it is the look of JPEG.
+void BatchCommandTest::presetQualityOnItsOwnScale()
+{
+    const auto written = [&](const QStringList &arguments) {
+        QTemporaryDir out;
+        const Run saved = run(QStringList(arguments) << "-o" << out.path() << landscape);
+        return saved.status == 0 ? fixtures::fileBytes(out.filePath("landscape.webp")) : QByteArray();
+    };
+    const QByteArray preset = written({"--preset", "Web page"});
+    QVERIFY(!preset.isEmpty());
+    QCOMPARE(preset, written({"-l", "1600", "-f", "webp", "--quality-as-is", "-q", "80"}));
+    QCOMPARE(written({"--preset", "Web page", "-q", "70"}),
+             written({"-l", "1600", "-f", "webp", "--quality-as-is", "-q",
+                      QString::number(qualityForJpegLook(OutputFormat::WebP, 70))}));
 }
 
 // Each file beside its original, in the original's folder, under the pattern's name;
