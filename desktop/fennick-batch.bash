@@ -6,7 +6,7 @@ _fennick_batch()
     _init_completion || return
 
     case $prev in
-        --format)
+        --format | -f)
             COMPREPLY=($(compgen -W 'jpeg webp avif jxl png' -- "$cur"))
             return
             ;;
@@ -34,7 +34,7 @@ _fennick_batch()
             COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory | --shard | --jobs)
+        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory | --shard | --jobs)
             return
             ;;
         --help | --version | -h | -v)

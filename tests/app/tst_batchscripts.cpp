@@ -144,7 +144,7 @@ void BatchScriptsTest::jsonLines_data()
     QTest::addColumn<int>("quality");       // -1 for null
     QTest::newRow("saved") << "landscape.jpg" << QStringList() << "saved" << "" << "landscape.jpg" << QSize(600, 450)
                            << "jpeg" << 85;
-    QTest::newRow("saved as WebP") << "landscape.jpg" << QStringList{"--format", "webp", "--quality", "70"} << "saved"
+    QTest::newRow("saved as WebP") << "landscape.jpg" << QStringList{"--format", "webp", "--quality", "70", "--quality-as-is"} << "saved"
                                    << "" << "landscape.webp" << QSize(600, 450) << "webp" << 70;
     QTest::newRow("copied") << "small.jpg" << QStringList{"--quality", "100"} << "copied" << "not-smaller"
                             << "small.jpg" << QSize(200, 150) << "jpeg" << -1;
