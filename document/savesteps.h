@@ -45,6 +45,12 @@ bool canSaveSize(QSize size, OutputFormat format, SaveResult *result);
 // That file could not be read, in result: Cancelled when its cancel flag stopped it.
 void failedToRead(const ImageFile &file, SaveResult *result);
 
+// Whether file may be read scaled to read and then encoded at target in format
+// within use's memory budget, what the file itself costs paid for by its coded
+// picture; if not, the file is refused, and why is in result.
+bool affordsScaledRead(ImageFile &file, QSize read, QSize target, OutputFormat format, const EngineUse &use,
+                       SaveResult *result);
+
 // The file at source read at the size targetFor gives for its upright size, to be
 // saved in format, on the threads use allows; null, with the reason in result, when
 // it cannot be, or when the read and the encode would need more memory than use's

@@ -257,6 +257,33 @@ QByteArray flatGreyJpeg(int side)
     return bytes;
 }
 
+QByteArray paddedGif(int side, int fileBytes)
+{
+    QByteArray gif = QByteArray("GIF89a") + littleEndian(quint32(side), 2) + littleEndian(quint32(side), 2);
+    gif += QByteArray::fromHex("800000" "000000ffffff");
+    // A comment extension: sub-blocks of 255 bytes, then the empty one.
+    gif += QByteArray::fromHex("21fe");
+    for (int left = fileBytes - 40; left > 0; left -= 256)
+        gif += char(0xff) + QByteArray(255, 'x');
+    gif += '\0';
+    gif += QByteArray::fromHex("2c00000000") + littleEndian(quint32(side), 2) + littleEndian(quint32(side), 2);
+    return gif + QByteArray::fromHex("00" "02024c01003b");
+}
+
+QByteArray paddedJpegXl12000(int fileBytes)
+{
+    // Its size header (height 11999 + 1 in 18 bits, width by the ratio 1:1), then
+    // default image metadata.
+    const QByteArray codestream = QByteArray::fromHex("ff0a" "fc762103") + QByteArray(32, '\0');
+    const auto box = [](const char *type, const QByteArray &payload) {
+        return bigEndian32(quint32(8 + payload.size())) + QByteArray(type) + payload;
+    };
+    const QByteArray signature = QByteArray::fromHex("0000000c4a584c200d0a870a");
+    const QByteArray fileType = box("ftyp", QByteArray("jxl ") + bigEndian32(0) + QByteArray("jxl "));
+    const int padding = qMax(0, fileBytes - int(signature.size() + fileType.size() + codestream.size()) - 16);
+    return signature + fileType + box("free", QByteArray(padding, '\0')) + box("jxlc", codestream);
+}
+
 QList<Bomb> table()
 {
     const QByteArray greyJpeg = flatGreyJpeg(16000);
@@ -270,6 +297,13 @@ QList<Bomb> table()
         {QStringLiteral("grey-16000.jpg"), greyJpeg},
         {QStringLiteral("grey-16000-lossless.jpg"), greyJpeg, SaveKind::Lossless},
         {QStringLiteral("grey-16000-jxl.jpg"), greyJpeg, SaveKind::LosslessJpegXl},
+        // Padding after the picture's end, in a comment or in a box of no meaning.
+        {QStringLiteral("grey-16000-padded-lossless.jpg"), greyJpeg + QByteArray(7 * 1000 * 1000, '\0'),
+         SaveKind::Lossless},
+        {QStringLiteral("padded-6000.gif"), paddedGif(6000, 6 * 1000 * 1000)},
+        {QStringLiteral("padded-12000.jxl"), paddedJpegXl12000(10 * 1000 * 1000)},
+        // Save Many's search for a size in KB reads as every save does.
+        {QStringLiteral("interlaced-12000-undersize.png"), interlacedPng(12000), SaveKind::UnderSize},
     };
 }
 

@@ -10,9 +10,9 @@
 
 namespace bombs {
 
-// How a bomb is saved: Save (600 X 450) of the file, or Save Many's lossless save
-// to JPEG or to JPEG XL.
-enum class SaveKind { Shorter450, Lossless, LosslessJpegXl };
+// How a bomb is saved: Save (600 X 450) of the file, Save Many's lossless save to
+// JPEG or to JPEG XL, or Save Many under a size in KB.
+enum class SaveKind { Shorter450, Lossless, LosslessJpegXl, UnderSize };
 
 struct Bomb
 {
@@ -39,6 +39,12 @@ QByteArray manyPageTiff(int pages);
 QByteArray pngWithInflatingText(qint64 inflatedBytes);
 // A grey baseline JPEG of side x side, one flat grey: a few bits a block.
 QByteArray flatGreyJpeg(int side);
+// A GIF whose screen and only frame are side x side, with one pixel of data, after a
+// comment that brings the file to about fileBytes.
+QByteArray paddedGif(int side, int fileBytes);
+// A JPEG XL in its box container: a codestream that declares 12000 x 12000 and holds
+// nothing more, after a free box that brings the file to about fileBytes.
+QByteArray paddedJpegXl12000(int fileBytes);
 
 // One of each kind, as measured before they were counted by their work.
 QList<Bomb> table();
