@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 namespace bombs {
@@ -39,12 +40,19 @@ QByteArray manyPageTiff(int pages);
 QByteArray pngWithInflatingText(qint64 inflatedBytes);
 // A grey baseline JPEG of side x side, one flat grey: a few bits a block.
 QByteArray flatGreyJpeg(int side);
+// A grey progressive JPEG of size whose every coefficient of each colour comes in a
+// scan of its own, then in refinements more: (1 + refinements) x 190 scans, all
+// valid, each a pass over the whole picture for the decoder.
+QByteArray jpegWithManyScans(QSize size, int refinements);
 // A GIF whose screen and only frame are side x side, with one pixel of data, after a
-// comment that brings the file to about fileBytes.
-QByteArray paddedGif(int side, int fileBytes);
-// A JPEG XL in its box container: a codestream that declares 12000 x 12000 and holds
-// nothing more, after a free box that brings the file to about fileBytes.
-QByteArray paddedJpegXl12000(int fileBytes);
+// comment of about commentBytes when there are any.
+QByteArray gifDeclaring(int side, int commentBytes = 0);
+// A JPEG XL codestream that declares 12000 x 12000 and holds nothing more: its
+// size header (height 11999 + 1 in 18 bits, width by the ratio 1:1), then default
+// image metadata.
+QByteArray jpegXlDeclaring12000();
+// codestream in JPEG XL's box container, after a free box of paddingBytes.
+QByteArray jpegXlContainerPadded(const QByteArray &codestream, int paddingBytes);
 
 // One of each kind, as measured before they were counted by their work.
 QList<Bomb> table();
