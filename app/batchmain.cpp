@@ -1,6 +1,7 @@
 // fennick-batch: Save Many from the command line, over the window's own batch engine.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTextStream>
@@ -15,6 +16,7 @@
 #include "batchsave.h"
 #include "fennickversion.h"
 #include "imageengine.h"
+#include "presetoptions.h"
 #include "translation.h"
 
 namespace {
@@ -70,6 +72,27 @@ private:
     QString writing;
 };
 
+// The files and folders given, by their own bytes: the arguments as Qt gives them
+// are text, which loses what of a name is no valid UTF-8. Each is found among argv
+// by the text it makes, in their order.
+QList<QByteArray> givenNames(const QStringList &positional, int argc, char *argv[])
+{
+    QList<QByteArray> names;
+    int next = 1;
+    for (const QString &given : positional) {
+        QByteArray name = QFile::encodeName(given);
+        for (int at = next; at < argc; ++at) {
+            if (QFile::decodeName(QByteArray(argv[at])) == given) {
+                name = QByteArray(argv[at]);
+                next = at + 1;
+                break;
+            }
+        }
+        names << name;
+    }
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,25 +122,39 @@ int main(int argc, char *argv[])
         out << "fennick-batch " << QCoreApplication::applicationVersion() << '\n';
         return everyFileSaved;
     }
+    const PresetStore presets;
+    if (parser.isSet(QStringLiteral("list-presets"))) {
+        out << presetListText(presets) << '\n';
+        return everyFileSaved;
+    }
     QString problem;
-    const std::optional<BatchOptions> options = optionsFrom(parser, &problem);
-    if (!options)
+    const std::optional<QList<BatchOptions>> outputs = outputsFrom(parser, presets, &problem);
+    if (!outputs)
         return usageError(problem);
 
     if (!ensureImageEngine()) {
         err << Text::tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
         return someNotSaved;
     }
-    const QString folderProblem = outputPlaceProblem(*options);
-    if (!folderProblem.isEmpty()) {
-        err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
-        return someNotSaved;
+    for (const BatchOptions &options : *outputs) {
+        const QString folderProblem = outputPlaceProblem(options);
+        if (!folderProblem.isEmpty()) {
+            err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
+            return someNotSaved;
+        }
     }
-    const QList<BatchSource> listed = batchSources(parser.positionalArguments());
-    const QString inside = outputInsideInputText(listed, *options);
-    if (!inside.isEmpty())
-        err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
-    const QList<BatchSource> sources = sourcesForBatch(listed, *options);
+    int madeByFennick = 0;
+    const QList<BatchSource> listed = batchSourcesOfNames(givenNames(parser.positionalArguments(), argc, argv),
+                                                          &madeByFennick);
+    if (madeByFennick > 0)
+        err << Text::tr("fennick-batch: %1.").arg(leftOutAsOursText(madeByFennick)) << '\n';
+    QList<BatchSource> sources = listed;
+    for (const BatchOptions &options : *outputs) {
+        const QString inside = outputInsideInputText(listed, options);
+        if (!inside.isEmpty())
+            err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
+        sources = sourcesForBatch(sources, options);
+    }
     if (sources.isEmpty()) {
         err << Text::tr("fennick-batch: no image files found in %1.")
                    .arg(printable(parser.positionalArguments().join(QStringLiteral(", "))))
@@ -128,7 +165,7 @@ int main(int argc, char *argv[])
     BatchResult result;
     {
         ProgressLine progress(int(sources.size()));
-        result = saveMany(sources, *options, neverCancelled, progress.events());
+        result = saveMany(sources, *outputs, neverCancelled, progress.events());
     }
     const bool verbose = parser.isSet(QStringLiteral("verbose"));
     for (const BatchFileResult &file : std::as_const(result.files)) {

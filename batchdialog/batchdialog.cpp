@@ -1,8 +1,11 @@
 #include "batchdialog.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
@@ -13,7 +16,9 @@
 #include "batchreport.h"
 #include "batchresults.h"
 #include "longwork.h"
+#include "batchnames.h"
 #include "outputformat.h"
+#include "presetbox.h"
 #include "scaling.h"
 #include "screenfit.h"
 #include "userdialogs.h"
@@ -29,6 +34,13 @@ const IfLarger listedIfLarger[] = {IfLarger::CopyOriginal, IfLarger::Skip, IfLar
 
 constexpr int subfolderRole = Qt::UserRole + 1;
 constexpr int addedFolderRole = Qt::UserRole + 2;
+constexpr int localNameRole = Qt::UserRole + 3;
+
+// What tells two sources apart: two names whose bytes are no valid text may show alike.
+QByteArray sourceKey(const BatchSource &source)
+{
+    return source.localName.isEmpty() ? QFile::encodeName(source.path) : source.localName;
+}
 
 const QString settingsGroup = QStringLiteral("saveMany");
 
@@ -48,12 +60,14 @@ void restoreIndex(QComboBox *box, const QVariant &remembered)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }
 
-QStringList localFiles(const QMimeData *data)
+// By their own bytes, which a URL keeps where they are no valid UTF-8 and its
+// text form would lose.
+QList<QByteArray> localFiles(const QMimeData *data)
 {
-    QStringList paths;
+    QList<QByteArray> paths;
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     return paths;
 }
 
@@ -61,17 +75,26 @@ QStringList localFiles(const QMimeData *data)
 
 BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
                          QWidget *parent)
-    : QDialog(parent), work(work), dialogs(dialogs), metadata(metadata)
+    : QDialog(parent), work(work), dialogs(dialogs), metadata(metadata), windowMetadata(metadata)
 {
     ui.setupUi(this);
     setWindowModality(Qt::WindowModal);
+    addPresetBox();
     connectControls();
     restoreChoices();
     showMetadataPolicy();
-    addSources(batchSources(files));
-    if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
-        ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
+    QList<QByteArray> names;
+    for (const QString &file : files)
+        names << QFile::encodeName(file);
+    startWith(names);
     fitOptionsToScreen();
+}
+
+void BatchDialog::startWith(const QList<QByteArray> &names)
+{
+    addGivenNames(names);
+    if (ui.outputFolder->text().isEmpty() && !names.isEmpty())
+        ui.outputFolder->setText(QFileInfo(QFile::decodeName(names.first())).absolutePath());
 }
 
 // The options beside the files scroll where the screen is too short for them; where
@@ -111,6 +134,71 @@ void BatchDialog::connectControls()
     ui.fileList->viewport()->setAcceptDrops(true);
     ui.fileList->viewport()->installEventFilter(this);
     ui.underKbBox->setEnabled(false);
+    // Any choice changed from the preset's shows "(changed)".
+    for (QGroupBox *group : {ui.sizeGroup, ui.qualityGroup, ui.namesGroup}) {
+        for (auto *box : group->findChildren<QComboBox *>())
+            connect(box, &QComboBox::currentIndexChanged, this, &BatchDialog::showWhetherPresetChanged);
+        for (auto *box : group->findChildren<QSpinBox *>())
+            connect(box, &QSpinBox::valueChanged, this, &BatchDialog::showWhetherPresetChanged);
+        for (auto *line : group->findChildren<QLineEdit *>())
+            connect(line, &QLineEdit::textChanged, this, &BatchDialog::showWhetherPresetChanged);
+        for (auto *button : group->findChildren<QAbstractButton *>())
+            connect(button, &QAbstractButton::toggled, this, &BatchDialog::showWhetherPresetChanged);
+    }
+}
+
+// Above every choice, which it fills.
+void BatchDialog::addPresetBox()
+{
+    presetBox = new PresetBox(dialogs, [this] { return options(); }, this);
+    ui.dialogLayout->insertWidget(0, presetBox);
+    connect(presetBox, &PresetBox::presetChosen, this, &BatchDialog::fillChoices);
+}
+
+void BatchDialog::fillChoices(const Preset &preset)
+{
+    const BatchOptions &chosen = preset.options;
+    const auto indexIn = [](const auto &listed, auto choice) {
+        return int(std::find(std::begin(listed), std::end(listed), choice) - std::begin(listed));
+    };
+    ui.sizeRule->setCurrentIndex(indexIn(listedRules, chosen.sizeRule));
+    sizeRuleChosen(ui.sizeRule->currentIndex());
+    ui.sizeValue->setValue(chosen.sizeValue);
+    ui.neverEnlarge->setChecked(chosen.neverEnlarge);
+    ui.qualityBox->setValue(chosen.quality);
+    ui.formatBox->setCurrentIndex(int(outputFormats().indexOf(chosen.format)));
+    if (chosen.underKb > 0)
+        ui.underKbBox->setValue(chosen.underKb);
+    (chosen.lossless ? ui.losslessChoice : chosen.underKb > 0 ? ui.underKbChoice : ui.qualityChoice)->setChecked(true);
+    ui.ifLarger->setCurrentIndex(indexIn(listedIfLarger, chosen.ifLarger));
+    ui.namePattern->setText(chosen.namePattern);
+    ui.onClash->setCurrentIndex(indexIn(listedClashes, chosen.onClash));
+    ui.dateChoice->setCurrentIndex(chosen.keepDates ? 0 : 1);
+    metadata = chosen.metadata;
+    showMetadataPolicy();
+    if (preset.setsPlace) {
+        ui.outputPlace->setCurrentIndex(indexIn(listedPlaces, chosen.place));
+        if (chosen.place == OutputPlace::OneFolder)
+            ui.outputFolder->setText(chosen.outputFolder);
+        ui.besideFolder->setText(chosen.besideFolder);
+        ui.keepSubfolders->setChecked(chosen.keepSubfolders);
+    }
+    showWhetherPresetChanged();
+}
+
+void BatchDialog::showWhetherPresetChanged()
+{
+    if (presetBox)
+        presetBox->compareWith(options());
+}
+
+QList<BatchOptions> BatchDialog::outputs() const
+{
+    const BatchOptions chosen = options();
+    QList<BatchOptions> made;
+    for (const Preset &preset : presetBox->outputs())
+        made.append(optionsOfPreset(preset, chosen));
+    return made.isEmpty() ? QList<BatchOptions>{chosen} : made;
 }
 
 void BatchDialog::restoreChoices()
@@ -169,6 +257,13 @@ void BatchDialog::rememberChoices() const
 
 void BatchDialog::showMetadataPolicy()
 {
+    if (metadata != windowMetadata) {
+        ui.metadataNote->setText(metadata == MetadataPolicy::RemoveAll
+                                     ? tr("Metadata: none is kept, as the preset says.")
+                                     : tr("Metadata: the date, camera and exposure are kept, never the location, as "
+                                          "the preset says."));
+        return;
+    }
     ui.metadataNote->setText(metadata == MetadataPolicy::RemoveAll
                                  ? tr("Metadata: none is kept, as Options, Remove All Metadata is checked.")
                                  : tr("Metadata: the date, camera and exposure are kept, never the location, as "
@@ -218,7 +313,7 @@ QList<BatchSource> BatchDialog::sources() const
     for (int row = 0; row < ui.fileList->count(); ++row) {
         const QListWidgetItem *item = ui.fileList->item(row);
         listed.append({item->data(Qt::UserRole).toString(), item->data(subfolderRole).toString(),
-                       item->data(addedFolderRole).toString()});
+                       item->data(addedFolderRole).toString(), item->data(localNameRole).toByteArray()});
     }
     return listed;
 }
@@ -255,17 +350,25 @@ BatchOptions BatchDialog::options() const
 // written is told at once, not after every picture has been decoded.
 void BatchDialog::accept()
 {
-    const BatchOptions chosen = options();
-    QString problem = batchOptionsProblem(chosen);
+    const QList<BatchOptions> chosen = outputs();
+    QString problem;
+    for (const BatchOptions &output : chosen)
+        if (problem.isEmpty())
+            problem = batchOptionsProblem(output);
     if (problem.isEmpty())
-        problem = outputPlaceProblem(chosen);
+        problem = batchOutputsProblem(chosen);
+    for (const BatchOptions &output : chosen)
+        if (problem.isEmpty())
+            problem = outputPlaceProblem(output);
     if (!problem.isEmpty()) {
         dialogs.information(this, tr("Fennick"), tr("Cannot save the files: %1.").arg(problem));
         return;
     }
     rememberChoices();
     hide();
-    const QList<BatchSource> listed = sourcesForBatch(sources(), chosen);
+    QList<BatchSource> listed = sources();
+    for (const BatchOptions &output : chosen)
+        listed = sourcesForBatch(listed, output);
     LongWork::Command command(batchProgressText(0, int(listed.size()), QString(), 0), LongWork::Command::CanStop);
     command.title = tr("Save Many");
     // Cancel stops before the next file; the files being written still finish,
@@ -277,6 +380,9 @@ void BatchDialog::accept()
         BatchResult saved = saveMany(listed, chosen, *progress.stopFlag(), report.events(), progress.quitFlag());
         windowClosed = progress.quitFlag()->load();
         return saved;
+    });
+    ranWhole = std::none_of(result.files.begin(), result.files.end(), [](const BatchFileResult &file) {
+        return file.outcome == BatchFileResult::Outcome::Cancelled;
     });
     // The user has left the window, and with it the results.
     if (!windowClosed) {
@@ -297,7 +403,7 @@ bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            addSources(batchSources(localFiles(drop->mimeData())));
+            addGivenNames(localFiles(drop->mimeData()));
             drop->acceptProposedAction();
             return true;
         }
@@ -307,7 +413,7 @@ bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
 
 void BatchDialog::addFiles()
 {
-    addSources(batchSources(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath())));
+    addGiven(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath()));
 }
 
 void BatchDialog::addFolder()
@@ -318,7 +424,7 @@ void BatchDialog::addFolder()
     if (folder.isEmpty())
         return;
     settings.setValue(settingsGroup + QStringLiteral("/lastAddedFolder"), folder);
-    addSources(batchSources({folder}));
+    addGiven({folder});
 }
 
 void BatchDialog::removeSelected()
@@ -334,20 +440,42 @@ void BatchDialog::chooseOutputFolder()
         ui.outputFolder->setText(folder);
 }
 
+void BatchDialog::listAlso(const QList<BatchSource> &listed)
+{
+    addSources(listed);
+}
+
+void BatchDialog::addGiven(const QStringList &filesAndFolders)
+{
+    QList<QByteArray> names;
+    for (const QString &given : filesAndFolders)
+        names << QFile::encodeName(given);
+    addGivenNames(names);
+}
+
+void BatchDialog::addGivenNames(const QList<QByteArray> &filesAndFolders)
+{
+    int ours = 0;
+    const QList<BatchSource> added = batchSourcesOfNames(filesAndFolders, &ours);
+    leftOutAsOurs += ours;
+    addSources(added);
+}
+
 // A file already listed is not listed twice.
 void BatchDialog::addSources(const QList<BatchSource> &added)
 {
-    QSet<QString> listed;
+    QSet<QByteArray> listed;
     for (const BatchSource &source : sources())
-        listed.insert(source.path);
+        listed.insert(sourceKey(source));
     for (const BatchSource &source : added) {
-        if (listed.contains(source.path))
+        if (listed.contains(sourceKey(source)))
             continue;
-        listed.insert(source.path);
+        listed.insert(sourceKey(source));
         auto *item = new QListWidgetItem(QDir::toNativeSeparators(source.path), ui.fileList);
         item->setData(Qt::UserRole, source.path);
         item->setData(subfolderRole, source.subfolder);
         item->setData(addedFolderRole, source.addedFolder);
+        item->setData(localNameRole, source.localName);
     }
     showFileTotals();
 }
@@ -356,9 +484,11 @@ void BatchDialog::showFileTotals()
 {
     qint64 bytes = 0;
     for (const BatchSource &source : sources())
-        bytes += QFileInfo(source.path).size();
+        bytes += sourceFileBytes(source);
     const int count = ui.fileList->count();
-    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes)));
+    const QString leftOut = leftOutAsOursText(leftOutAsOurs);
+    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes))
+                           + (leftOut.isEmpty() ? QString() : QStringLiteral("; ") + leftOut));
     ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(count > 0);
     showOutputInsideInput();
 }

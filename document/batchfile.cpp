@@ -1,7 +1,6 @@
 #include "batchfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include "failurereasons.h"
@@ -19,40 +18,6 @@ struct Text
 
 // The longer side below which a picture made to fit a size in KB is refused.
 constexpr int smallestBudgetSide = 200;
-
-// One core a picture, within the batch's memory budget.
-EngineUse batchEngineUse(const BatchOptions &options)
-{
-    EngineUse use = oneCorePerPicture;
-    use.memoryBudget = options.maxMemoryBytes;
-    return use;
-}
-
-// What a batch file's result says of a save step that made no bytes.
-void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
-{
-    result->detail = problem.detail;
-    switch (problem.outcome) {
-    case SaveResult::Outcome::SourceUnreadable:
-        result->outcome = BatchFileResult::Outcome::Unreadable;
-        result->reason = Text::tr("could not be read: %1").arg(problem.failure);
-        return;
-    case SaveResult::Outcome::DoesNotFit:
-        result->outcome = BatchFileResult::Outcome::DoesNotFit;
-        result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
-        return;
-    case SaveResult::Outcome::Cancelled:
-        result->outcome = BatchFileResult::Outcome::Cancelled;
-        result->reason = Text::tr("cancelled");
-        return;
-    case SaveResult::Outcome::Saved:
-    case SaveResult::Outcome::EncodeFailed:
-    case SaveResult::Outcome::WriteFailed:
-        result->outcome = BatchFileResult::Outcome::EncodeFailed;
-        result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
-        return;
-    }
-}
 
 // One file's output, made by the same read, scaling and encoder as every other save,
 // with one core for the picture; the size the file had before is put in result.
@@ -114,34 +79,65 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
     return made.bytes;
 }
 
-// The new file, or, when it is no smaller than its original and not enlarged, what
-// ifLarger asks for instead; says which in result.
-BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format, IfLarger ifLarger,
-                           BatchFileResult *result)
+// What the gate does when the new file is no smaller: a picture made larger than its
+// original is asked for at that size, bytes and all.
+IfNotSmaller ifNotSmallerFor(IfLarger ifLarger, const BatchFileResult &result)
 {
-    // A picture made larger than its original is asked for at that size, bytes and all.
-    const bool enlarged =
-        result->outputSize.width() > result->sourceSize.width() || result->outputSize.height() > result->sourceSize.height();
-    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged)
-        return {bytes, outputFormatSuffixes(format).first()};
-    if (ifLarger == IfLarger::Skip) {
-        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
-        result->reason = Text::tr("skipped: the new file was not smaller");
-        return {};
+    const bool enlarged = result.outputSize.width() > result.sourceSize.width()
+                          || result.outputSize.height() > result.sourceSize.height();
+    if (enlarged)
+        return IfNotSmaller::WriteIt;
+    switch (ifLarger) {
+    case IfLarger::CopyOriginal:
+        return IfNotSmaller::CopyOriginal;
+    case IfLarger::Skip:
+        return IfNotSmaller::Skip;
+    case IfLarger::SaveAnyway:
+        break;
     }
-    QFile original(source.path);
-    const QByteArray originalBytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
-    if (originalBytes.size() != result->sourceBytes) {
-        result->outcome = BatchFileResult::Outcome::WriteFailed;
-        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
-        return {};
-    }
-    result->outputSize = result->sourceSize;
-    result->copiedOriginal = true;
-    return {originalBytes, QFileInfo(source.path).suffix()};
+    return IfNotSmaller::WriteIt;
 }
 
 } // namespace
+
+EngineUse batchEngineUse(const BatchOptions &options)
+{
+    EngineUse use = oneCorePerPicture;
+    use.memoryBudget = options.maxMemoryBytes;
+    return use;
+}
+
+void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
+{
+    result->detail = problem.detail;
+    switch (problem.outcome) {
+    case SaveResult::Outcome::SourceUnreadable:
+        result->outcome = BatchFileResult::Outcome::Unreadable;
+        // A file listed was never read before: it is not an image, rather than no longer one.
+        result->reason = Text::tr("could not be read: %1")
+                             .arg(problem.readProblem == ReadProblem::NotAFile
+                                          || problem.readProblem == ReadProblem::NotAnImage
+                                      ? readProblemText(problem.readProblem, false)
+                                      : problem.failure);
+        return;
+    case SaveResult::Outcome::DoesNotFit:
+        result->outcome = BatchFileResult::Outcome::DoesNotFit;
+        result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
+        return;
+    case SaveResult::Outcome::Cancelled:
+        result->outcome = BatchFileResult::Outcome::Cancelled;
+        result->reason = Text::tr("cancelled");
+        return;
+    case SaveResult::Outcome::Saved:
+    case SaveResult::Outcome::NotSmaller:
+    case SaveResult::Outcome::EncodeFailed:
+    case SaveResult::Outcome::WriteFailed:
+        result->outcome = BatchFileResult::Outcome::EncodeFailed;
+        result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
+        return;
+    }
+}
+
 
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon)
@@ -149,5 +145,50 @@ BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options
     OutputFormat format = options.format;
     const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format, abandon)
                                               : encodedFile(source.path, options, result, abandon);
-    return bytes.isEmpty() ? BatchOutput() : outputNoLarger(source, bytes, format, options.ifLarger, result);
+    return bytes.isEmpty() ? BatchOutput() : newBatchOutput(source, bytes, format, options, *result);
+}
+
+BatchOutput newBatchOutput(const BatchSource &source, const QByteArray &bytes, OutputFormat format,
+                           const BatchOptions &options, const BatchFileResult &result)
+{
+    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options.ifLarger, result), source.path};
+}
+
+GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,
+                             const BatchFileResult &result)
+{
+    GateRequest request;
+    request.bytes = output.bytes;
+    request.suffix = output.suffix;
+    request.original = output.original;
+    request.originalSuffix = QFileInfo(source.path).suffix();
+    request.originalBytes = result.sourceBytes;
+    request.metadata = options.metadata;
+    request.keepDate = options.keepDates;
+    request.ifNotSmaller = output.ifNotSmaller;
+    return request;
+}
+
+void noteGated(const GatedBytes &gated, BatchFileResult *result)
+{
+    switch (gated.kind) {
+    case GatedBytes::Kind::NewFile:
+    case GatedBytes::Kind::Larger:
+        return;
+    case GatedBytes::Kind::NewFileForCopy:
+        result->newFileForCopy = true;
+        return;
+    case GatedBytes::Kind::SiftedOriginal:
+        result->outputSize = result->sourceSize;
+        result->copiedOriginal = true;
+        return;
+    case GatedBytes::Kind::NotSmaller:
+        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
+        result->reason = Text::tr("skipped: the new file was not smaller");
+        return;
+    case GatedBytes::Kind::OriginalGone:
+        result->outcome = BatchFileResult::Outcome::WriteFailed;
+        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        return;
+    }
 }

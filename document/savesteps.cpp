@@ -1,6 +1,5 @@
 #include "savesteps.h"
 
-#include "atomicwrite.h"
 #include "failurereasons.h"
 
 namespace {
@@ -46,15 +45,19 @@ void failedToRead(const ImageFile &file, SaveResult *result)
     }
     result->outcome = SaveResult::Outcome::SourceUnreadable;
     result->failure = file.failureOfOriginal();
+    result->readProblem = file.problem();
     result->detail = file.engineText();
 }
 
-bool affordsScaledRead(ImageFile &file, QSize read, QSize target, OutputFormat format, const EngineUse &use,
-                       SaveResult *result)
+qint64 encodeCost(OutputFormat format, QSize size)
 {
     // An encode beyond the encoders' own limit is refused in their words.
-    const qint64 encode = encodeFitsInMemory(format, target) ? encodeMemoryBytes(format, target) : 0;
-    if (file.affords(file.decodingBytes(false), file.readMemoryBytes(false, read) + encode, use.memoryBudget))
+    return encodeFitsInMemory(format, size) ? encodeMemoryBytes(format, size) : 0;
+}
+
+bool affordsRead(ImageFile &file, QSize target, qint64 encodeBytes, const EngineUse &use, SaveResult *result)
+{
+    if (file.affords(file.decodingBytes(false), file.readMemoryBytes(false, target) + encodeBytes, use.memoryBudget))
         return true;
     failedToRead(file, result);
     return false;
@@ -67,7 +70,7 @@ ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetF
     const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
     if (!canSaveAt(file, target, format, result))
         return ScaledPicture();
-    if (!affordsScaledRead(file, target, target, format, use, result))
+    if (!affordsRead(file, target, encodeCost(format, target), use, result))
         return ScaledPicture();
     const ScaledPicture picture = file.readScaled(target, use);
     if (picture.isNull())
@@ -100,16 +103,34 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
     return encoded;
 }
 
-SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination, const QString &datedAs)
+SaveResult writeBytes(const GateRequest &request, QSize size, const QString &destination)
 {
     SaveResult result;
     result.size = size;
-    int error = 0;
-    if (!writeFileAtomically(destination, bytes, &error, datedAs)) {
-        result.failure = writeProblemText(error);
+    const GatedBytes gated = gatedBytes(request);
+    switch (gated.kind) {
+    case GatedBytes::Kind::Larger:
+        result.outcome = SaveResult::Outcome::DoesNotFit;
+        result.bytes = request.bytes.size();
+        return result;
+    case GatedBytes::Kind::NotSmaller:
+        result.outcome = SaveResult::Outcome::NotSmaller;
+        result.failure = alreadySmallestText();
+        return result;
+    case GatedBytes::Kind::OriginalGone:
+        result.failure = readProblemText(ReadProblem::Gone, true);
+        return result;
+    case GatedBytes::Kind::NewFile:
+    case GatedBytes::Kind::SiftedOriginal:
+    case GatedBytes::Kind::NewFileForCopy:
+        break;
+    }
+    const GateOutcome written = writeGated(gated, {destination, QString()});
+    if (!written.written) {
+        result.failure = writeProblemText(written.error);
         return result;
     }
     result.outcome = SaveResult::Outcome::Saved;
-    result.bytes = bytes.size();
+    result.bytes = gated.bytes.size();
     return result;
 }

@@ -27,7 +27,7 @@ ScaledPicture WidthPictures::at(const QString &path, int width, OutputFormat for
         const bool sourceServes = readsWhole && !source.isNull() && decodedAs.exists && decodedAs == now;
         reduced = sourceServes ? file.pictureFromWhole(source) : ScaledPicture();
         const QSize atLeast = target * 2 * headroom;
-        if (reduced.isNull() && affordsScaledRead(file, file.reducedSize(atLeast), target, format, use, problem))
+        if (reduced.isNull() && affordsRead(file, file.reducedSize(atLeast), encodeCost(format, target), use, problem))
             reduced = file.readReduced(atLeast, use);
     }
     picture = reduced.scaledTo(target, use);

@@ -3,8 +3,10 @@
 
 #include <QMessageBox>
 
-#include "fixtures.h"
 #include "encoding.h"
+#include "fixtures.h"
+#include "imagefile.h"
+#include "outputmark.h"
 #include "readouts.h"
 
 Q_DECLARE_METATYPE(OutputFormat)
@@ -27,6 +29,7 @@ private slots:
     void biggerFileNotWrittenWhenDeclined();
     void saveLosslesslyKeepsEveryPixel_data();
     void saveLosslesslyKeepsEveryPixel();
+    void saveLosslesslyWritesNothingNotSmaller();
     void saveLosslesslyRefusesOtherFormats();
     void saveLosslesslyTellsTheWidthDoesNotApply();
     void cancelChangesNothing_data();
@@ -41,6 +44,7 @@ private slots:
     void rotatedPhotoSavesUpright();
     void metadataOption_data();
     void metadataOption();
+    void saveWithPresetBesideTheFile();
 
     void estimateEqualsSavedFile_data();
     void estimateEqualsSavedFile();
@@ -211,8 +215,11 @@ void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
 {
     QFETCH(QString, name);
     QFETCH(OutputFormat, format);
+    // A PNG written without compression, which a lossless save makes smaller.
     const QString source = format == OutputFormat::Jpeg ? fixtures::noisyJpegIn(dir, name, QSize(320, 200))
-                                                        : fixtures::noisyPngIn(dir, name, QSize(320, 200));
+                                                        : dir.filePath(name);
+    if (format == OutputFormat::Png)
+        QVERIFY(fixtures::quarteredImage(QSize(320, 200)).save(source, "PNG", 100));
     WindowUnderTest w;
     w.open(source);
     QCOMPARE(w.labelSize(), QSize(320, 200));
@@ -229,12 +236,27 @@ void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
     QCOMPARE(w.status(), "Saved: " + written);
     const QByteArray bytes = fixtures::fileBytes(written);
     QVERIFY(fixtures::looksLike(bytes, format));
+    QVERIFY(isMadeByFennick(QFile::encodeName(written)));
     QCOMPARE(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32),
              QImage(source).convertToFormat(QImage::Format_ARGB32));
 }
 
 // A WebP cannot keep its size and format in a lossless save: the user is told why,
 // and not asked where to write.
+// A file the lossless save cannot make smaller is left as it is, and the user told.
+void OutputCommandsTest::saveLosslesslyWritesNothingNotSmaller()
+{
+    const QString source = fixtures::noisyPngIn(dir, "noise.png", QSize(64, 48));
+    WindowUnderTest w;
+    w.open(source);
+    w.dialogs.saveAnswers << dir.filePath("noise-lossless.png");
+    w.control<QAction>("actionSaveLosslessly")->trigger();
+    QCOMPARE(w.dialogs.messages,
+             QStringList{"Fennick|" + source + " is already as small as Fennick can make it."});
+    QCOMPARE(w.dialogs.saveQuestions, QStringList());
+    QVERIFY(!QFile::exists(dir.filePath("noise-lossless.png")));
+}
+
 void OutputCommandsTest::saveLosslesslyRefusesOtherFormats()
 {
     const QString source = dir.filePath("picture.webp");
@@ -628,6 +650,49 @@ void OutputCommandsTest::nothingWrittenToWorkingDirectory()
     w.control<QSpinBox>("spinBoxWidth")->setValue(300);
     QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"tmp.jpg"});
     QCOMPARE(fixtures::fileBytes("tmp.jpg"), QByteArray("the user's own file"));
+}
+
+// Each preset saves the open file beside it, whatever width is shown; the last one
+// used takes Ctrl+Shift+P.
+void OutputCommandsTest::saveWithPresetBesideTheFile()
+{
+    WindowUnderTest w;
+    w.open(jpeg("preset.jpg", QSize(2000, 1500)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(300);
+    auto *menu = w.control<QMenu>("menuSaveWithPreset");
+    emit menu->aboutToShow();
+    QStringList names;
+    QAction *web = nullptr, *mail = nullptr;
+    for (QAction *action : menu->actions()) {
+        names << action->text();
+        if (action->text() == "Web page")
+            web = action;
+        if (action->text() == "E-mail")
+            mail = action;
+        QCOMPARE(action->isEnabled(), action->text() != "Square post");
+    }
+    QCOMPARE(names, (QStringList{"E-mail", "Web page", "Chat", "Square post", "Archive"}));
+    web->trigger();
+    QCOMPARE(decodedImage(fixtures::fileBytes(savePath("preset-1600x1200.webp"))).size(), QSize(1600, 1200));
+    QVERIFY2(w.status().startsWith("Saved with the preset Web page: " + savePath("preset-1600x1200.webp") +
+                                   " (1600 X 1200, "),
+             qPrintable(w.status()));
+    const auto shortcutOf = [&](const QString &name) {
+        for (QAction *action : menu->actions())
+            if (action->text() == name)
+                return action->shortcut();
+        return QKeySequence();
+    };
+    QCOMPARE(shortcutOf("Web page"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    for (QAction *action : menu->actions())
+        if (action->text() == "E-mail")
+            mail = action;
+    mail->trigger();
+    QCOMPARE(fixtures::imageSizeOf(savePath("preset-600x450.jpg")), QSize(600, 450));
+    QCOMPARE(shortcutOf("E-mail"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    QCOMPARE(shortcutOf("Web page"), QKeySequence());
+    QVERIFY(w.window().actions().contains(menu->actions().first()));
+    QCOMPARE(w.labelSize().width(), 300);
 }
 
 QTEST_MAIN(OutputCommandsTest)
