@@ -209,7 +209,7 @@ qint64 gifSubBlocksEnd(ByteReader &bytes, qint64 at)
     return at + 1;
 }
 
-// A GIF's coded picture is the LZW data of its frames; extensions (comments,
+// A GIF's coded picture is its frames' colours and LZW data; extensions (comments,
 // application blocks) pay for none.
 void walkGif(QIODevice &file, ContentCost *cost)
 {
@@ -225,9 +225,10 @@ void walkGif(QIODevice &file, ContentCost *cost)
         if (introducer == 0x21) {
             at = gifSubBlocksEnd(bytes, at + 2);
         } else if (introducer == 0x2c) {
-            const qint64 data = at + 10 + colourTable(at + 9);
-            at = gifSubBlocksEnd(bytes, data + 1);
-            picture += qMin(at, file.size()) - data;
+            // A frame's own colours are its picture as much as its data is.
+            const qint64 frame = at + 10;
+            at = gifSubBlocksEnd(bytes, frame + colourTable(at + 9) + 1);
+            picture += qMin(at, file.size()) - frame;
             framed = true;
         } else {
             break;
