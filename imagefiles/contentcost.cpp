@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "filebytes.h"
+#include "heifitems.h"
 
 namespace {
 
@@ -243,26 +244,13 @@ void walkGif(QIODevice &file, ContentCost *cost)
 void walkJpegXlContainer(QIODevice &file, ContentCost *cost)
 {
     qint64 picture = 0;
-    for (qint64 at = 0; at + 8 <= file.size();) {
-        const QByteArray header = readAt(file, at, 16);
-        if (header.size() < 8)
+    for (qint64 at = 0;;) {
+        const BoxHeader box = boxHeaderAt(file, at);
+        if (box.size == 0)
             break;
-        qint64 size = be32(header, 0);
-        qint64 headerSize = 8;
-        if (size == 1) {
-            if (header.size() < 16)
-                break;
-            size = qint64(qMin<quint64>(qFromBigEndian<quint64>(header.constData() + 8), quint64(file.size())));
-            headerSize = 16;
-        } else if (size == 0) {
-            size = file.size() - at;
-        }
-        if (size < headerSize)
-            break;
-        const QByteArray type = header.mid(4, 4);
-        if (type == "jxlc" || type == "jxlp")
-            picture += qMin(size, file.size() - at) - headerSize;
-        at += size;
+        if (box.type == "jxlc" || box.type == "jxlp")
+            picture += box.size - box.headerSize;
+        at += box.size;
     }
     cost->pictureBytes = picture;
 }
@@ -307,6 +295,8 @@ ContentCost contentCost(QIODevice &file, int mostFrames, qint64 mostInflatedByte
         walkJpeg(file, &cost);
     else if (start.startsWith("GIF87a") || start.startsWith("GIF89a"))
         walkGif(file, &cost);
+    else if (start.mid(4, 4) == "ftyp")
+        cost.pictureBytes = heifPictureBytes(file);
     else if (start.startsWith(QByteArray::fromHex("0000000c4a584c200d0a870a")))
         walkJpegXlContainer(file, &cost);
     else if (start.startsWith("II*") || start.startsWith("MM\0*"))

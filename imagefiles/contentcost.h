@@ -8,9 +8,9 @@
 
 class QIODevice;
 
-// What reading a PNG, WebP, JPEG, GIF, TIFF or JPEG XL in its box container costs
-// beyond its declared pixels, from the headers of its chunks, segments, blocks,
-// directories or boxes; the defaults for other formats.
+// What reading a PNG, WebP, JPEG, GIF, TIFF, HEIF, AVIF or JPEG XL in its box
+// container costs beyond its declared pixels, from the headers of its chunks,
+// segments, blocks, directories or boxes; the defaults for other formats.
 struct ContentCost
 {
     // The bytes of coded picture: the file less its metadata and unknown chunks,

@@ -29,4 +29,36 @@ inline quint32 be32(const QByteArray &bytes, int at)
     return qFromBigEndian<quint32>(bytes.constData() + at);
 }
 
+// The header of the box at at of an ISO base media file (HEIF, JPEG XL's container).
+struct BoxHeader
+{
+    QByteArray type;
+    qint64 headerSize = 0;
+    // Of the whole box, header and content, as far as the file holds it; 0 when no
+    // box is there.
+    qint64 size = 0;
+};
+
+inline BoxHeader boxHeaderAt(QIODevice &file, qint64 at)
+{
+    const QByteArray header = readAt(file, at, 16);
+    if (header.size() < 8)
+        return BoxHeader();
+    BoxHeader box{header.mid(4, 4), 8, be32(header, 0)};
+    if (box.size == 1) {
+        if (header.size() < 16)
+            return BoxHeader();
+        box.size = qint64(qMin<quint64>(qFromBigEndian<quint64>(header.constData() + 8), quint64(file.size())));
+        box.headerSize = 16;
+    } else if (box.size == 0) {
+        // To the end of the file.
+        box.size = file.size() - at;
+    }
+    if (box.size < box.headerSize)
+        return BoxHeader();
+    // A box cut short ends with the file.
+    box.size = qMin(box.size, file.size() - at);
+    return box;
+}
+
 #endif

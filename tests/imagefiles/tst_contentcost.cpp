@@ -8,6 +8,8 @@
 
 #include "bombs.h"
 #include "contentcost.h"
+#include "fixtures.h"
+#include "vipsapi.h"
 
 class ContentCostTest : public QObject
 {
@@ -16,6 +18,8 @@ class ContentCostTest : public QObject
 private slots:
     void codedPictureOnly_data();
     void codedPictureOnly();
+    void heifPictureIsItsItems_data();
+    void heifPictureIsItsItems();
 };
 
 namespace {
@@ -55,6 +59,37 @@ void ContentCostTest::codedPictureOnly()
     QFETCH(QByteArray, file);
     QFETCH(qint64, pictureBytes);
     QCOMPARE(costOf(file).pictureBytes, pictureBytes);
+}
+
+void ContentCostTest::heifPictureIsItsItems_data()
+{
+    QTest::addColumn<QByteArray>("suffix");
+    QTest::newRow("HEIC") << QByteArray(".heic");
+    QTest::newRow("AVIF") << QByteArray(".avif");
+}
+
+// The engine's file with a photo's EXIF block, a long description in it: the picture
+// item is counted, the EXIF item is not, and neither is a box after them.
+void ContentCostTest::heifPictureIsItsItems()
+{
+    QFETCH(QByteArray, suffix);
+    QVERIFY(ensureImageEngine());
+    const QByteArray jpeg = fixtures::withExifOrientation(fixtures::encodedBy(fixtures::quarteredImage(QSize(64, 48)), ".jpg"), 1);
+    vips::VImage photo = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "").copy();
+    photo.set("exif-ifd0-ImageDescription", QByteArray(20000, 'x').constData());
+    void *saved = nullptr;
+    size_t length = 0;
+    photo.write_to_buffer(suffix.constData(), &saved, &length);
+    const QByteArray heif(static_cast<const char *>(saved), qsizetype(length));
+    g_free(saved);
+    size_t exifBytes = 0;
+    vips::VImage::new_from_buffer(heif.constData(), size_t(heif.size()), "").get_blob(VIPS_META_EXIF_NAME, &exifBytes);
+    QVERIFY(exifBytes > 20000);
+    const qint64 picture = costOf(heif).pictureBytes;
+    QVERIFY2(picture > 0 && picture < heif.size() - qint64(exifBytes), qPrintable(QString::number(picture)));
+    QByteArray padded = heif;
+    padded += QByteArray::fromHex("000186a8") + "free" + QByteArray(100000, '\0');
+    QCOMPARE(costOf(padded).pictureBytes, picture);
 }
 
 QTEST_GUILESS_MAIN(ContentCostTest)
