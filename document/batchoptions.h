@@ -5,12 +5,14 @@
 #include <QSize>
 #include <QString>
 
+#include "batchshares.h"
 #include "encoding.h"
 #include "formatpolicy.h"
 #include "outputformat.h"
 
-// How a batch sizes each picture, from its upright size.
-enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize };
+// How a batch sizes each picture, from its upright size. Box: the largest size that
+// fits inside BatchOptions::box, keeping the picture's shape.
+enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize, Box };
 // What a batch does when an output's name is taken.
 enum class OnClash { AddNumber, Skip, Replace };
 // Where a batch puts its outputs.
@@ -25,6 +27,8 @@ struct BatchOptions
 {
     SizeRule sizeRule = SizeRule::ShorterSide;
     int sizeValue = 450; // pixels, or percent for SizeRule::Percent
+    // For SizeRule::Box: the width and height the picture is fitted inside.
+    QSize box;
     // A picture already smaller than the rule's size is written at its own size.
     bool neverEnlarge = true;
     int quality = 85;
@@ -60,6 +64,14 @@ struct BatchOptions
     // The preset these choices came from, for the name pattern and the results; empty
     // when they were chosen one by one.
     QString presetName;
+    // The share of the sources this run writes, where several runs share one list;
+    // every run names the files of the whole list alike (batchnameplan.h).
+    BatchShare share;
+    // At most this many files at once, one core each; 0 for every core busy, with
+    // two small files or one larger on each.
+    int jobs = 0;
+    // Every file made and named as the run would, but nothing written, no folder made.
+    bool dryRun = false;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.
