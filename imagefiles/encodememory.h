@@ -31,8 +31,9 @@ constexpr qint64 largestTwoWayPixels = 2000000;
 // The memory an encode in format of a picture of size takes at its peak, beside the
 // picture itself, measured: JPEG with tables made for the picture keeps its
 // coefficients, 2.4 bytes a pixel, and streams without them; WebP 4.7; AVIF (libaom)
-// 23; JPEG XL (libjxl) 41; PNG streams its rows, and its palette (libimagequant)
-// takes 6 (7 megapixels, peak resident sizes, with headroom).
+// 23; JPEG XL (libjxl) 41; PNG's search for its smallest storage holds the pixels
+// several times (pngstorage.h), and beyond it PNG streams its rows; its palette
+// (libimagequant) takes 6 (7 megapixels, peak resident sizes, with headroom).
 qint64 encodeMemoryBytes(OutputFormat format, QSize size);
 // Whether that stays within largestEncodeBytes: an encode beyond it is refused.
 bool encodeFitsInMemory(OutputFormat format, QSize size);
