@@ -50,6 +50,7 @@ int alpha();
 int lossless(const QString &folder);
 int pngSet(const QString &folder);
 int losslessFile(const QString &in, const QString &outPath);
+int recodeJpeg(const QString &in, const QString &outPath);
 
 } // namespace bench
 

@@ -28,6 +28,8 @@
 //   fennick-bench pngset DIR                          writes the lossless PNG set (screenshots, a transparent
 //                                                    drawing, a photo, a 16-colour diagram) into DIR
 //   fennick-bench losslessfile IN OUT                 Save Losslessly of IN, file to file
+//   fennick-bench recodejpeg IN OUT                   the JPEG IN's coefficients coded again, file to file: its
+//                                                    processor time and peak memory, the engine's start aside
 //   fennick-bench screenshot                          a drawn 1280 x 800 picture of text and flat colours:
 //                                                    reduced-colour PNG against JPEG at 85
 //   fennick-bench alpha                               graded alpha through WebP, AVIF, JPEG XL and PNG: the
@@ -46,7 +48,7 @@ int usage()
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
            " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
            " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR | firsttouch IN"
-           " | lossless DIR | pngset DIR | losslessfile IN OUT | screenshot | alpha\n";
+           " | lossless DIR | pngset DIR | losslessfile IN OUT | recodejpeg IN OUT | screenshot | alpha\n";
     return 2;
 }
 
@@ -73,6 +75,8 @@ int runWithoutWindows(int argc, char *argv[])
         return formats(args.at(1));
     if (command == "firsttouch" && args.size() == 2)
         return firstTouch(args.at(1));
+    if (command == "recodejpeg" && args.size() == 3)
+        return recodeJpeg(args.at(1), args.at(2));
     if (command == "losslessfile" && args.size() == 3)
         return losslessFile(args.at(1), args.at(2));
     if (command == "alpha" && args.size() == 1)

@@ -4,11 +4,14 @@
 #include <QImage>
 
 #include <algorithm>
+#include <ctime>
 #include <numeric>
 
 #include "benchcommands.h"
 #include "encoding.h"
+#include "imageengine.h"
 #include "imagefile.h"
+#include "jpegxltranscode.h"
 #include "losslessjpeg.h"
 #include "losslesssave.h"
 #include "pngset.h"
@@ -159,6 +162,51 @@ int losslessFile(const QString &in, const QString &outPath)
         return 1;
     }
     out << made.bytes.size() << " bytes\n";
+    return 0;
+}
+
+namespace {
+
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The process's resident memory now and at its peak, in kilobytes.
+qint64 residentKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+int recodeJpeg(const QString &in, const QString &outPath)
+{
+    ensureImageEngine();
+    const qint64 residentBefore = residentKilobytes("VmRSS:");
+    const double start = processorMilliseconds();
+    QFile file(in);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray recoded = recodedJpeg(file.readAll(), MetadataPolicy::KeepDescriptive);
+    const double spent = processorMilliseconds() - start;
+    const qint64 peakAbove = residentKilobytes("VmHWM:") - residentBefore;
+    QFile written(outPath);
+    if (recoded.isEmpty() || !written.open(QIODevice::WriteOnly) || written.write(recoded) != recoded.size())
+        return 1;
+    out << QStringLiteral("%1 bytes, processor %2 ms, peak %3 KB above the start\n")
+               .arg(recoded.size())
+               .arg(spent, 0, 'f', 1)
+               .arg(peakAbove);
     return 0;
 }
 

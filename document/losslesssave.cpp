@@ -8,6 +8,7 @@
 #include "failurereasons.h"
 #include "formatpolicy.h"
 #include "imagefile.h"
+#include "jpegxltranscode.h"
 #include "losslessjpeg.h"
 
 LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl,

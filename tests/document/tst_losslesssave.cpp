@@ -4,6 +4,7 @@
 
 #include "fixtures.h"
 #include "imageengine.h"
+#include "jpegxltranscode.h"
 #include "losslessjpeg.h"
 #include "losslesssave.h"
 #include "vipsapi.h"
