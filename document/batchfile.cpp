@@ -99,6 +99,7 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
     const LosslessBytes made =
         losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon);
     *format = made.format;
+    result->withoutLocation = made.withoutLocation;
     result->sourceSize = made.result.size;
     result->outputSize = made.result.size;
     if (made.bytes.isEmpty())

@@ -48,6 +48,9 @@ QString batchSavingText(const BatchFileResult &file)
         return file.reason;
     if (file.copiedOriginal)
         return Text::tr("the original, copied: the new file was not smaller");
+    if (file.withoutLocation)
+        return Text::tr("%1; rebuilds the original without its location")
+            .arg(sizeChangeText(file.sourceBytes, file.outputBytes));
     return sizeChangeText(file.sourceBytes, file.outputBytes);
 }
 

@@ -31,6 +31,8 @@ struct BatchFileResult
     QString detail; // the image engine's own words, when they tell more
     // The new file was no smaller: output is a copy of the source.
     bool copiedOriginal = false;
+    // A JPEG XL that rebuilds the original without the location its EXIF block held.
+    bool withoutLocation = false;
 
     bool saved() const { return outcome == Outcome::Saved; }
 };

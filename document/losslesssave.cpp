@@ -8,6 +8,7 @@
 #include "failurereasons.h"
 #include "formatpolicy.h"
 #include "imagefile.h"
+#include "jpegsegments.h"
 #include "jpegxltranscode.h"
 #include "losslessjpeg.h"
 
@@ -35,12 +36,16 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
         return made;
     }
     const QByteArray original = input.readAll();
+    bool damagedProfile = false;
     if (original.startsWith("\xff\xd8\xff")) {
-        made.format = OutputFormat::Jpeg;
-        made.bytes = recodedJpeg(original, metadata, &made.result.detail, cancel);
-        if (!made.bytes.isEmpty() && asJpegXl) {
+        if (asJpegXl) {
             made.format = OutputFormat::JpegXl;
-            made.bytes = jpegXlOfJpeg(made.bytes, &made.result.detail, cancel);
+            const RuledJpeg ruled = jpegUnderMetadataRules(original, metadata);
+            made.withoutLocation = ruled.locationRemoved;
+            made.bytes = jpegXlOfJpeg(ruled.bytes, &made.result.detail, cancel, &damagedProfile);
+        } else {
+            made.format = OutputFormat::Jpeg;
+            made.bytes = recodedJpeg(original, metadata, &made.result.detail, cancel);
         }
     } else if (original.startsWith("\x89PNG\r\n\x1a\n")) {
         made.format = OutputFormat::Png;
@@ -56,7 +61,7 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
     }
     if (made.bytes.isEmpty()) {
         made.result.outcome = SaveResult::Outcome::EncodeFailed;
-        made.result.failure = encodingProblemText();
+        made.result.failure = damagedProfile ? damagedColourProfileText() : encodingProblemText();
         return made;
     }
     made.result.outcome = SaveResult::Outcome::Saved;

@@ -116,6 +116,11 @@ QString encodingProblemText()
     return Text::tr("the image engine could not encode the picture");
 }
 
+QString damagedColourProfileText()
+{
+    return Text::tr("its colour profile is damaged: a JPEG XL file that rebuilds it cannot be made");
+}
+
 QString losslessOnlyJpegAndPngText()
 {
     return Text::tr("a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG files");

@@ -44,6 +44,8 @@ QString tooLargeToSaveText(const QString &formatName);
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
+// A JPEG whose colour profile cannot be read, which JPEG XL must carry to rebuild it.
+QString damagedColourProfileText();
 // A lossless save of a file that is neither a JPEG nor a PNG.
 QString losslessOnlyJpegAndPngText();
 

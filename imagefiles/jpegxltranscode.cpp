@@ -4,8 +4,10 @@
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>
+#include <lcms2.h>
 
 #include "enginemessages.h"
+#include "jpegsegments.h"
 
 namespace {
 
@@ -21,16 +23,52 @@ struct JxlDecoderRelease
 // libjxl's default effort: transcoding a 24-megapixel JPEG takes about a second.
 constexpr int transcodingEffort = 7;
 
+// libjxl reads a JPEG's colour profile with lcms2, and on a damaged one writes
+// lcms2's words and its own trace to the terminal, where no call of its sends
+// them elsewhere. The profile is read here first, as libjxl reads it, lcms2's words
+// going to the log: a damaged one never reaches libjxl.
+bool readableColourProfile(const QByteArray &profile, QString *engineText)
+{
+    if (profile.isEmpty())
+        return true;
+    QString words;
+    const cmsContext context = cmsCreateContext(nullptr, &words);
+    if (!context)
+        return true;
+    cmsSetLogErrorHandlerTHR(context, [](cmsContext from, cmsUInt32Number code, const char *text) {
+        auto *said = static_cast<QString *>(cmsGetContextUserData(from));
+        if (said->isEmpty())
+            *said = QStringLiteral("lcms2 error %1: %2").arg(code).arg(QString::fromLocal8Bit(text));
+    });
+    const cmsHPROFILE opened = cmsOpenProfileFromMemTHR(context, profile.constData(), cmsUInt32Number(profile.size()));
+    if (opened)
+        cmsCloseProfile(opened);
+    cmsDeleteContext(context);
+    if (opened)
+        return true;
+    const QString text = QStringLiteral("colour profile: ") + (words.isEmpty() ? QStringLiteral("unreadable") : words);
+    qCWarning(lcImageFiles).noquote() << "jpeg xl transcoding:" << text;
+    if (engineText)
+        *engineText = text;
+    return false;
+}
+
 } // namespace
 
 // libjxl's encoder cannot be stopped on the way: a parallel runner that refused
 // its work would end the process, since libjxl checks some runs with an abort. The
 // flag is looked at between the steps: taking the JPEG, encoding, rebuilding it.
-QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText, const std::atomic<bool> *cancel)
+QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText, const std::atomic<bool> *cancel,
+                        bool *damagedProfile)
 {
     const auto stopped = [cancel] { return cancel && cancel->load(); };
     if (stopped())
         return QByteArray();
+    if (!readableColourProfile(jpegColourProfile(jpeg), engineText)) {
+        if (damagedProfile)
+            *damagedProfile = true;
+        return QByteArray();
+    }
     const auto failed = [&](const char *what) {
         const QString text = QStringLiteral("libjxl: ") + QString::fromLatin1(what);
         qCWarning(lcImageFiles).noquote() << "jpeg xl transcoding:" << text;

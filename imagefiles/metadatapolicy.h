@@ -33,4 +33,13 @@ vips::VImage withoutMetadata(const vips::VImage &picture);
 // left or the file has no block.
 QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata);
 
+// What siftedExifBlock takes out of the EXIF block of the file in encoded: whether
+// any field, and whether the location among them. Both when the block cannot be read.
+struct ExifSifting
+{
+    bool removesAny = false;
+    bool removesLocation = false;
+};
+ExifSifting exifSiftingOf(const QByteArray &encoded, MetadataPolicy metadata);
+
 #endif
