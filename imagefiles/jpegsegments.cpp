@@ -56,7 +56,6 @@ RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata
     RuledJpeg ruled;
     if (!jpeg.startsWith("\xFF\xD8"))
         return ruled;
-    const ExifSifting sifting = exifSiftingOf(jpeg, metadata);
     QByteArray kept = jpeg.left(2);
     bool exifSeen = false;
     qsizetype at = 2;
@@ -76,6 +75,7 @@ RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata
             break;
         if (holds(segment, app0 + 1, "Exif\0\0", 6) && !exifSeen) {
             exifSeen = true;
+            const ExifSifting sifting = exifSiftingOf(segment.mid(4), metadata);
             if (!sifting.removesAny) {
                 kept += segment;
             } else {

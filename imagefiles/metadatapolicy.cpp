@@ -138,24 +138,15 @@ QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata)
     }
 }
 
-ExifSifting exifSiftingOf(const QByteArray &encoded, MetadataPolicy metadata)
+ExifSifting exifSiftingOf(const QByteArray &block, MetadataPolicy metadata)
 {
     ExifSifting sifting;
-    if (!ensureImageEngine())
-        return {true, true};
-    try {
-        const VImage header = VImage::new_from_buffer(encoded.constData(), size_t(encoded.size()), "");
-        for (const QByteArray &name : exifFields(header)) {
-            if (leavesUnchangedPixels(name, metadata))
-                continue;
-            sifting.removesAny = true;
-            // IFD 3 is the GPS IFD.
-            sifting.removesLocation = sifting.removesLocation || name.startsWith("exif-ifd3-");
-        }
-    } catch (const vips::VError &error) {
-        // A block the engine cannot read is not let through as it is.
-        loggedEngineError(error, QStringLiteral("EXIF block"));
-        return {true, true};
+    for (const QByteArray &name : exifBlockFields(block)) {
+        if (leavesUnchangedPixels(name, metadata))
+            continue;
+        sifting.removesAny = true;
+        // IFD 3 is the GPS IFD.
+        sifting.removesLocation = sifting.removesLocation || name.startsWith("exif-ifd3-");
     }
     return sifting;
 }

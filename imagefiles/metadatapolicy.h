@@ -33,13 +33,13 @@ vips::VImage withoutMetadata(const vips::VImage &picture);
 // left or the file has no block.
 QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata);
 
-// What siftedExifBlock takes out of the EXIF block of the file in encoded: whether
-// any field, and whether the location among them. Both when the block cannot be read.
+// What siftedExifBlock takes out of an EXIF block ("Exif\0\0" and the TIFF data):
+// whether any field it holds, and whether the location among them.
 struct ExifSifting
 {
     bool removesAny = false;
     bool removesLocation = false;
 };
-ExifSifting exifSiftingOf(const QByteArray &encoded, MetadataPolicy metadata);
+ExifSifting exifSiftingOf(const QByteArray &block, MetadataPolicy metadata);
 
 #endif

@@ -28,6 +28,7 @@ private slots:
     void saveLosslesslyKeepsEveryPixel_data();
     void saveLosslesslyKeepsEveryPixel();
     void saveLosslesslyRefusesOtherFormats();
+    void saveLosslesslyAsJpegXlSaysTheLocationGoes();
     void saveLosslesslyTellsTheWidthDoesNotApply();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
@@ -231,6 +232,26 @@ void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
     QVERIFY(fixtures::looksLike(bytes, format));
     QCOMPARE(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32),
              QImage(source).convertToFormat(QImage::Format_ARGB32));
+}
+
+// With JPEG XL chosen, a photo whose location the metadata rules take out: the save
+// dialog says the file rebuilds the original without it, before it is written.
+void OutputCommandsTest::saveLosslesslyAsJpegXlSaysTheLocationGoes()
+{
+    const QString source = dir.filePath("located.jpg");
+    QVERIFY(fixtures::writeFile(source, fixtures::withCameraExif(fixtures::jpegBytes(fixtures::noise(QSize(160, 120))))));
+    WindowUnderTest w;
+    w.open(source);
+    w.control<QComboBox>("comboBoxFormat")->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::JpegXl)));
+    QTemporaryDir out;
+    const QString written = out.filePath("located-lossless.jxl");
+    w.dialogs.saveAnswers << written;
+    w.control<QAction>("actionSaveLosslessly")->trigger();
+    QCOMPARE(w.dialogs.saveQuestions,
+             QStringList{"Save the file, which rebuilds the original without its location, as...|"
+                         + dir.filePath("located-lossless.jxl")});
+    QCOMPARE(w.status(), "Saved: " + written);
+    QVERIFY(fixtures::looksLike(fixtures::fileBytes(written), OutputFormat::JpegXl));
 }
 
 // A WebP cannot keep its size and format in a lossless save: the user is told why,
