@@ -360,6 +360,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%1 von %n Dateien in %2 gespeichert.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1; rebuilds the original without its location</source>
+        <translation>%1; stellt das Original ohne seinen Aufnahmeort wieder her</translation>
+    </message>
 </context>
 <context>
     <name>BatchResults</name>
@@ -626,6 +630,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>it could not be read</source>
         <translation>es konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>its colour profile is damaged: a JPEG XL file that rebuilds it cannot be made</source>
+        <translation>sein Farbprofil ist beschädigt: Eine JPEG-XL-Datei, die es wiederherstellt, lässt sich nicht erstellen</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1212,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Save the file, which rebuilds the original without its location, as...</source>
+        <translation>Datei, die das Original ohne seinen Aufnahmeort wiederherstellt, speichern unter...</translation>
     </message>
 </context>
 <context>
