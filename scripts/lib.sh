@@ -37,9 +37,10 @@ build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libv
 # mate-backgrounds: real photos; icc-profiles-free: a wide-gamut colour profile; zlib1g-dev
 # compresses the hostile-file tests' SVGZ; bash-completion runs fennick-batch's completion;
 # file tells a stripped program in the package; xclip is another program on the clipboard;
-# libjxl-tools' djxl rebuilds JPEGs from JPEG XL; libxcb1-dev lets a test send what a
+# libjxl-tools' djxl rebuilds JPEGs from JPEG XL; optipng is the reference a lossless PNG must
+# not be larger than; libxcb1-dev lets a test send what a
 # window manager sends when the window's close button is pressed.
-test_packages=(xvfb xdotool libxcb1-dev x11-utils desktop-file-utils appstream mate-backgrounds icc-profiles-free zlib1g-dev bash-completion file xclip libjxl-tools)
+test_packages=(xvfb xdotool libxcb1-dev x11-utils desktop-file-utils appstream mate-backgrounds icc-profiles-free zlib1g-dev bash-completion file xclip libjxl-tools optipng)
 
 configure_and_build() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
