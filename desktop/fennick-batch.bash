@@ -22,7 +22,7 @@ _fennick_batch()
             _filedir -d
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name)
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory)
             return
             ;;
         --help | --version | -h | -v)

@@ -1,7 +1,6 @@
 #include "batchfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include "failurereasons.h"
@@ -20,6 +19,14 @@ struct Text
 // The longer side below which a picture made to fit a size in KB is refused.
 constexpr int smallestBudgetSide = 200;
 
+// One core a picture, within the batch's memory budget.
+EngineUse batchEngineUse(const BatchOptions &options)
+{
+    EngineUse use = oneCorePerPicture;
+    use.memoryBudget = options.maxMemoryBytes;
+    return use;
+}
+
 // What a batch file's result says of a save step that made no bytes.
 void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
 {
@@ -27,7 +34,12 @@ void noBytesBecause(const SaveResult &problem, const BatchOptions &options, Batc
     switch (problem.outcome) {
     case SaveResult::Outcome::SourceUnreadable:
         result->outcome = BatchFileResult::Outcome::Unreadable;
-        result->reason = Text::tr("could not be read: %1").arg(problem.failure);
+        // A file listed was never read before: it is not an image, rather than no longer one.
+        result->reason = Text::tr("could not be read: %1")
+                             .arg(problem.readProblem == ReadProblem::NotAFile
+                                          || problem.readProblem == ReadProblem::NotAnImage
+                                      ? readProblemText(problem.readProblem, false)
+                                      : problem.failure);
         return;
     case SaveResult::Outcome::DoesNotFit:
         result->outcome = BatchFileResult::Outcome::DoesNotFit;
@@ -38,6 +50,7 @@ void noBytesBecause(const SaveResult &problem, const BatchOptions &options, Batc
         result->reason = Text::tr("cancelled");
         return;
     case SaveResult::Outcome::Saved:
+    case SaveResult::Outcome::NotSmaller:
     case SaveResult::Outcome::EncodeFailed:
     case SaveResult::Outcome::WriteFailed:
         result->outcome = BatchFileResult::Outcome::EncodeFailed;
@@ -65,7 +78,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         } else {
             const UnderSizeResult budget =
                 fileUnderSize(source, targetFor(file.uprightSize()).width(), qint64(options.underKb) * 1000,
-                              options.metadata, options.format, oneCorePerPicture, abandon);
+                              options.metadata, options.format, batchEngineUse(options), abandon);
             problem = budget.saved;
             bytes = budget.bytes;
             result->quality = budget.quality;
@@ -83,7 +96,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         }
     } else {
         bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem, options.format,
-                            oneCorePerPicture, options.colours, abandon);
+                            batchEngineUse(options), options.colours, abandon);
         result->quality = options.quality;
     }
     result->outputSize = problem.size;
@@ -96,8 +109,8 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
 QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
                         OutputFormat *format, const std::atomic<bool> *abandon)
 {
-    const LosslessBytes made =
-        losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon);
+    const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon,
+                                             options.maxMemoryBytes);
     *format = made.format;
     result->withoutLocation = made.withoutLocation;
     result->sourceSize = made.result.size;
@@ -107,31 +120,23 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
     return made.bytes;
 }
 
-// The new file, or, when it is no smaller than its original and not enlarged, what
-// ifLarger asks for instead; says which in result.
-BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format, IfLarger ifLarger,
-                           BatchFileResult *result)
+// What the gate does when the new file is no smaller: a picture made larger than its
+// original is asked for at that size, bytes and all.
+IfNotSmaller ifNotSmallerFor(IfLarger ifLarger, const BatchFileResult &result)
 {
-    // A picture made larger than its original is asked for at that size, bytes and all.
-    const bool enlarged =
-        result->outputSize.width() > result->sourceSize.width() || result->outputSize.height() > result->sourceSize.height();
-    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged)
-        return {bytes, outputFormatSuffixes(format).first()};
-    if (ifLarger == IfLarger::Skip) {
-        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
-        result->reason = Text::tr("skipped: the new file was not smaller");
-        return {};
+    const bool enlarged = result.outputSize.width() > result.sourceSize.width()
+                          || result.outputSize.height() > result.sourceSize.height();
+    if (enlarged)
+        return IfNotSmaller::WriteIt;
+    switch (ifLarger) {
+    case IfLarger::CopyOriginal:
+        return IfNotSmaller::CopyOriginal;
+    case IfLarger::Skip:
+        return IfNotSmaller::Skip;
+    case IfLarger::SaveAnyway:
+        break;
     }
-    QFile original(source.path);
-    const QByteArray originalBytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
-    if (originalBytes.size() != result->sourceBytes) {
-        result->outcome = BatchFileResult::Outcome::WriteFailed;
-        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
-        return {};
-    }
-    result->outputSize = result->sourceSize;
-    result->copiedOriginal = true;
-    return {originalBytes, QFileInfo(source.path).suffix()};
+    return IfNotSmaller::WriteIt;
 }
 
 } // namespace
@@ -142,5 +147,46 @@ BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options
     OutputFormat format = options.format;
     const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format, abandon)
                                               : encodedFile(source.path, options, result, abandon);
-    return bytes.isEmpty() ? BatchOutput() : outputNoLarger(source, bytes, format, options.ifLarger, result);
+    if (bytes.isEmpty())
+        return BatchOutput();
+    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options.ifLarger, *result), source.path};
+}
+
+GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,
+                             const BatchFileResult &result)
+{
+    GateRequest request;
+    request.bytes = output.bytes;
+    request.suffix = output.suffix;
+    request.original = output.original;
+    request.originalSuffix = QFileInfo(source.path).suffix();
+    request.originalBytes = result.sourceBytes;
+    request.metadata = options.metadata;
+    request.keepDate = options.keepDates;
+    request.ifNotSmaller = output.ifNotSmaller;
+    return request;
+}
+
+void noteGated(const GatedBytes &gated, BatchFileResult *result)
+{
+    switch (gated.kind) {
+    case GatedBytes::Kind::NewFile:
+    case GatedBytes::Kind::Larger:
+        return;
+    case GatedBytes::Kind::NewFileForCopy:
+        result->newFileForCopy = true;
+        return;
+    case GatedBytes::Kind::SiftedOriginal:
+        result->outputSize = result->sourceSize;
+        result->copiedOriginal = true;
+        return;
+    case GatedBytes::Kind::NotSmaller:
+        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
+        result->reason = Text::tr("skipped: the new file was not smaller");
+        return;
+    case GatedBytes::Kind::OriginalGone:
+        result->outcome = BatchFileResult::Outcome::WriteFailed;
+        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        return;
+    }
 }

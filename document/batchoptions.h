@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "encoding.h"
+#include "formatpolicy.h"
 #include "outputformat.h"
 
 // How a batch sizes each picture, from its upright size.
@@ -52,6 +53,9 @@ struct BatchOptions
     // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
     bool lossless = false;
     IfLarger ifLarger = IfLarger::CopyOriginal;
+    // The most memory one file's read and encode may need together: a file that
+    // would need more is refused, with the figure, before any of it is spent.
+    qint64 maxMemoryBytes = programMemoryBudget;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.

@@ -51,6 +51,9 @@ QString batchSavingText(const BatchFileResult &file)
     if (file.withoutLocation)
         return Text::tr("%1; rebuilds the original without its location")
             .arg(sizeChangeText(file.sourceBytes, file.outputBytes));
+    if (file.newFileForCopy)
+        return Text::tr("%1; the new file all the same: a copy of the original would keep its metadata")
+            .arg(sizeChangeText(file.sourceBytes, file.outputBytes));
     return sizeChangeText(file.sourceBytes, file.outputBytes);
 }
 

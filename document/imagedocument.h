@@ -57,6 +57,8 @@ public:
         QString failure;
         bool damaged = false;
         bool cancelled = false;
+        // What reading it needed, the picture and the decoder's own buffers.
+        qint64 memoryBytes = 0;
     };
     OpenResult open(const QString &path, const std::atomic<bool> *cancel = nullptr);
 
@@ -88,6 +90,9 @@ public:
     // the source scaled to width in proportion, or the file as it is on disk now, whole.
     void showFitted(QSize area);
     void showAtWidth(int width);
+    // Whether showAtWidth(width) would change nothing: the picture shown is the
+    // source scaled to that width already.
+    bool showsAtWidth(int width) const;
     void showOriginal(const std::atomic<bool> *cancel = nullptr);
     // Shows the picture a save wrote.
     void showSaved(const QImage &saved);
@@ -98,10 +103,11 @@ public:
                                   const std::atomic<bool> *cancel = nullptr);
     // Save Current Size: the current file read again, scaled to width in proportion,
     // in format at quality. Once cancel is set, nothing more is written.
-    // With largestBytes above 0, a file of more bytes is not written: DoesNotFit.
+    // Unless askedForLarger, a file larger than its original is not written:
+    // DoesNotFit, with its size, for the window to ask.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
                            OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
-                           qint64 largestBytes = 0);
+                           bool askedForLarger = true);
     // Save Under Size: the search (UnderSizeSearch) over the current file read again,
     // from the decode held where it serves; what it found is written to destination.
     UnderSizeResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
@@ -111,6 +117,12 @@ public:
     // Save Losslessly: the current file's own pixels coded again (losslessBytes),
     // written nowhere yet; Cancelled once cancel is set.
     LosslessBytes losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel = nullptr) const;
+    // Whether what losslessCoding() made is smaller than the current file: nothing
+    // else is written.
+    bool losslessIsSmaller(const LosslessBytes &made) const;
+    // Writes what losslessCoding() made to destination; NotSmaller, writing nothing,
+    // when it is no smaller than the current file.
+    SaveResult saveLosslessly(const QString &destination, const LosslessBytes &made) const;
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);
@@ -136,7 +148,7 @@ private:
     const QImage &scalingSourceFor(QSize size);
 
     void rememberDamage(bool isDamaged);
-    QString datedAs() const;
+    GateRequest gateRequest(const QByteArray &bytes, OutputFormat format, IfNotSmaller ifNotSmaller) const;
     QImage decodeForSaves() const;
 
     QString path;

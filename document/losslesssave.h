@@ -24,9 +24,11 @@ struct LosslessBytes
 // The file at source coded again without a pixel changed, at its own size: a JPEG
 // from its coefficients (asJpegXl: the JPEG XL that rebuilds the original JPEG, byte
 // for byte, with only the segments metadata takes out taken out: jpegsegments.h), a
-// PNG at its smallest. Another kind of file is refused with the reason. Once cancel, when given,
-// is set, it stops soon, Cancelled; the flag must outlive the call.
+// PNG at its smallest. Another kind of file is refused with the reason. Once cancel,
+// when given, is set, it stops soon, Cancelled; the flag must outlive the call. A
+// recode that would need more than memoryBudget is refused before it starts.
 LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl = false,
-                            const std::atomic<bool> *cancel = nullptr);
+                            const std::atomic<bool> *cancel = nullptr,
+                            qint64 memoryBudget = programMemoryBudget);
 
 #endif

@@ -9,6 +9,9 @@
 enum class ReadProblem {
     None,
     Gone,
+    // Named by text that stands for bytes that are no valid UTF-8: the file is there
+    // under those bytes, but its name, as text, names no file.
+    NameNotText,
     NotPermitted,
     NotAFile,
     NotAnImage,
@@ -46,6 +49,8 @@ QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
 QString encodingProblemText();
 // A JPEG whose colour profile cannot be read, which JPEG XL must carry to rebuild it.
 QString damagedColourProfileText();
+// A lossless save whose file would be no smaller than its original.
+QString alreadySmallestText();
 // A lossless save of a file that is neither a JPEG nor a PNG.
 QString losslessOnlyJpegAndPngText();
 

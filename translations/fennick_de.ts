@@ -201,8 +201,8 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Jedes Pixel behalten: JPEG- und PNG-Dateien in ihrer eigenen Größe neu kodiert, kleiner; mit --format jxl JPEGs als JPEG-XL-Dateien, die sie genau wiederherstellen.</translation>
     </message>
     <message>
-        <source>When the new file is not smaller: copy the original (the default), skip, or save it anyway.</source>
-        <translation>Wenn die neue Datei nicht kleiner ist: das Original kopieren (die Voreinstellung), überspringen oder trotzdem speichern.</translation>
+        <source>When the new file is not smaller: copy the original (the default; a JPEG or PNG with its metadata taken out as from any file saved, never its location; the new file for other formats), skip, or save it anyway.</source>
+        <translation>Wenn die neue Datei nicht kleiner ist: das Original kopieren (die Voreinstellung; ein JPEG oder PNG ohne die Metadaten, die jede gespeicherte Datei verliert, nie mit dem Standort; bei anderen Formaten die neue Datei), überspringen oder trotzdem speichern.</translation>
     </message>
     <message>
         <source>--format takes jpeg, webp, avif, jxl or png, not &quot;%1&quot;</source>
@@ -239,6 +239,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>give --colours or --under-kb, not both</source>
         <translation>geben Sie --colours oder --under-kb an, nicht beide</translation>
+    </message>
+    <message>
+        <source>The most memory one file may need, read and encoded, as N bytes or with K, M or G for thousands, millions or billions (the default, %1). A file that needs more is not saved, and its line says how much it needs.</source>
+        <translation>Der meiste Speicher, den eine Datei zum Lesen und Kodieren brauchen darf, als N Bytes oder mit K, M oder G für Tausend, Millionen oder Milliarden (die Voreinstellung, %1). Eine Datei, die mehr braucht, wird nicht gespeichert, und ihre Zeile sagt, wie viel sie braucht.</translation>
+    </message>
+    <message>
+        <source>--max-memory takes a size such as 512M or 4G, not &quot;%1&quot;</source>
+        <translation>--max-memory braucht eine Größe wie 512M oder 4G, nicht „%1“</translation>
     </message>
 </context>
 <context>
@@ -364,6 +372,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>%1; rebuilds the original without its location</source>
         <translation>%1; stellt das Original ohne seinen Aufnahmeort wieder her</translation>
     </message>
+    <message>
+        <source>%1; the new file all the same: a copy of the original would keep its metadata</source>
+        <translation>%1; trotzdem die neue Datei: eine Kopie des Originals behielte seine Metadaten</translation>
+    </message>
 </context>
 <context>
     <name>BatchResults</name>
@@ -485,6 +497,13 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>a size in KB is fitted with up to %1 colours, not fewer</source>
         <translation>eine Größe in KB wird mit bis zu %1 Farben erreicht, nicht mit weniger</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files Fennick made were left out</source>
+        <translation>
+            <numerusform>%n Datei, die Fennick erstellt hat, wurde ausgelassen</numerusform>
+            <numerusform>%n Dateien, die Fennick erstellt hat, wurden ausgelassen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -635,6 +654,18 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>its colour profile is damaged: a JPEG XL file that rebuilds it cannot be made</source>
         <translation>sein Farbprofil ist beschädigt: Eine JPEG-XL-Datei, die es wiederherstellt, lässt sich nicht erstellen</translation>
     </message>
+    <message>
+        <source>it is already as small as Fennick can make it</source>
+        <translation>sie ist schon so klein, wie Fennick sie machen kann</translation>
+    </message>
+    <message>
+        <source>the original&apos;s name is not valid UTF-8: Save Many reads it from its folder</source>
+        <translation>der Name des Originals ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
+    </message>
+    <message>
+        <source>its name is not valid UTF-8: Save Many reads it from its folder</source>
+        <translation>sein Name ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>
@@ -649,6 +680,26 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>it holds %1 scans of its picture, far more than a photo needs</source>
         <translation>die Datei enthält %1 Durchläufe ihres Bildes, weit mehr, als ein Foto braucht</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 frames or pages, far more than a photo needs</source>
+        <translation>es enthält mehr als %1 Bilder oder Seiten, weit mehr, als ein Foto braucht</translation>
+    </message>
+    <message>
+        <source>its compressed text and profiles inflate to more than %1</source>
+        <translation>sein komprimierter Text und seine Profile entpacken sich zu mehr als %1</translation>
+    </message>
+    <message>
+        <source>it is an icon holding a picture of %1 × %2, and icons are at most %3 × %3</source>
+        <translation>es ist ein Symbol mit einem Bild von %1 × %2, und Symbole sind höchstens %3 × %3 groß</translation>
+    </message>
+    <message>
+        <source>it would need about %1 of memory, far more than its %2 of coded picture can hold</source>
+        <translation>es bräuchte etwa %1 Speicher, weit mehr, als seine %2 kodiertes Bild enthalten können</translation>
+    </message>
+    <message>
+        <source>it would need about %1 of memory, more than the %2 allowed</source>
+        <translation>es bräuchte etwa %1 Speicher, mehr als die erlaubten %2</translation>
     </message>
 </context>
 <context>
@@ -1216,6 +1267,18 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>Save the file, which rebuilds the original without its location, as...</source>
         <translation>Datei, die das Original ohne seinen Aufnahmeort wiederherstellt, speichern unter...</translation>
+    </message>
+    <message>
+        <source>%1 is already as small as Fennick can make it.</source>
+        <translation>%1 ist schon so klein, wie Fennick sie machen kann.</translation>
+    </message>
+    <message>
+        <source>needs about %1</source>
+        <translation>braucht etwa %1</translation>
+    </message>
+    <message>
+        <source>The memory this picture takes while it is open.</source>
+        <translation>Der Speicher, den dieses Bild braucht, solange es geöffnet ist.</translation>
     </message>
 </context>
 <context>
