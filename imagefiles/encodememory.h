@@ -25,7 +25,6 @@ constexpr qint64 largestOptimisedPixels = 40000000;
 // again from the baseline's coefficients (a few milliseconds, without a second
 // colour conversion and DCT), and the smaller is kept. Larger ones stay baseline:
 // progressive takes 1.7 times as long there (24 megapixels: 512 ms against 296 ms).
-// A PNG tries its two filters up to the same size.
 constexpr qint64 largestTwoWayPixels = 2000000;
 
 // The memory an encode in format of a picture of size takes at its peak, beside the

@@ -1,4 +1,4 @@
-// PNG files: lossless with the smaller filter, with a palette, with reduced colours, and a PNG made smaller.
+// PNG files: lossless in the leanest storage found, with a palette, with reduced colours, and a PNG made smaller.
 #ifndef FENNICK_PNGENCODING_H
 #define FENNICK_PNGENCODING_H
 
