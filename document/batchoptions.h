@@ -35,7 +35,8 @@ struct BatchOptions
     // takes at most this many KB, found as Save Under Size finds it; quality is then
     // not used.
     int underKb = 0;
-    // {name} is the source's name less its extension, {width} and {height} the size written.
+    // {name} is the source's name less its extension, {width} and {height} the size
+    // written, {preset} the preset's name, {format} the format's key ("jpeg", "webp").
     QString namePattern = QStringLiteral("{name}");
     // Files found in a folder keep their path below it, under outputFolder.
     bool keepSubfolders = false;
@@ -56,6 +57,9 @@ struct BatchOptions
     // The most memory one file's read and encode may need together: a file that
     // would need more is refused, with the figure, before any of it is spent.
     qint64 maxMemoryBytes = programMemoryBudget;
+    // The preset these choices came from, for the name pattern and the results; empty
+    // when they were chosen one by one.
+    QString presetName;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.

@@ -10,6 +10,9 @@ mkdir -p "$scratch/bin" "$scratch/files/album"
 ln -s "$batch" "$scratch/bin/fennick-batch"
 touch "$scratch/files/photo.jpg" "$scratch/files/SCAN.PNG" "$scratch/files/notes.txt"
 
+# The presets are the shipped ones alone.
+export XDG_CONFIG_HOME="$scratch/config"
+
 failures=0
 check() {
     local typed="$1" expected="$2" offered
@@ -38,6 +41,10 @@ check "fennick-batch --format j" "jpeg jxl"
 check "fennick-batch --on-clash " "number replace skip"
 check "fennick-batch --if-larger " "copy save skip"
 check "fennick-batch --col" "--colours"
+check "fennick-batch --pre" "--preset"
+check "fennick-batch --list" "--list-presets"
+check "fennick-batch --preset " 'Archive Chat E-mail Square\ post Web\ page'
+check "fennick-batch --preset W" 'Web\ page'
 check "fennick-batch --colours " ""
 check "fennick-batch --quality " ""
 check "fennick-batch --max" "--max-memory"
