@@ -16,6 +16,7 @@
 #include "batchsave.h"
 #include "fennickversion.h"
 #include "imageengine.h"
+#include "optionadvice.h"
 #include "presetoptions.h"
 #include "translation.h"
 
@@ -105,14 +106,20 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     describeOptions(parser);
     const auto usageError = [&](QString problem) {
-        // Qt's own parse errors end in a full stop already.
+        // Qt's own parse errors end in a full stop already; a question needs none.
         if (problem.endsWith(QLatin1Char('.')))
             problem.chop(1);
-        err << Text::tr("fennick-batch: %1.").arg(problem) << '\n'
+        err << (problem.endsWith(QLatin1Char('?')) ? Text::tr("fennick-batch: %1") : Text::tr("fennick-batch: %1."))
+                   .arg(problem)
+            << '\n'
             << Text::tr("Try \"fennick-batch --help\" for the options.") << '\n';
         return wrongUsage;
     };
-    if (!parser.parse(app.arguments()))
+    const bool parsed = parser.parse(app.arguments());
+    const QString advice = mistypedOptionAdvice(parser, app.arguments());
+    if (!advice.isEmpty())
+        return usageError(advice);
+    if (!parsed)
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();

@@ -21,8 +21,9 @@
 //                                                    JPEG at 85, on the JPEG photos in DIR at the size of Save
 //                                                    (600 X 450); the bytes it needs for JPEG 85's SSIM (mean,
 //                                                    median, on how many photos fewer than JPEG's; a photo it
-//                                                    never reaches that on counts at quality 100); and the time
-//                                                    of a quality step's file size
+//                                                    never reaches that on counts at quality 100); the time
+//                                                    of a quality step's file size; and the table of equal
+//                                                    looks (imagefiles/equallook.cpp), in the form kept there
 //   fennick-bench lossless DIR                        for the JPEGs in DIR: the bytes Save Losslessly saves,
 //                                                    whether each decoded picture is identical, and the JPEG XL
 //                                                    form's bytes and whether it rebuilds the JPEG exactly; for

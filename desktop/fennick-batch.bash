@@ -6,7 +6,7 @@ _fennick_batch()
     _init_completion || return
 
     case $prev in
-        --format)
+        --format | -f)
             COMPREPLY=($(compgen -W 'jpeg webp avif jxl png' -- "$cur"))
             return
             ;;
@@ -30,7 +30,7 @@ _fennick_batch()
             COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory)
+        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory)
             return
             ;;
         --help | --version | -h | -v)

@@ -9,8 +9,9 @@
 #include "formatpolicy.h"
 #include "outputformat.h"
 
-// How a batch sizes each picture, from its upright size.
-enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize };
+// How a batch sizes each picture, from its upright size. Box: the largest size that
+// fits inside BatchOptions::box, keeping the picture's shape.
+enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize, Box };
 // What a batch does when an output's name is taken.
 enum class OnClash { AddNumber, Skip, Replace };
 // Where a batch puts its outputs.
@@ -25,6 +26,8 @@ struct BatchOptions
 {
     SizeRule sizeRule = SizeRule::ShorterSide;
     int sizeValue = 450; // pixels, or percent for SizeRule::Percent
+    // For SizeRule::Box: the width and height the picture is fitted inside.
+    QSize box;
     // A picture already smaller than the rule's size is written at its own size.
     bool neverEnlarge = true;
     int quality = 85;

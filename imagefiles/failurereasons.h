@@ -45,6 +45,13 @@ QString tooLargeToSaveText(const QString &formatName);
 // An encode in the format named formatName would need memoryBytes, beyond the
 // program's limit.
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
+// The file size of a picture of pixels is not counted in the format named
+// formatName, whose encoder would take more memory than the program gives it beyond
+// limitPixels: "AVIF: too large to estimate (150 MP; limit 95 MP)".
+QString tooLargeToEstimateText(const QString &formatName, qint64 pixels, qint64 limitPixels);
+// The file size is not counted in that format for reason: "WebP: cannot estimate: the
+// original is gone".
+QString cannotEstimateText(const QString &formatName, const QString &reason);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
 // A JPEG whose colour profile cannot be read, which JPEG XL must carry to rebuild it.

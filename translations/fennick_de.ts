@@ -77,10 +77,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>P Prozent des Originals, 1 bis 100.</translation>
     </message>
     <message>
-        <source>Quality Q of the format chosen, 0 to 100 (the default, 85).</source>
-        <translation>Qualität Q des gewählten Formats, 0 bis 100 (die Voreinstellung, 85).</translation>
-    </message>
-    <message>
         <source>Each file at the highest quality that keeps it under N KB, as Save Under Size does.</source>
         <translation>Jede Datei in der höchsten Qualität, mit der sie unter N KB bleibt, wie es „Unter Dateigröße speichern“ tut.</translation>
     </message>
@@ -129,10 +125,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>--%1 braucht eine ganze Zahl, nicht „%2“</translation>
     </message>
     <message>
-        <source>give one of --shorter, --longer, --width, --height and --percent</source>
-        <translation>geben Sie eine der Optionen --shorter, --longer, --width, --height und --percent an</translation>
-    </message>
-    <message>
         <source>give --quality or --under-kb, not both</source>
         <translation>geben Sie --quality oder --under-kb an, nicht beide</translation>
     </message>
@@ -143,10 +135,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>--on-clash takes number, skip or replace, not &quot;%1&quot;</source>
         <translation>--on-clash nimmt number, skip oder replace, nicht „%1“</translation>
-    </message>
-    <message>
-        <source>give the output folder with -o DIR</source>
-        <translation>geben Sie den Ausgabeordner mit -o ORDNER an</translation>
     </message>
     <message>
         <source>give the files or folders to save</source>
@@ -235,6 +223,54 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>give --colours or --under-kb, not both</source>
         <translation>geben Sie --colours oder --under-kb an, nicht beide</translation>
+    </message>
+    <message>
+        <source>Fit each picture inside W by H pixels, keeping its shape; or P% of the original.</source>
+        <translation>Jedes Bild in B mal H Pixel einpassen, mit seinen Seitenverhältnissen; oder P % des Originals.</translation>
+    </message>
+    <message>
+        <source>WxH</source>
+        <translation>BxH</translation>
+    </message>
+    <message>
+        <source>--size takes a width and height, such as 800x600, or a percentage, not &quot;%1&quot;</source>
+        <translation>--size nimmt eine Breite und Höhe wie 800x600 oder einen Prozentsatz, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>Quality Q, 0 to 100 (the default, 85): the look of JPEG at quality Q, in any format.</source>
+        <translation>Qualität Q, 0 bis 100 (die Voreinstellung, 85): das Aussehen von JPEG bei Qualität Q, in jedem Format.</translation>
+    </message>
+    <message>
+        <source>Take Q on the chosen format&apos;s own scale instead.</source>
+        <translation>Q stattdessen auf der eigenen Skala des gewählten Formats nehmen.</translation>
+    </message>
+    <message>
+        <source>Write each file beside its original, instead of into -o DIR, under a --name pattern other than {name}, such as {name}-small.</source>
+        <translation>Jede Datei neben ihr Original schreiben statt in -o ORDNER, unter einem anderen --name-Muster als {name}, etwa {name}-klein.</translation>
+    </message>
+    <message>
+        <source>give -o DIR or --beside, not both</source>
+        <translation>geben Sie -o ORDNER oder --beside an, nicht beides</translation>
+    </message>
+    <message>
+        <source>--beside would write over each original: give a --name pattern other than {name}, such as {name}-small</source>
+        <translation>--beside würde jedes Original überschreiben: geben Sie ein anderes --name-Muster als {name} an, etwa {name}-klein</translation>
+    </message>
+    <message>
+        <source>give the output folder with -o DIR, or --beside</source>
+        <translation>geben Sie den Ausgabeordner mit -o ORDNER an, oder --beside</translation>
+    </message>
+    <message>
+        <source>give one of --shorter, --longer, --width, --height, --percent and --size</source>
+        <translation>geben Sie eine der Optionen --shorter, --longer, --width, --height, --percent und --size an</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>unknown option %1: did you mean --%2?</source>
+        <translation>unbekannte Option %1: meinten Sie --%2?</translation>
     </message>
     <message>
         <source>The most memory one file may need, read and encoded, as N bytes or with K, M or G for thousands, millions or billions (the default, %1). A file that needs more is not saved, and its line says how much it needs.</source>
@@ -713,6 +749,21 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>its name is not valid UTF-8: Save Many reads it from its folder</source>
         <translation>sein Name ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
+    </message>
+    <message>
+        <source>%1: too large to estimate (%2 MP; limit %3 MP)</source>
+        <translation>%1: zu groß zum Schätzen (%2 MP; Grenze %3 MP)</translation>
+    </message>
+    <message>
+        <source>%1: cannot estimate: %2</source>
+        <translation>%1: nicht zu schätzen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FormatQualities</name>
+    <message>
+        <source>About the look of JPEG %1</source>
+        <translation>Etwa das Aussehen von JPEG %1</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1666,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>Save the file, which rebuilds the original without its location, as...</source>
         <translation>Datei, die das Original ohne seinen Aufnahmeort wiederherstellt, speichern unter...</translation>
+    </message>
+    <message>
+        <source>Not saved: %1: %2</source>
+        <translation>Nicht gespeichert: %1: %2</translation>
     </message>
     <message>
         <source>%1 is already as small as Fennick can make it.</source>

@@ -33,7 +33,14 @@ check() {
 }
 
 check "fennick-batch --on-" "--on-clash"
-check "fennick-batch --qu" "--quality"
+check "fennick-batch --qu" "--quality --quality-as-is"
+check "fennick-batch --si" "--size"
+check "fennick-batch --bes" "--beside"
+check "fennick-batch -f " "avif jpeg jxl png webp"
+check "fennick-batch -q " ""
+check "fennick-batch -w " ""
+check "fennick-batch -l " ""
+check "fennick-batch --size " ""
 check "fennick-batch --date" "--date-now"
 check "fennick-batch --ver" "--verbose --version"
 check "fennick-batch --format " "avif jpeg jxl png webp"
@@ -53,4 +60,4 @@ check "fennick-batch -o " "album"
 check "fennick-batch --width 800 -o out " "SCAN.PNG album photo.jpg"
 check "fennick-batch p" "photo.jpg"
 [ "$failures" -eq 0 ] || exit 1
-echo "completion: 16 passed, 0 failed"
+echo "completion: 23 passed, 0 failed"
