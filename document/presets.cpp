@@ -295,6 +295,9 @@ QString presetSummary(const Preset &preset)
         case SizeRule::Height: parts << Text::tr("height %1").arg(value); break;
         case SizeRule::Percent: parts << Text::tr("%1% of the size").arg(value); break;
         case SizeRule::KeepSize: parts << Text::tr("own size"); break;
+        case SizeRule::Box:
+            parts << Text::tr("inside %1 x %2").arg(options.box.width()).arg(options.box.height());
+            break;
         }
         if (options.underKb > 0)
             parts << Text::tr("%1 under %2 KB").arg(format).arg(options.underKb);

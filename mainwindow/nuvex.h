@@ -116,6 +116,7 @@ private:
     void sizeReadoutStep(QSize size);
     void captionReadoutStep(QSize size);
     void refitToWorkArea();
+    QSize settledWorkArea();
 
     // Output.
     OutputFormat outputFormat() const;
