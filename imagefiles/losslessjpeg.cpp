@@ -1,13 +1,10 @@
 #include "losslessjpeg.h"
 
-#include <QList>
-
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include <jpeglib.h>

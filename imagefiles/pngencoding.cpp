@@ -7,11 +7,9 @@
 
 #include "vipsapi.h"
 
-#include "encodememory.h"
 #include "enginemessages.h"
 #include "outputformat.h"
 #include "pngstorage.h"
-#include "workerthreads.h"
 
 using vips::VImage;
 
