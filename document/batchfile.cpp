@@ -70,7 +70,7 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
                         OutputFormat *format, const std::atomic<bool> *abandon)
 {
     const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon,
-                                             options.maxMemoryBytes);
+                                             options.maxMemoryBytes, oneCorePerPicture);
     *format = made.format;
     result->withoutLocation = made.withoutLocation;
     result->sourceSize = made.result.size;

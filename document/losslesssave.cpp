@@ -27,7 +27,7 @@ qint64 losslessMemoryBytes(const ImageFile &file, bool asJpegXl)
 } // namespace
 
 LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl,
-                            const std::atomic<bool> *cancel, qint64 memoryBudget)
+                            const std::atomic<bool> *cancel, qint64 memoryBudget, const EngineUse &use)
 {
     LosslessBytes made;
     // The file is looked at as every read looks at one first: a file that is gone,
@@ -69,7 +69,7 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
         }
     } else if (original.startsWith("\x89PNG\r\n\x1a\n")) {
         made.format = OutputFormat::Png;
-        made.bytes = recodedPng(original, metadata, &made.result.detail, cancel);
+        made.bytes = recodedPng(original, metadata, &made.result.detail, cancel, use.sideBySide);
     } else {
         made.result.outcome = SaveResult::Outcome::EncodeFailed;
         made.result.failure = losslessOnlyJpegAndPngText();

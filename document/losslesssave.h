@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "encoding.h"
+#include "imageengine.h"
 #include "outputformat.h"
 #include "savesteps.h"
 
@@ -26,9 +27,10 @@ struct LosslessBytes
 // for byte, with only the segments metadata takes out taken out: jpegsegments.h), a
 // PNG at its smallest. Another kind of file is refused with the reason. Once cancel,
 // when given, is set, it stops soon, Cancelled; the flag must outlive the call. A
-// recode that would need more than memoryBudget is refused before it starts.
+// recode that would need more than memoryBudget is refused before it starts. A PNG's
+// trials run side by side where use allows.
 LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl = false,
                             const std::atomic<bool> *cancel = nullptr,
-                            qint64 memoryBudget = programMemoryBudget);
+                            qint64 memoryBudget = programMemoryBudget, const EngineUse &use = {});
 
 #endif
