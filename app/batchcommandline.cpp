@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+#include "batchrunoptions.h"
 #include "equallook.h"
 #include "sizetexts.h"
 
@@ -272,6 +273,7 @@ void describeOptions(QCommandLineParser &parser)
     describePresetOptions(parser);
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
+    describeRunOptions(parser);
     parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
                                  Text::tr("FILE|FOLDER..."));
 }
@@ -396,10 +398,12 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
     options.quality = qualityOnItsScale(parser, options);
     if (!placeFrom(parser, &options, placed, problem))
         return std::nullopt;
-    if (parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().isEmpty() && !namesAList(parser)) {
         *problem = Text::tr("give the files or folders to save");
         return std::nullopt;
     }
+    if (!runOptionsFrom(parser, &options, problem))
+        return std::nullopt;
     *problem = batchOptionsProblem(options);
     return problem->isEmpty() ? std::optional<BatchOptions>(options) : std::nullopt;
 }

@@ -39,9 +39,11 @@
 //                                                    largest alpha difference at any pixel
 //   fennick-bench bombs DIR                           writes the bomb table into DIR, saves each file as its
 //                                                    row says in a process of its own (Save (600 X 450) and
-//                                                    Save Many, or Save Many's lossless saves), and prints
-//                                                    each one's outcome, time and peak memory, then the largest
-//   fennick-bench bombsave IN save600|batch|lossless|lossless-jxl OUTDIR   one of those saves
+//                                                    Save Many, Save Many's lossless saves, or its save under
+//                                                    a size in KB), and prints each one's outcome, time and
+//                                                    peak memory, then the largest
+//   fennick-bench bombsave IN save600|batch|lossless|lossless-jxl|undersize OUTDIR
+//                                                    one of those saves
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>

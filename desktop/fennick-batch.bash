@@ -22,6 +22,10 @@ _fennick_batch()
             _filedir -d
             return
             ;;
+        --files-from)
+            _filedir
+            return
+            ;;
         --preset)
             # The names --list-presets gives, each before its ": "; one with a space
             # is offered with it escaped.
@@ -30,7 +34,7 @@ _fennick_batch()
             COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return
             ;;
-        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory)
+        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory | --shard | --jobs)
             return
             ;;
         --help | --version | -h | -v)

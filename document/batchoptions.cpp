@@ -71,6 +71,10 @@ QString batchOptionsProblem(const BatchOptions &options)
         if (folder.isEmpty() && options.namePattern == QStringLiteral("{name}"))
             return Text::tr("beside each original, the name pattern must differ from {name} or a folder be given");
     }
+    if (options.share.count < 1 || options.share.number < 1 || options.share.number > options.share.count)
+        return Text::tr("the share must be from 1 to the number of shares");
+    if (options.jobs < 0)
+        return Text::tr("the number of files at once must be at least 1");
     static const QRegularExpression field(QStringLiteral("\\{[^}]*\\}"));
     static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}"),
                                         QStringLiteral("{preset}"), QStringLiteral("{format}")};

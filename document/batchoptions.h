@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+#include "batchshares.h"
 #include "encoding.h"
 #include "formatpolicy.h"
 #include "outputformat.h"
@@ -63,6 +64,14 @@ struct BatchOptions
     // The preset these choices came from, for the name pattern and the results; empty
     // when they were chosen one by one.
     QString presetName;
+    // The share of the sources this run writes, where several runs share one list;
+    // every run names the files of the whole list alike (batchnameplan.h).
+    BatchShare share;
+    // At most this many files at once, one core each; 0 for every core busy, with
+    // two small files or one larger on each.
+    int jobs = 0;
+    // Every file made and named as the run would, but nothing written, no folder made.
+    bool dryRun = false;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.

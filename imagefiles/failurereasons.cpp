@@ -77,6 +77,35 @@ QString readProblemText(ReadProblem problem, bool original, int errorNumber)
     return systemText(errorNumber);
 }
 
+QString readProblemKey(ReadProblem problem)
+{
+    switch (problem) {
+    case ReadProblem::None:
+        return QString();
+    case ReadProblem::Gone:
+        return QStringLiteral("gone");
+    case ReadProblem::NotPermitted:
+        return QStringLiteral("not-permitted");
+    case ReadProblem::NotAFile:
+        return QStringLiteral("not-a-file");
+    case ReadProblem::NotAnImage:
+        return QStringLiteral("not-an-image");
+    case ReadProblem::Damaged:
+        return QStringLiteral("damaged");
+    case ReadProblem::TooLarge:
+        return QStringLiteral("too-large");
+    case ReadProblem::EngineMissing:
+        return QStringLiteral("engine-missing");
+    case ReadProblem::Refused:
+        return QStringLiteral("refused");
+    case ReadProblem::Cancelled:
+        return QStringLiteral("cancelled");
+    case ReadProblem::Other:
+        break;
+    }
+    return QStringLiteral("unreadable");
+}
+
 QString writeProblemText(int errorNumber)
 {
     switch (errorNumber) {

@@ -34,6 +34,10 @@ ReadProblem readProblemForError(int errorNumber);
 // the original a save reads again, "the original is damaged". errorNumber words
 // ReadProblem::Other, in the system's words; without one (0), "it could not be read".
 QString readProblemText(ReadProblem problem, bool original, int errorNumber = 0);
+// The same as a word for scripts, never translated: "gone", "not-permitted",
+// "not-a-file", "not-an-image", "damaged", "too-large", "engine-missing", "refused",
+// "cancelled", "unreadable"; empty for ReadProblem::None.
+QString readProblemKey(ReadProblem problem);
 
 // Why a file could not be written, from the system's error number: "the disk is
 // full", "you may not write in this folder" and so on.

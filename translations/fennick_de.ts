@@ -225,6 +225,54 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>geben Sie --colours oder --under-kb an, nicht beide</translation>
     </message>
     <message>
+        <source>Print one JSON object a line on standard output: one for each file, then one for the totals (the README gives the fields). The lines for people go to standard error.</source>
+        <translation>Ein JSON-Objekt je Zeile auf die Standardausgabe schreiben: eines für jede Datei, dann eines für die Summen (die README nennt die Felder). Die Zeilen für Menschen gehen auf die Standardfehlerausgabe.</translation>
+    </message>
+    <message>
+        <source>Print no lines for people: only what stops the run, and the JSON lines.</source>
+        <translation>Keine Zeilen für Menschen ausgeben: nur, was den Lauf anhält, und die JSON-Zeilen.</translation>
+    </message>
+    <message>
+        <source>Also the files and folders listed in LIST, one a line; - reads the list from standard input.</source>
+        <translation>Auch die in LISTE aufgeführten Dateien und Ordner, ein Name je Zeile; - liest die Liste von der Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>LIST</source>
+        <translation>LISTE</translation>
+    </message>
+    <message>
+        <source>With --files-from: the names in the list end in NUL bytes, not newlines (as from find -print0), so that they may hold any character.</source>
+        <translation>Mit --files-from: Die Namen in der Liste enden auf NUL-Bytes statt auf Zeilenumbrüche (wie bei find -print0), sodass sie jedes Zeichen enthalten dürfen.</translation>
+    </message>
+    <message>
+        <source>Write only share K of N of the files, chosen by each one&apos;s path below the folder given, naming them as one run of them all would: N runs, on one machine or many, write the files of one run.</source>
+        <translation>Nur Anteil K von N der Dateien schreiben, gewählt nach dem Pfad jeder Datei unter dem angegebenen Ordner, benannt wie in einem Lauf über alle: N Läufe, auf einem Rechner oder vielen, schreiben die Dateien eines Laufs.</translation>
+    </message>
+    <message>
+        <source>Save at most N files at once, to leave room on a shared machine (the default: as many as keep every core busy).</source>
+        <translation>Höchstens N Dateien zugleich speichern, um auf einem geteilten Rechner Platz zu lassen (Voreinstellung: so viele, wie jeden Kern auslasten).</translation>
+    </message>
+    <message>
+        <source>Write nothing: print what each file would become, its name, size and format.</source>
+        <translation>Nichts schreiben: ausgeben, was aus jeder Datei würde, ihr Name, ihre Größe und ihr Format.</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N, share K of N from 1 to N, not &quot;%1&quot;</source>
+        <translation>--shard nimmt K/N, Anteil K von N, von 1 bis N, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 up, not &quot;%1&quot;</source>
+        <translation>--jobs nimmt eine ganze Zahl ab 1, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>-0 is for the names of a list: give it with --files-from</source>
+        <translation>-0 gilt für die Namen einer Liste: geben Sie es mit --files-from an</translation>
+    </message>
+    <message>
+        <source>the list %1 cannot be read: %2</source>
+        <translation>die Liste %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
         <source>Fit each picture inside W by H pixels, keeping its shape; or P% of the original.</source>
         <translation>Jedes Bild in B mal H Pixel einpassen, mit seinen Seitenverhältnissen; oder P % des Originals.</translation>
     </message>
@@ -440,6 +488,24 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%1 von %n Dateien in %2 gespeichert.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Would save %1 of %n files beside their originals; nothing was written.</source>
+        <translation>
+            <numerusform>Würde %1 von %n Datei neben ihrem Original speichern; nichts wurde geschrieben.</numerusform>
+            <numerusform>Würde %1 von %n Dateien neben ihren Originalen speichern; nichts wurde geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Would save %1 of %n files to %2; nothing was written.</source>
+        <translation>
+            <numerusform>Würde %1 von %n Datei in %2 speichern; nichts wurde geschrieben.</numerusform>
+            <numerusform>Würde %1 von %n Dateien in %2 speichern; nichts wurde geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2 (%3, %4, %5)</source>
+        <translation>%1 -&gt; %2 (%3, %4, %5)</translation>
+    </message>
     <message>
         <source>%1; rebuilds the original without its location</source>
         <translation>%1; stellt das Original ohne seinen Aufnahmeort wieder her</translation>
@@ -569,6 +635,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>a size in KB is fitted with up to %1 colours, not fewer</source>
         <translation>eine Größe in KB wird mit bis zu %1 Farben erreicht, nicht mit weniger</translation>
+    </message>
+    <message>
+        <source>the share must be from 1 to the number of shares</source>
+        <translation>der Anteil muss zwischen 1 und der Zahl der Anteile liegen</translation>
+    </message>
+    <message>
+        <source>the number of files at once must be at least 1</source>
+        <translation>die Zahl der Dateien zugleich muss mindestens 1 sein</translation>
     </message>
     <message numerus="yes">
         <source>%n files Fennick made were left out</source>
@@ -1118,6 +1192,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>there is no preset named %1</source>
         <translation>es gibt keine Vorlage namens %1</translation>
+    </message>
+    <message>
+        <source>inside %1 x %2</source>
+        <translation>innerhalb von %1 x %2</translation>
     </message>
 </context>
 <context>
