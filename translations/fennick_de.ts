@@ -874,6 +874,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>it would need about %1 of memory, more than the %2 allowed</source>
         <translation>es bräuchte etwa %1 Speicher, mehr als die erlaubten %2</translation>
     </message>
+    <message>
+        <source>its %1 frames hold %2 megapixels in all, far more than a picture needs</source>
+        <translation>seine %1 Einzelbilder enthalten zusammen %2 Megapixel, weit mehr, als ein Bild braucht</translation>
+    </message>
 </context>
 <context>
     <name>OutputFormat</name>
