@@ -876,7 +876,7 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     </message>
     <message>
         <source>its %1 frames hold %2 megapixels in all, far more than a picture needs</source>
-        <translation>seine %1 Einzelbilder enthalten zusammen %2 Megapixel, weit mehr, als ein Bild braucht</translation>
+        <translation>ihre %1 Einzelbilder enthalten zusammen %2 Megapixel, weit mehr, als ein Bild braucht</translation>
     </message>
 </context>
 <context>
