@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "shapeoptions.h"
+
 namespace {
 
 // The translators' context of this file's texts.
@@ -66,6 +68,7 @@ void describeOptions(QCommandLineParser &parser)
     for (const SizeOption &size : sizeOptions)
         parser.addOption({QString::fromLatin1(size.name), Text::tr(size.description),
                           size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
+    describeShapeOptions(parser);
     parser.addOption({QStringLiteral("quality"), Text::tr("Quality Q of the format chosen, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
     parser.addOption({QStringLiteral("under-kb"),
                       Text::tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
@@ -202,6 +205,8 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl");
         return std::nullopt;
     }
+    if (!takeShapeOptions(parser, sizeRules > 0, &options, problem))
+        return std::nullopt;
     if (!chooseFrom(parser, QStringLiteral("if-larger"),
                     {{QStringLiteral("copy"), IfLarger::CopyOriginal}, {QStringLiteral("skip"), IfLarger::Skip},
                      {QStringLiteral("save"), IfLarger::SaveAnyway}},

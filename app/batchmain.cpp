@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "batchcommandline.h"
+#include "shapeoptions.h"
 #include "batchreport.h"
 #include "batchsave.h"
 #include "fennickversion.h"
@@ -89,7 +90,7 @@ int main(int argc, char *argv[])
             << Text::tr("Try \"fennick-batch --help\" for the options.") << '\n';
         return wrongUsage;
     };
-    if (!parser.parse(app.arguments()))
+    if (!parser.parse(withPadColourApart(app.arguments())))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();

@@ -7,6 +7,7 @@
 #include "failurereasons.h"
 #include "filesaves.h"
 #include "imagefile.h"
+#include "batchshapes.h"
 #include "losslesssave.h"
 
 namespace {
@@ -82,7 +83,11 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             }
         }
     } else {
-        bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem, options.format,
+        const ShapeFor shapeFor = [&](QSize upright) {
+            result->sourceSize = upright;
+            return batchPictureShape(upright, options);
+        };
+        bytes = shapedBytes(source, shapeFor, options.quality, options.metadata, &problem, options.format,
                             oneCorePerPicture, options.colours, abandon);
         result->quality = options.quality;
     }
@@ -108,13 +113,17 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
 
 // The new file, or, when it is no smaller than its original and not enlarged, what
 // ifLarger asks for instead; says which in result.
-BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format, IfLarger ifLarger,
-                           BatchFileResult *result)
+BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format,
+                           const BatchOptions &options, BatchFileResult *result)
 {
-    // A picture made larger than its original is asked for at that size, bytes and all.
-    const bool enlarged =
-        result->outputSize.width() > result->sourceSize.width() || result->outputSize.height() > result->sourceSize.height();
-    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged)
+    const IfLarger ifLarger = options.ifLarger;
+    // A picture made larger than its original is asked for at that size, bytes and
+    // all; one turned or of another shape has no copy in the original.
+    const PictureShape shape = batchPictureShape(result->sourceSize, options);
+    const bool enlarged = shape.scaled.width() > turnedSize(result->sourceSize, shape.turn).width()
+                          || shape.scaled.height() > turnedSize(result->sourceSize, shape.turn).height();
+    const bool reshaped = shape.changesShape() && ifLarger == IfLarger::CopyOriginal;
+    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged || reshaped)
         return {bytes, outputFormatSuffixes(format).first()};
     if (ifLarger == IfLarger::Skip) {
         result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
@@ -141,5 +150,5 @@ BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options
     OutputFormat format = options.format;
     const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format, abandon)
                                               : encodedFile(source.path, options, result, abandon);
-    return bytes.isEmpty() ? BatchOutput() : outputNoLarger(source, bytes, format, options.ifLarger, result);
+    return bytes.isEmpty() ? BatchOutput() : outputNoLarger(source, bytes, format, options, result);
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "batchpaths.h"
+#include "batchshapes.h"
 #include "failurereasons.h"
 #include "scaling.h"
 
@@ -66,7 +67,7 @@ QString batchOptionsProblem(const BatchOptions &options)
     for (const QRegularExpressionMatch &match : field.globalMatch(options.namePattern))
         if (!known.contains(match.captured()))
             return Text::tr("the name pattern's %1 is none of {name}, {width}, {height}").arg(match.captured());
-    return QString();
+    return batchShapeProblem(options);
 }
 
 QString outputFolderProblem(const QString &folder)

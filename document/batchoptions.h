@@ -2,11 +2,15 @@
 #ifndef FENNICK_BATCHOPTIONS_H
 #define FENNICK_BATCHOPTIONS_H
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 
 #include "encoding.h"
 #include "outputformat.h"
+// ShapeFit (how a picture meets the box of its shape) and ShapeAnchor (which part
+// Fill keeps) are the image files' own.
+#include "shaping.h"
 
 // How a batch sizes each picture, from its upright size.
 enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize };
@@ -52,6 +56,19 @@ struct BatchOptions
     // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
     bool lossless = false;
     IfLarger ifLarger = IfLarger::CopyOriginal;
+    // The box each picture meets: of this shape (W:H) sized by the size rule, empty
+    // for the picture's own shape; or exactly box pixels, in place of the size rule.
+    QSize shapeRatio;
+    QSize box;
+    ShapeFit shapeFit = ShapeFit::Fit;
+    ShapeAnchor anchor = ShapeAnchor::Centre;
+    // Pad's bars; invalid or transparent: transparent where the format holds
+    // transparency, else white.
+    QColor padColour;
+    // After the photo's own orientation: degrees clockwise (0, 90, 180, 270), then the flips.
+    int rotate = 0;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.

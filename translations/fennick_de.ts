@@ -240,6 +240,82 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>give --colours or --under-kb, not both</source>
         <translation>geben Sie --colours oder --under-kb an, nicht beide</translation>
     </message>
+    <message>
+        <source>--rotate takes 90, 180 or 270, not &quot;%1&quot;</source>
+        <translation>--rotate braucht 90, 180 oder 270, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--flip takes h or v, not &quot;%1&quot;</source>
+        <translation>--flip braucht h oder v, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--shape takes a ratio W:H of whole numbers, such as 4:5, not &quot;%1&quot;</source>
+        <translation>--shape braucht ein Seitenverhältnis B:H aus ganzen Zahlen, etwa 4:5, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--box takes a size WxH in pixels, such as 1080x1080, not &quot;%1&quot;</source>
+        <translation>--box braucht eine Größe BxH in Pixeln, etwa 1080x1080, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--box is a size and a shape of its own: give no other size or --shape with it</source>
+        <translation>--box ist selbst eine Größe und eine Form: geben Sie keine andere Größe und kein --shape dazu an</translation>
+    </message>
+    <message>
+        <source>give --fill or --pad, not both</source>
+        <translation>geben Sie --fill oder --pad an, nicht beide</translation>
+    </message>
+    <message>
+        <source>--%1 needs a shape to fill: give --shape W:H or --box WxH</source>
+        <translation>--%1 braucht eine Form, die gefüllt wird: geben Sie --shape B:H oder --box BxH an</translation>
+    </message>
+    <message>
+        <source>--pad adds pixels and cannot be --lossless</source>
+        <translation>--pad fügt Pixel hinzu und kann nicht --lossless sein</translation>
+    </message>
+    <message>
+        <source>--pad takes a colour, such as white or #202020, not &quot;%1&quot;</source>
+        <translation>--pad braucht eine Farbe, etwa white oder #202020, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--anchor takes one of %1, not &quot;%2&quot;</source>
+        <translation>--anchor braucht eines von %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>--anchor says where --fill cuts: give it with --fill</source>
+        <translation>--anchor sagt, wo --fill beschneidet: geben Sie es mit --fill an</translation>
+    </message>
+    <message>
+        <source>A box of ratio W:H (such as 1:1, 4:5 or 16:9) sized by the size rule; the picture fits inside it, or fills or pads it.</source>
+        <translation>Ein Rahmen im Seitenverhältnis B:H (etwa 1:1, 4:5 oder 16:9), dessen Größe die Größenregel bestimmt; das Bild passt hinein, füllt ihn oder wird mit Rändern aufgefüllt.</translation>
+    </message>
+    <message>
+        <source>A box of exactly W x H pixels in place of the size rule; the picture fits inside it, or fills or pads it.</source>
+        <translation>Ein Rahmen von genau B x H Pixeln anstelle der Größenregel; das Bild passt hinein, füllt ihn oder wird mit Rändern aufgefüllt.</translation>
+    </message>
+    <message>
+        <source>Cover the box, cutting what is outside it.</source>
+        <translation>Den Rahmen ganz füllen und abschneiden, was außerhalb liegt.</translation>
+    </message>
+    <message>
+        <source>The whole picture, centred, with bars filling the box: transparent where the format holds transparency, else white; --pad=COLOUR gives bars of that colour (a name or #rrggbb).</source>
+        <translation>Das ganze Bild, zentriert, mit Rändern, die den Rahmen füllen: transparent, wo das Format Transparenz kennt, sonst weiß; --pad=FARBE gibt Ränder in dieser Farbe (ein Name oder #rrggbb).</translation>
+    </message>
+    <message>
+        <source>Where --fill cuts, by the part kept: %1 (centre is the default; interesting is the part the eye goes to first).</source>
+        <translation>Wo --fill beschneidet, nach dem Teil, der bleibt: %1 (centre ist die Vorgabe; interesting ist der Teil, auf den der Blick zuerst fällt).</translation>
+    </message>
+    <message>
+        <source>WHERE</source>
+        <translation>WO</translation>
+    </message>
+    <message>
+        <source>Turn each picture clockwise by 90, 180 or 270 degrees, after its own orientation.</source>
+        <translation>Jedes Bild nach seiner eigenen Ausrichtung um 90, 180 oder 270 Grad im Uhrzeigersinn drehen.</translation>
+    </message>
+    <message>
+        <source>Flip each picture horizontally (h) or vertically (v), after turning it.</source>
+        <translation>Jedes Bild nach dem Drehen waagerecht (h) oder senkrecht (v) spiegeln.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -481,6 +557,26 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>a size in KB is fitted with up to %1 colours, not fewer</source>
         <translation>eine Größe in KB wird mit bis zu %1 Farben erreicht, nicht mit weniger</translation>
+    </message>
+    <message>
+        <source>a turn is of 90, 180 or 270 degrees, not %1</source>
+        <translation>eine Drehung ist eine um 90, 180 oder 270 Grad, nicht um %1</translation>
+    </message>
+    <message>
+        <source>filling and padding need a shape or a box to fill</source>
+        <translation>Füllen und Auffüllen brauchen eine Form oder einen Rahmen</translation>
+    </message>
+    <message>
+        <source>a lossless file keeps its own pixels and cannot be padded</source>
+        <translation>eine verlustfreie Datei behält ihre eigenen Pixel und kann nicht aufgefüllt werden</translation>
+    </message>
+    <message>
+        <source>a lossless file keeps its own shape: give no shape, box, turn or flip</source>
+        <translation>eine verlustfreie Datei behält ihre eigene Form: geben Sie keine Form, keinen Rahmen, keine Drehung und keine Spiegelung an</translation>
+    </message>
+    <message>
+        <source>a size in KB is fitted to the picture&apos;s own shape: give no shape, box, turn or flip</source>
+        <translation>eine Größe in KB wird an der eigenen Form des Bildes erreicht: geben Sie keine Form, keinen Rahmen, keine Drehung und keine Spiegelung an</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ private slots:
     void someNotSaved();
     void engineWordsOnlyWhenVerbose();
     void optionsReachTheEngine();
+    void shapeOptions_data();
+    void shapeOptions();
     void fewerColours_data();
     void fewerColours();
     void unwritableFolder();
@@ -79,7 +81,8 @@ void BatchCommandTest::help()
                                "--quality <Q>", "--under-kb <N>", "--enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
                                "--colours <N>", "--if-larger <copy|skip|save>", "--lossless",
-                               "-o <DIR>", "--verbose", "--version"})
+                               "-o <DIR>", "--verbose", "--version", "--shape <W:H>", "--box <WxH>", "--fill",
+                               "--pad", "--anchor <WHERE>", "--rotate <90|180|270>", "--flip <h|v>"})
         QVERIFY2(text.contains(option), option);
     for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL", "PNG"})
         QVERIFY2(text.contains(format), format);
@@ -128,6 +131,34 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
                                           << "--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl";
     QTest::newRow("a folder in the name") << QStringList{"--name", "x/{name}", "-o", "OUT", "PHOTO"}
                                           << "the name pattern cannot hold a folder";
+    QTest::newRow("a bad ratio") << QStringList{"--shape", "4", "-o", "OUT", "PHOTO"}
+                                 << "--shape takes a ratio W:H of whole numbers, such as 4:5, not \"4\"";
+    QTest::newRow("a ratio of nothing") << QStringList{"--shape", "1:0", "-o", "OUT", "PHOTO"}
+                                        << "--shape takes a ratio W:H of whole numbers, such as 4:5, not \"1:0\"";
+    QTest::newRow("a bad box") << QStringList{"--box", "1080", "-o", "OUT", "PHOTO"}
+                               << "--box takes a size WxH in pixels, such as 1080x1080, not \"1080\"";
+    QTest::newRow("a box and a size rule") << QStringList{"--box", "10x10", "--width", "5", "-o", "OUT", "PHOTO"}
+                                           << "--box is a size and a shape of its own: give no other size or --shape with it";
+    QTest::newRow("fill without a box") << QStringList{"--fill", "-o", "OUT", "PHOTO"}
+                                        << "--fill needs a shape to fill: give --shape W:H or --box WxH";
+    QTest::newRow("pad without a box") << QStringList{"--pad=red", "-o", "OUT", "PHOTO"}
+                                       << "--pad needs a shape to fill: give --shape W:H or --box WxH";
+    QTest::newRow("fill and pad") << QStringList{"--fill", "--pad", "--box", "5x5", "-o", "OUT", "PHOTO"}
+                                  << "give --fill or --pad, not both";
+    QTest::newRow("pad, lossless") << QStringList{"--pad", "--box", "5x5", "--lossless", "-o", "OUT", "PHOTO"}
+                                   << "--pad adds pixels and cannot be --lossless";
+    QTest::newRow("pad of no colour") << QStringList{"--pad=sky", "--box", "5x5", "-o", "OUT", "PHOTO"}
+                                      << "--pad takes a colour, such as white or #202020, not \"sky\"";
+    QTest::newRow("an unknown anchor")
+        << QStringList{"--fill", "--box", "5x5", "--anchor", "middle", "-o", "OUT", "PHOTO"}
+        << "--anchor takes one of centre|top|bottom|left|right|top-left|top-right|bottom-left|bottom-right|"
+           "interesting, not \"middle\"";
+    QTest::newRow("an anchor without fill") << QStringList{"--box", "5x5", "--anchor", "top", "-o", "OUT", "PHOTO"}
+                                            << "--anchor says where --fill cuts: give it with --fill";
+    QTest::newRow("a turn of 45") << QStringList{"--rotate", "45", "-o", "OUT", "PHOTO"}
+                                  << "--rotate takes 90, 180 or 270, not \"45\"";
+    QTest::newRow("a flip sideways") << QStringList{"--flip", "x", "-o", "OUT", "PHOTO"}
+                                     << "--flip takes h or v, not \"x\"";
 }
 
 // Usage errors say what is wrong and how to learn more, exit 2, and make not even
@@ -235,6 +266,51 @@ void BatchCommandTest::optionsReachTheEngine()
     QCOMPARE(webp.status, 0);
     QVERIFY(fixtures::looksLike(fixtures::fileBytes(out.filePath("landscape.webp")), OutputFormat::WebP));
     QCOMPARE(readImage(out.filePath("landscape.webp")).size(), QSize(600, 450));
+}
+
+void BatchCommandTest::shapeOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("written");
+    // The colour just inside the top left corner; invalid when any will do.
+    QTest::addColumn<QColor>("topLeft");
+    QTest::newRow("box, filled") << QStringList{"--box", "300x300", "--fill"} << QSize(300, 300) << QColor();
+    QTest::newRow("box, fitted") << QStringList{"--box", "300x300"} << QSize(300, 225) << QColor(Qt::red);
+    QTest::newRow("box, filled at the interesting part")
+        << QStringList{"--box", "300x300", "--fill", "--anchor", "interesting"} << QSize(300, 300) << QColor();
+    QTest::newRow("box, filled at the bottom right")
+        << QStringList{"--box", "1600x300", "--fill", "--anchor", "bottom-right", "--enlarge"} << QSize(1600, 300)
+        << QColor(Qt::blue);
+    QTest::newRow("square, filled") << QStringList{"--shape", "1:1", "--fill", "--shorter", "200"} << QSize(200, 200)
+                                    << QColor();
+    QTest::newRow("square, padded black") << QStringList{"--shape", "1:1", "--pad=black", "--shorter", "200"}
+                                          << QSize(200, 200) << QColor(Qt::black);
+    QTest::newRow("square, padded white") << QStringList{"--shape", "1:1", "--pad", "--shorter", "200"}
+                                          << QSize(200, 200) << QColor(Qt::white);
+    QTest::newRow("turned right") << QStringList{"--rotate", "90"} << QSize(450, 600) << QColor(Qt::blue);
+    QTest::newRow("flipped") << QStringList{"--flip", "h"} << QSize(600, 450) << QColor(Qt::green);
+    QTest::newRow("flipped both ways") << QStringList{"--flip", "h", "--flip", "v"} << QSize(600, 450)
+                                       << QColor(Qt::yellow);
+}
+
+// Each shape option reaches the file written, which {width} and {height} name.
+void BatchCommandTest::shapeOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, written);
+    QFETCH(QColor, topLeft);
+    QTemporaryDir out;
+    const Run saved = run(arguments + QStringList{"--name", "{name}-{width}x{height}", "-o", out.path(), landscape});
+    QCOMPARE(saved.status, 0);
+    const QString path = out.filePath(QString("landscape-%1x%2.jpg").arg(written.width()).arg(written.height()));
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), written);
+    if (topLeft.isValid()) {
+        const QColor found = image.pixelColor(3, 3);
+        QVERIFY2(qAbs(found.red() - topLeft.red()) + qAbs(found.green() - topLeft.green())
+                         + qAbs(found.blue() - topLeft.blue()) < 90,
+                 qPrintable(found.name()));
+    }
 }
 
 namespace {

@@ -1,0 +1,52 @@
+#include "batchshapes.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The translators' context of the batch's texts.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(BatchSave)
+};
+
+} // namespace
+
+PictureShape batchPictureShape(QSize upright, const BatchOptions &options)
+{
+    const PictureTurn turn = PictureTurn::ofDegrees(options.rotate, options.flipHorizontal, options.flipVertical);
+    const QSize turned = turnedSize(upright, turn);
+    const bool mayEnlarge = !options.neverEnlarge;
+    PictureShape shape;
+    if (!options.box.isEmpty()) {
+        shape = shapeInBox(turned, options.box, options.shapeFit, options.anchor, mayEnlarge, options.padColour);
+    } else if (!options.shapeRatio.isEmpty()) {
+        const QSize box = batchTargetSize(ratioBox(turned, options.shapeRatio, options.shapeFit), options);
+        shape = shapeInBox(turned, box, options.shapeFit, options.anchor, mayEnlarge, options.padColour);
+    } else {
+        shape.scaled = batchTargetSize(turned, options);
+    }
+    shape.turn = turn;
+    return shape;
+}
+
+bool batchShapes(const BatchOptions &options)
+{
+    return !options.shapeRatio.isEmpty() || !options.box.isEmpty() || options.rotate != 0 || options.flipHorizontal
+           || options.flipVertical;
+}
+
+QString batchShapeProblem(const BatchOptions &options)
+{
+    if (options.rotate != 0 && options.rotate != 90 && options.rotate != 180 && options.rotate != 270)
+        return Text::tr("a turn is of 90, 180 or 270 degrees, not %1").arg(options.rotate);
+    if (options.shapeFit != ShapeFit::Fit && options.shapeRatio.isEmpty() && options.box.isEmpty())
+        return Text::tr("filling and padding need a shape or a box to fill");
+    if (options.lossless && options.shapeFit == ShapeFit::Pad)
+        return Text::tr("a lossless file keeps its own pixels and cannot be padded");
+    if (options.lossless && batchShapes(options))
+        return Text::tr("a lossless file keeps its own shape: give no shape, box, turn or flip");
+    if (options.underKb > 0 && batchShapes(options))
+        return Text::tr("a size in KB is fitted to the picture's own shape: give no shape, box, turn or flip");
+    return QString();
+}

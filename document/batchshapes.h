@@ -1,0 +1,22 @@
+// How Save Many turns each picture and makes it meet the box of its shape.
+#ifndef FENNICK_BATCHSHAPES_H
+#define FENNICK_BATCHSHAPES_H
+
+#include <QSize>
+#include <QString>
+
+#include "batchoptions.h"
+#include "shaping.h"
+
+// The turn, size and shape the options give a picture of upright size. Without a
+// shape, a box or a turn it is the size rule's size alone. With a ratio the size
+// rule sizes the box of that ratio drawn on the picture (the largest inside it for
+// Fill, the smallest around it for Fit and Pad), which the picture then meets; an
+// exact box takes the size rule's place.
+PictureShape batchPictureShape(QSize upright, const BatchOptions &options);
+// Whether the options ask for a shape, a box or a turn.
+bool batchShapes(const BatchOptions &options);
+// What is wrong with the options' shape, box and turn, for the user; empty when nothing is.
+QString batchShapeProblem(const BatchOptions &options);
+
+#endif
