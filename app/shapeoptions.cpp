@@ -56,6 +56,11 @@ bool takeTurn(const QCommandLineParser &parser, BatchOptions *options, QString *
             return false;
         }
     }
+    options->trimEdges = parser.isSet(QStringLiteral("trim"));
+    if (options->trimEdges && !options->lossless) {
+        *problem = Text::tr("--trim is for turns without loss: give it with --lossless");
+        return false;
+    }
     return true;
 }
 
@@ -160,6 +165,9 @@ void describeShapeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("rotate"),
                       Text::tr("Turn each picture clockwise by 90, 180 or 270 degrees, after its own orientation."),
                       QStringLiteral("90|180|270")});
+    parser.addOption({QStringLiteral("trim"),
+                      Text::tr("With --lossless: where a turn would move a partial block at a JPEG's right or "
+                               "bottom edge, cut that edge off; without it, such a file is not saved.")});
     parser.addOption({QStringLiteral("flip"),
                       Text::tr("Flip each picture horizontally (h) or vertically (v), after turning it."),
                       QStringLiteral("h|v")});

@@ -9,6 +9,7 @@
 #include "imagefile.h"
 #include "batchshapes.h"
 #include "losslesssave.h"
+#include "losslessturns.h"
 
 namespace {
 
@@ -101,8 +102,14 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
 QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
                         OutputFormat *format, const std::atomic<bool> *abandon)
 {
+    const bool asJpegXl = options.format == OutputFormat::JpegXl;
     const LosslessBytes made =
-        losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon);
+        batchShapes(options)
+            ? turnedLosslessBytes(
+                  source, PictureTurn::ofDegrees(options.rotate, options.flipHorizontal, options.flipVertical),
+                  [&](QSize turned) { return batchLosslessPart(turned, options); }, options.trimEdges,
+                  options.metadata, asJpegXl, nullptr, abandon)
+            : losslessBytes(source, options.metadata, asJpegXl, abandon);
     *format = made.format;
     result->sourceSize = made.result.size;
     result->outputSize = made.result.size;

@@ -69,6 +69,9 @@ struct BatchOptions
     int rotate = 0;
     bool flipHorizontal = false;
     bool flipVertical = false;
+    // For lossless: a turn that would move a partial edge block cuts that edge off
+    // instead of leaving the file unsaved.
+    bool trimEdges = false;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.

@@ -30,6 +30,15 @@ PictureShape batchPictureShape(QSize upright, const BatchOptions &options)
     return shape;
 }
 
+QRect batchLosslessPart(QSize turned, const BatchOptions &options)
+{
+    if (options.shapeRatio.isEmpty())
+        return QRect();
+    return shapeInBox(turned, ratioBox(turned, options.shapeRatio, ShapeFit::Fill), ShapeFit::Fill, options.anchor,
+                      false)
+        .kept;
+}
+
 bool batchShapes(const BatchOptions &options)
 {
     return !options.shapeRatio.isEmpty() || !options.box.isEmpty() || options.rotate != 0 || options.flipHorizontal
@@ -44,8 +53,14 @@ QString batchShapeProblem(const BatchOptions &options)
         return Text::tr("filling and padding need a shape or a box to fill");
     if (options.lossless && options.shapeFit == ShapeFit::Pad)
         return Text::tr("a lossless file keeps its own pixels and cannot be padded");
-    if (options.lossless && batchShapes(options))
-        return Text::tr("a lossless file keeps its own shape: give no shape, box, turn or flip");
+    // Without loss, blocks are turned and cut, never scaled, nor cut where only the
+    // decoded pixels tell.
+    const bool cutOnly = options.box.isEmpty()
+                         && (options.shapeRatio.isEmpty() || options.shapeFit == ShapeFit::Fill)
+                         && options.anchor != ShapeAnchor::Interesting;
+    if (options.lossless && !cutOnly)
+        return Text::tr("a lossless file is turned, flipped or filled to a shape at its own size: give no box, "
+                        "padding or interesting part");
     if (options.underKb > 0 && batchShapes(options))
         return Text::tr("a size in KB is fitted to the picture's own shape: give no shape, box, turn or flip");
     return QString();

@@ -2,6 +2,7 @@
 #ifndef FENNICK_BATCHSHAPES_H
 #define FENNICK_BATCHSHAPES_H
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -14,6 +15,9 @@
 // Fill, the smallest around it for Fit and Pad), which the picture then meets; an
 // exact box takes the size rule's place.
 PictureShape batchPictureShape(QSize upright, const BatchOptions &options);
+// The part of a picture of turned size that a lossless batch keeps: the shape's
+// ratio filled at its own size; null for all of it.
+QRect batchLosslessPart(QSize turned, const BatchOptions &options);
 // Whether the options ask for a shape, a box or a turn.
 bool batchShapes(const BatchOptions &options);
 // What is wrong with the options' shape, box and turn, for the user; empty when nothing is.

@@ -316,6 +316,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>Flip each picture horizontally (h) or vertically (v), after turning it.</source>
         <translation>Jedes Bild nach dem Drehen waagerecht (h) oder senkrecht (v) spiegeln.</translation>
     </message>
+    <message>
+        <source>--trim is for turns without loss: give it with --lossless</source>
+        <translation>--trim ist für Drehungen ohne Verlust: geben Sie es mit --lossless an</translation>
+    </message>
+    <message>
+        <source>With --lossless: where a turn would move a partial block at a JPEG&apos;s right or bottom edge, cut that edge off; without it, such a file is not saved.</source>
+        <translation>Mit --lossless: Wo eine Drehung einen angeschnittenen Block am rechten oder unteren Rand eines JPEG verschieben würde, wird dieser Rand abgeschnitten; ohne diese Option wird eine solche Datei nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -571,12 +579,12 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>eine verlustfreie Datei behält ihre eigenen Pixel und kann nicht aufgefüllt werden</translation>
     </message>
     <message>
-        <source>a lossless file keeps its own shape: give no shape, box, turn or flip</source>
-        <translation>eine verlustfreie Datei behält ihre eigene Form: geben Sie keine Form, keinen Rahmen, keine Drehung und keine Spiegelung an</translation>
-    </message>
-    <message>
         <source>a size in KB is fitted to the picture&apos;s own shape: give no shape, box, turn or flip</source>
         <translation>eine Größe in KB wird an der eigenen Form des Bildes erreicht: geben Sie keine Form, keinen Rahmen, keine Drehung und keine Spiegelung an</translation>
+    </message>
+    <message>
+        <source>a lossless file is turned, flipped or filled to a shape at its own size: give no box, padding or interesting part</source>
+        <translation>eine verlustfreie Datei wird in ihrer eigenen Größe gedreht, gespiegelt oder auf eine Form zugeschnitten: geben Sie keinen Rahmen, kein Auffüllen und keinen interessanten Teil an</translation>
     </message>
 </context>
 <context>
@@ -737,6 +745,17 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>it holds %1 scans of its picture, far more than a photo needs</source>
         <translation>die Datei enthält %1 Durchläufe ihres Bildes, weit mehr, als ein Foto braucht</translation>
+    </message>
+</context>
+<context>
+    <name>LosslessSave</name>
+    <message>
+        <source>only a JPEG file is turned or cut without loss</source>
+        <translation>nur eine JPEG-Datei wird ohne Verlust gedreht oder zugeschnitten</translation>
+    </message>
+    <message>
+        <source>its right or bottom edge holds part of a block, which a turn without loss cannot move: trimming that edge turns it</source>
+        <translation>ihr rechter oder unterer Rand enthält einen angeschnittenen Block, den eine Drehung ohne Verlust nicht verschieben kann: wird dieser Rand abgeschnitten, lässt sie sich drehen</translation>
     </message>
 </context>
 <context>

@@ -82,7 +82,7 @@ void BatchCommandTest::help()
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
                                "--colours <N>", "--if-larger <copy|skip|save>", "--lossless",
                                "-o <DIR>", "--verbose", "--version", "--shape <W:H>", "--box <WxH>", "--fill",
-                               "--pad", "--anchor <WHERE>", "--rotate <90|180|270>", "--flip <h|v>"})
+                               "--pad", "--anchor <WHERE>", "--rotate <90|180|270>", "--flip <h|v>", "--trim"})
         QVERIFY2(text.contains(option), option);
     for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL", "PNG"})
         QVERIFY2(text.contains(format), format);
@@ -157,6 +157,11 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
                                             << "--anchor says where --fill cuts: give it with --fill";
     QTest::newRow("a turn of 45") << QStringList{"--rotate", "45", "-o", "OUT", "PHOTO"}
                                   << "--rotate takes 90, 180 or 270, not \"45\"";
+    QTest::newRow("trim without lossless") << QStringList{"--rotate", "90", "--trim", "-o", "OUT", "PHOTO"}
+                                           << "--trim is for turns without loss: give it with --lossless";
+    QTest::newRow("a lossless box") << QStringList{"--lossless", "--box", "50x50", "-o", "OUT", "PHOTO"}
+                                    << "a lossless file is turned, flipped or filled to a shape at its own size: "
+                                       "give no box, padding or interesting part";
     QTest::newRow("a flip sideways") << QStringList{"--flip", "x", "-o", "OUT", "PHOTO"}
                                      << "--flip takes h or v, not \"x\"";
 }
@@ -289,6 +294,10 @@ void BatchCommandTest::shapeOptions_data()
                                           << QSize(200, 200) << QColor(Qt::white);
     QTest::newRow("turned right") << QStringList{"--rotate", "90"} << QSize(450, 600) << QColor(Qt::blue);
     QTest::newRow("flipped") << QStringList{"--flip", "h"} << QSize(600, 450) << QColor(Qt::green);
+    QTest::newRow("turned right without loss") << QStringList{"--rotate", "90", "--lossless"} << QSize(1200, 1600)
+                                               << QColor(Qt::blue);
+    QTest::newRow("a square without loss") << QStringList{"--shape", "1:1", "--fill", "--lossless"}
+                                           << QSize(1200, 1200) << QColor();
     QTest::newRow("flipped both ways") << QStringList{"--flip", "h", "--flip", "v"} << QSize(600, 450)
                                        << QColor(Qt::yellow);
 }
