@@ -7,6 +7,7 @@
 #include "imagefile.h"
 #include "jpegturns.h"
 #include "losslessjpeg.h"
+#include "metadatapolicy.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ LosslessBytes turnedLosslessBytes(const QString &source, const PictureTurn &turn
     }
     made.result.size = moved.size;
     made.format = OutputFormat::Jpeg;
-    made.bytes = recodedJpeg(moved.bytes, metadata, &made.result.detail, cancel, true);
+    // The blocks as the turn wrote them, not searched again for the smallest coding:
+    // a turn takes the time of jpegtran's, a search four times that.
+    made.bytes = withKeptSegments(moved.bytes, siftedExifBlock(original, metadata, true));
     if (!made.bytes.isEmpty() && asJpegXl) {
         made.format = OutputFormat::JpegXl;
         made.bytes = jpegXlOfJpeg(made.bytes, &made.result.detail, cancel);

@@ -15,9 +15,10 @@
 // Gives the part of the turned picture kept, for its turned size; all of it when null.
 using KeptPart = std::function<QRect(QSize turned)>;
 
-// The JPEG at source turned upright, then by turn, cut to the part keptFor gives on
-// block boundaries, and coded again as losslessBytes codes it (asJpegXl: as the
-// JPEG XL that rebuilds that JPEG). A file of another format is refused with the
+// The JPEG at source turned upright, then by turn, and cut to the part keptFor gives
+// on block boundaries, with the segments metadata keeps and an EXIF orientation of 1
+// (asJpegXl: as the JPEG XL that rebuilds that JPEG). Its blocks are coded as the
+// turn wrote them, with standard tables: no smaller coding is searched for. A file of another format is refused with the
 // reason. Where the turn would move a partial edge block, nothing is made and the
 // result says so (partialEdge), unless trim allows cutting that edge off.
 LosslessBytes turnedLosslessBytes(const QString &source, const PictureTurn &turn, const KeptPart &keptFor, bool trim,

@@ -304,11 +304,11 @@ constexpr int transcodingEffort = 7;
 } // namespace
 
 QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText,
-                       const std::atomic<bool> *cancel, bool upright)
+                       const std::atomic<bool> *cancel)
 {
     if (!jpeg.startsWith("\xff\xd8"))
         return QByteArray();
-    QByteArray exif = siftedExifBlock(jpeg, metadata, upright);
+    QByteArray exif = siftedExifBlock(jpeg, metadata);
     // A JPEG segment holds at most 65533 bytes.
     if (exif.size() > 65533)
         exif.clear();

@@ -18,10 +18,8 @@
 // damaged data, with the library's words in engineText when given. Stops, empty,
 // within a row of blocks after cancel, when given, is set: the set flag tells the
 // caller it stopped.
-// With upright, jpeg's blocks were turned upright already: its EXIF orientation
-// becomes 1.
 QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString *engineText = nullptr,
-                       const std::atomic<bool> *cancel = nullptr, bool upright = false);
+                       const std::atomic<bool> *cancel = nullptr);
 
 // The JPEG jpeg with progressive scans, coded again from its own coefficients with
 // optimised Huffman tables and every segment it holds; its decoded pixels are the

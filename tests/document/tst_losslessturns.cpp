@@ -152,6 +152,10 @@ void LosslessTurnsTest::exifTurnedUprightFirst()
     QCOMPARE(upright.size(), QSize(192, 320));
     QCOMPARE(upright.size(), shown.size());
     QVERIFY(fixtures::psnr(upright, shown) > 45);
+    const LosslessBytes bare = turnedLosslessBytes(path, PictureTurn(), {}, false, MetadataPolicy::RemoveAll);
+    QVERIFY(!bare.bytes.isEmpty());
+    QCOMPARE(fixtures::metadataFields(bare.bytes).filter("exif"), QStringList());
+    QCOMPARE(decodedImage(bare.bytes), decodedImage(made.bytes));
 }
 
 QTEST_MAIN(LosslessTurnsTest)
