@@ -14,6 +14,7 @@
 #include "longwork.h"
 #include "outputformat.h"
 #include "scaling.h"
+#include "shapechoices.h"
 #include "userdialogs.h"
 
 namespace {
@@ -63,12 +64,23 @@ BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, Long
 {
     ui.setupUi(this);
     setWindowModality(Qt::WindowModal);
+    addShapeChoices();
     connectControls();
     restoreChoices();
     showMetadataPolicy();
     addSources(batchSources(files));
     if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
         ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
+}
+
+// The size rule "Box W × H" comes after the form's own, and the shape's row under
+// the size, wherever the form puts it.
+void BatchDialog::addShapeChoices()
+{
+    ui.sizeRule->addItem(tr("Box W × H"));
+    shapes = new ShapeChoices(this);
+    if (auto *column = qobject_cast<QBoxLayout *>(ui.sizeGroup->parentWidget()->layout()))
+        column->insertWidget(column->indexOf(ui.sizeGroup) + 1, shapes);
 }
 
 void BatchDialog::connectControls()
@@ -98,6 +110,7 @@ void BatchDialog::restoreChoices()
     for (OutputFormat format : outputFormats())
         ui.formatBox->addItem(outputFormatName(format));
     restoreIndex(ui.sizeRule, settings.value(QStringLiteral("sizeRule")));
+    shapes->restore(settings);
     sizeRuleChosen(ui.sizeRule->currentIndex());
     if (ui.sizeValue->isEnabled())
         ui.sizeValue->setValue(settings.value(QStringLiteral("sizeValue"), defaults.sizeValue).toInt());
@@ -126,6 +139,7 @@ void BatchDialog::rememberChoices() const
     QSettings settings;
     settings.beginGroup(settingsGroup);
     settings.setValue(QStringLiteral("sizeRule"), ui.sizeRule->currentIndex());
+    shapes->remember(settings);
     if (ui.sizeValue->isEnabled())
         settings.setValue(QStringLiteral("sizeValue"), ui.sizeValue->value());
     settings.setValue(QStringLiteral("neverEnlarge"), ui.neverEnlarge->isChecked());
@@ -156,6 +170,13 @@ void BatchDialog::showMetadataPolicy()
 // asks for no number.
 void BatchDialog::sizeRuleChosen(int rule)
 {
+    const bool boxRule = rule == int(std::size(listedRules));
+    shapes->setBoxRule(boxRule);
+    if (boxRule) {
+        ui.sizeValue->setEnabled(false);
+        ui.neverEnlarge->setEnabled(true);
+        return;
+    }
     const SizeRule chosen = listedChoice(listedRules, rule);
     const bool percent = chosen == SizeRule::Percent;
     ui.sizeValue->setEnabled(chosen != SizeRule::ShorterSide && chosen != SizeRule::KeepSize);
@@ -225,6 +246,7 @@ BatchOptions BatchDialog::options() const
     chosen.keepDates = ui.dateChoice->currentIndex() == 0;
     chosen.outputFolder = ui.outputFolder->text();
     chosen.besideFolder = ui.besideFolder->text().trimmed();
+    shapes->applyTo(&chosen);
     return chosen;
 }
 

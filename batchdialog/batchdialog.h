@@ -9,6 +9,7 @@
 #include "ui_batchdialog.h"
 
 class LongWork;
+class ShapeChoices;
 class UserDialogs;
 
 class BatchDialog : public QDialog
@@ -47,6 +48,7 @@ private slots:
     void showOutputInsideInput();
 
 private:
+    void addShapeChoices();
     void connectControls();
     void restoreChoices();
     void rememberChoices() const;
@@ -58,6 +60,7 @@ private:
     LongWork &work;
     UserDialogs &dialogs;
     MetadataPolicy metadata;
+    ShapeChoices *shapes;
 };
 
 #endif

@@ -378,6 +378,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%n Dateien, %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Box W × H</source>
+        <translation>Rahmen B × H</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgress</name>
@@ -806,6 +810,121 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>[files...]</source>
         <translation>[Dateien...]</translation>
+    </message>
+</context>
+<context>
+    <name>ShapeChoices</name>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Wie es ist</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Hineinpassen</translation>
+    </message>
+    <message>
+        <source>Fill (cut the rest)</source>
+        <translation>Füllen (Rest abschneiden)</translation>
+    </message>
+    <message>
+        <source>Pad with bars</source>
+        <translation>Mit Rändern auffüllen</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>The interesting part</source>
+        <translation>Der interessante Teil</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>Transparent, else white</source>
+        <translation>Transparent, sonst weiß</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>No turn</source>
+        <translation>Nicht drehen</translation>
+    </message>
+    <message>
+        <source>Right (90°)</source>
+        <translation>Nach rechts (90°)</translation>
+    </message>
+    <message>
+        <source>Upside down (180°)</source>
+        <translation>Auf den Kopf (180°)</translation>
+    </message>
+    <message>
+        <source>Left (270°)</source>
+        <translation>Nach links (270°)</translation>
+    </message>
+    <message>
+        <source>No flip</source>
+        <translation>Nicht spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip horizontally</source>
+        <translation>Waagerecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip vertically</source>
+        <translation>Senkrecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Ratio:</source>
+        <translation>Seitenverhältnis:</translation>
+    </message>
+    <message>
+        <source>Box:</source>
+        <translation>Rahmen:</translation>
     </message>
 </context>
 <context>
