@@ -8,7 +8,10 @@
 #include "failurereasons.h"
 #include "filesaves.h"
 #include "scaling.h"
+#include "losslessturns.h"
 #include "widthpictures.h"
+
+#include <cmath>
 
 ImageDocument::ImageDocument()
     : widthPictures(std::make_shared<WidthPictures>())
@@ -23,6 +26,8 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
     if (result.image.isNull() || result.cancelled)
         return result;
     path = newPath;
+    viewTurn = PictureTurn();
+    viewFrame = QRect();
     rememberDamage(result.damaged);
     source = result.image;
     sourceIdentity = decodedFiles.identity();
@@ -42,7 +47,7 @@ void ImageDocument::reloadSource(const std::atomic<bool> *cancel)
     if (cancel && cancel->load())
         return;
     if (!fromFile.isNull()) {
-        source = fromFile;
+        source = turnedImage(fromFile, viewTurn);
         sourceIdentity = decodedFiles.identity();
         rememberDamage(damagedNow);
     }
@@ -64,10 +69,72 @@ QString ImageDocument::reasonNotToSave() const
     return QString();
 }
 
-// What is read of a damaged file never goes into a save.
+// What is read of a damaged file never goes into a save, nor a picture turned from
+// the file's own.
 QImage ImageDocument::decodeForSaves() const
 {
-    return damaged ? QImage() : source;
+    return damaged || !viewTurn.isNone() ? QImage() : source;
+}
+
+void ImageDocument::turnBy(const PictureTurn &step)
+{
+    viewFrame = viewFrame.isNull() ? QRect() : turnedRect(viewFrame, source.size(), step);
+    viewTurn = followedBy(viewTurn, step);
+    source = turnedImage(source, step);
+    shown = turnedImage(shown, step);
+    shownScaledFrom = shown.isNull() ? 0 : source.cacheKey();
+    workingCopy = QImage();
+    workingCopyOf = 0;
+}
+
+void ImageDocument::setFrame(const QRect &frame)
+{
+    viewFrame = frame.isNull() ? QRect() : frame.intersected(QRect(QPoint(0, 0), source.size()));
+}
+
+PictureShape ImageDocument::shapeAtWidth(int width) const
+{
+    PictureShape shape;
+    shape.turn = viewTurn;
+    shape.scaled = scaledSizeToWidth(source.size(), width);
+    if (!viewFrame.isNull() && !shape.scaled.isEmpty() && viewFrame != QRect(QPoint(0, 0), source.size())) {
+        const double scale = double(shape.scaled.width()) / source.width();
+        const auto at = [scale](int value) { return int(std::lround(value * scale)); };
+        shape.kept = QRect(at(viewFrame.x()), at(viewFrame.y()), qMax(1, at(viewFrame.width())),
+                           qMax(1, at(viewFrame.height())))
+                         .intersected(QRect(QPoint(0, 0), shape.scaled));
+    }
+    return shape;
+}
+
+QSize ImageDocument::savedSizeAtWidth(int width) const
+{
+    return shapeAtWidth(width).outputSize();
+}
+
+// The framed part sized by sizeOfFramed from its size at the file's own scale.
+PictureShape ImageDocument::shapeForUpright(QSize upright, const std::function<QSize(QSize)> &sizeOfFramed) const
+{
+    const QSize turned = turnedSize(upright, viewTurn);
+    // The frame is in the source's pixels, which are the file's unless a damaged
+    // file gave less; the file's own scale is what counts here.
+    const double toFile = source.width() > 0 ? double(turned.width()) / source.width() : 1.0;
+    const QRect framed = viewFrame.isNull() ? QRect(QPoint(0, 0), turned)
+                                            : QRect(int(std::lround(viewFrame.x() * toFile)),
+                                                    int(std::lround(viewFrame.y() * toFile)),
+                                                    qMax(1, int(std::lround(viewFrame.width() * toFile))),
+                                                    qMax(1, int(std::lround(viewFrame.height() * toFile))));
+    const QSize target = sizeOfFramed(framed.size());
+    const double scale = framed.width() > 0 ? double(target.width()) / framed.width() : 1.0;
+    PictureShape shape;
+    shape.turn = viewTurn;
+    shape.scaled = viewFrame.isNull() ? target : scaledSizeToWidth(turned, int(std::lround(turned.width() * scale)));
+    if (!viewFrame.isNull()) {
+        shape.kept = QRect(int(std::lround(framed.x() * scale)), int(std::lround(framed.y() * scale)), target.width(),
+                           target.height())
+                         .intersected(QRect(QPoint(0, 0), shape.scaled));
+    }
+    return shape;
 }
 
 void ImageDocument::showFitted(QSize area)
@@ -128,7 +195,8 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
                                              const std::atomic<bool> *cancel)
 {
     SaveResult result;
-    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, OutputFormat::Jpeg, &result, cancel);
+    const ShapeFor shapeFor = [this](QSize upright) { return shapeForUpright(upright, shorterSideSaveSize); };
+    const ScaledPicture picture = readShapedPicture(path, shapeFor, OutputFormat::Jpeg, &result, cancel);
     if (picture.isNull())
         return result;
     const QByteArray encoded =
@@ -147,6 +215,8 @@ UnderSizeResult ImageDocument::saveUnderSize(const QString &destination, int wid
 {
     UnderSizeSearch search(*widthPictures, path, metadata);
     search.useWholeDecode(decodeForSaves(), sourceIdentity);
+    if (!viewTurn.isNone() || !viewFrame.isNull())
+        search.useShapes([this](int atWidth) { return shapeAtWidth(atWidth); });
     UnderSizeResult result = search.find(width, limitBytes, format, cancel, trying);
     // Written only when the search found a file.
     if (!result.bytes.isEmpty())
@@ -158,8 +228,10 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
                                       const std::atomic<bool> *cancel, qint64 largestBytes)
 {
     SaveResult result;
+    const PictureShape shape = shapeAtWidth(width);
     const ScaledPicture picture =
-        widthPictures->at(path, width, format, &result, decodeForSaves(), sourceIdentity, cancel);
+        widthPictures->at(path, uprightReadSize(shape).width(), format, &result, decodeForSaves(), sourceIdentity, cancel)
+            .shaped(shape);
     if (picture.isNull())
         return result;
     const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result, cancel);
@@ -207,9 +279,22 @@ bool ImageDocument::isPasted() const
     return pastedFolder && !path.isEmpty() && QFileInfo(path).absolutePath() == QDir(pastedFolder->path()).absolutePath();
 }
 
-LosslessBytes ImageDocument::losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel) const
+LosslessBytes ImageDocument::losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel, bool trim,
+                                            bool *partialEdge) const
 {
-    return losslessBytes(path, metadata, asJpegXl, cancel);
+    if (viewTurn.isNone() && viewFrame.isNull())
+        return losslessBytes(path, metadata, asJpegXl, cancel);
+    // The frame at the file's own scale, as Save Losslessly keeps the file's size.
+    const QRect frame = viewFrame;
+    const QSize shownSource = source.size();
+    const KeptPart keptFor = [frame, shownSource](QSize turned) {
+        if (frame.isNull() || shownSource.isEmpty())
+            return QRect();
+        const double scale = double(turned.width()) / shownSource.width();
+        return QRect(int(std::lround(frame.x() * scale)), int(std::lround(frame.y() * scale)),
+                     qMax(1, int(std::lround(frame.width() * scale))), qMax(1, int(std::lround(frame.height() * scale))));
+    };
+    return turnedLosslessBytes(path, viewTurn, keptFor, trim, metadata, asJpegXl, partialEdge, cancel);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)
@@ -226,8 +311,8 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
                                                         const std::atomic<bool> *cancel) const
 {
     return [pictures = widthPictures, path = path, metadata = metadata, source = decodeForSaves(),
-            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), width, quality, format, withPictures,
-            stillWanted, counted, cancel] {
+            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), shape = shapeAtWidth(width), width, quality,
+            format, withPictures, stillWanted, counted, cancel] {
         SavePreview preview;
         preview.width = width;
         preview.quality = quality;
@@ -235,7 +320,9 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
         preview.fileBytes = fileBytes;
         const auto unwanted = [&] { return (stillWanted && !stillWanted()) || (cancel && *cancel); };
         SaveResult problem;
-        const ScaledPicture picture = pictures->at(path, width, format, &problem, source, sourceIdentity, cancel);
+        const ScaledPicture picture =
+            pictures->at(path, uprightReadSize(shape).width(), format, &problem, source, sourceIdentity, cancel)
+                .shaped(shape);
         if (picture.isNull() || unwanted())
             return preview;
         preview.bytes = encodedPicture(picture, format, quality, metadata, &problem, cancel);
@@ -255,7 +342,8 @@ bool ImageDocument::estimatesQuickly(int width, OutputFormat format) const
     const auto pixels = [](QSize size) { return qint64(size.width()) * size.height(); };
     if (pixels(scaledSizeToWidth(source.size(), width)) > quickPixels)
         return false;
-    return pixels(source.size()) <= quickPixels || widthPictures->holdsDecodeFor(path, width);
+    return pixels(source.size()) <= quickPixels
+           || widthPictures->holdsDecodeFor(path, uprightReadSize(shapeAtWidth(width)).width());
 }
 
 qint64 ImageDocument::fileBytes() const

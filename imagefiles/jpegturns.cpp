@@ -1,6 +1,5 @@
 #include "jpegturns.h"
 
-#include <array>
 #include <memory>
 
 #include <turbojpeg.h>
@@ -13,30 +12,6 @@
 using vips::VImage;
 
 namespace {
-
-// Where each corner (top left, top right, bottom left, bottom right) goes.
-using Corners = std::array<int, 4>;
-constexpr int topLeft = 0, topRight = 1, bottomLeft = 2, bottomRight = 3;
-
-Corners cornersOf(const PictureTurn &turn)
-{
-    // A quarter turn clockwise takes top left to top right, and so on round.
-    static const Corners quarter = {topRight, bottomRight, topLeft, bottomLeft};
-    static const Corners horizontal = {topRight, topLeft, bottomRight, bottomLeft};
-    static const Corners vertical = {bottomLeft, bottomRight, topLeft, topRight};
-    Corners where = {topLeft, topRight, bottomLeft, bottomRight};
-    const auto then = [&where](const Corners &step) {
-        for (int &corner : where)
-            corner = step[corner];
-    };
-    for (int turns = 0; turns < turn.quarterTurns % 4; ++turns)
-        then(quarter);
-    if (turn.flipHorizontal)
-        then(horizontal);
-    if (turn.flipVertical)
-        then(vertical);
-    return where;
-}
 
 // The EXIF orientations as turns, in order from 1.
 PictureTurn orientationTurn(int orientation)
@@ -53,20 +28,13 @@ PictureTurn orientationTurn(int orientation)
     }
 }
 
-// libjpeg-turbo's operation for a turn.
+// libjpeg-turbo's operation for a turn, one of the eight followedBy gives.
 int transformOperation(const PictureTurn &turn)
 {
-    static const std::pair<PictureTurn, int> operations[] = {
-        {{0, false, false}, TJXOP_NONE},      {{0, true, false}, TJXOP_HFLIP},
-        {{0, false, true}, TJXOP_VFLIP},      {{1, true, false}, TJXOP_TRANSPOSE},
-        {{3, true, false}, TJXOP_TRANSVERSE},  {{1, false, false}, TJXOP_ROT90},
-        {{2, false, false}, TJXOP_ROT180},    {{3, false, false}, TJXOP_ROT270},
-    };
-    const Corners wanted = cornersOf(turn);
-    for (const auto &[candidate, operation] : operations)
-        if (cornersOf(candidate) == wanted)
-            return operation;
-    return TJXOP_NONE;
+    const int flipped = turn.flipHorizontal ? 4 : 0;
+    static const int operations[] = {TJXOP_NONE,  TJXOP_ROT90,     TJXOP_ROT180, TJXOP_ROT270,
+                                     TJXOP_HFLIP, TJXOP_TRANSPOSE, TJXOP_VFLIP,  TJXOP_TRANSVERSE};
+    return operations[flipped + turn.quarterTurns % 4];
 }
 
 // The orientation jpeg's EXIF block gives; 1 when it has none.
@@ -92,16 +60,7 @@ struct TurboRelease
 
 PictureTurn combinedTurn(int orientation, const PictureTurn &turn)
 {
-    const Corners first = cornersOf(orientationTurn(orientation));
-    const Corners second = cornersOf(turn);
-    Corners both;
-    for (int corner = 0; corner < 4; ++corner)
-        both[corner] = second[first[corner]];
-    for (int quarter = 0; quarter < 4; ++quarter)
-        for (const bool flip : {false, true})
-            if (cornersOf({quarter, flip, false}) == both)
-                return {quarter, flip, false};
-    return {};
+    return followedBy(orientationTurn(orientation), turn);
 }
 
 QByteArray withKeptSegments(const QByteArray &jpeg, const QByteArray &exif)
@@ -157,6 +116,7 @@ TurnedJpeg turnedJpeg(const QByteArray &jpeg, const PictureTurn &turn, const QRe
     };
     if (!handle || tjDecompressHeader3(handle.get(), source, length, &width, &height, &subsampling, &colours) != 0)
         return failed();
+    // In the form transformOperation takes: a quarter turns and a horizontal flip.
     const PictureTurn whole = combinedTurn(orientation, turn);
     tjtransform transform{};
     transform.op = transformOperation(whole);

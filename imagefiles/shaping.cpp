@@ -1,7 +1,10 @@
 #include "shaping.h"
 
 #include <QRegularExpression>
+#include <QTransform>
 #include <QString>
+
+#include <array>
 
 #include "vipsapi.h"
 
@@ -90,7 +93,70 @@ VImage padded(VImage picture, QSize canvas, const QColor &colour)
                          VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", background));
 }
 
+// Where each corner (top left, top right, bottom left, bottom right) goes.
+using Corners = std::array<int, 4>;
+
+Corners cornersOf(const PictureTurn &turn)
+{
+    // A quarter turn clockwise takes the top left corner to the top right, and so on round.
+    static const Corners quarter = {1, 3, 0, 2};
+    static const Corners horizontal = {1, 0, 3, 2};
+    static const Corners vertical = {2, 3, 0, 1};
+    Corners where = {0, 1, 2, 3};
+    const auto then = [&where](const Corners &step) {
+        for (int &corner : where)
+            corner = step[corner];
+    };
+    for (int turns = 0; turns < turn.quarterTurns % 4; ++turns)
+        then(quarter);
+    if (turn.flipHorizontal)
+        then(horizontal);
+    if (turn.flipVertical)
+        then(vertical);
+    return where;
+}
+
 } // namespace
+
+PictureTurn followedBy(const PictureTurn &first, const PictureTurn &then)
+{
+    const Corners firstCorners = cornersOf(first);
+    const Corners thenCorners = cornersOf(then);
+    Corners both;
+    for (int corner = 0; corner < 4; ++corner)
+        both[corner] = thenCorners[firstCorners[corner]];
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (const bool flip : {false, true})
+            if (cornersOf({quarter, flip, false}) == both)
+                return {quarter, flip, false};
+    return {};
+}
+
+QRect turnedRect(const QRect &rect, QSize size, const PictureTurn &turn)
+{
+    QRect moved = rect;
+    QSize in = size;
+    for (int turns = 0; turns < turn.quarterTurns % 4; ++turns) {
+        moved = QRect(in.height() - moved.y() - moved.height(), moved.x(), moved.height(), moved.width());
+        in.transpose();
+    }
+    if (turn.flipHorizontal)
+        moved.moveLeft(in.width() - moved.x() - moved.width());
+    if (turn.flipVertical)
+        moved.moveTop(in.height() - moved.y() - moved.height());
+    return moved;
+}
+
+QImage turnedImage(const QImage &image, const PictureTurn &turn)
+{
+    if (turn.isNone())
+        return image;
+    QImage turned = turn.quarterTurns % 4 ? image.transformed(QTransform().rotate(90 * (turn.quarterTurns % 4)))
+                                          : image;
+    if (turn.flipHorizontal || turn.flipVertical)
+        turned = turned.mirrored(turn.flipHorizontal, turn.flipVertical);
+    return turned;
+}
 
 PictureTurn PictureTurn::ofDegrees(int rotate, bool flipHorizontal, bool flipVertical)
 {

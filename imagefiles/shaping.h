@@ -3,6 +3,7 @@
 #define FENNICK_SHAPING_H
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -28,6 +29,13 @@ struct PictureTurn
     // The turn of rotate degrees clockwise, 0, 90, 180 or 270; any other is none.
     static PictureTurn ofDegrees(int rotate, bool flipHorizontal, bool flipVertical);
 };
+
+// The one turn that first and then then make together.
+PictureTurn followedBy(const PictureTurn &first, const PictureTurn &then);
+// rect, in a picture of size, where it is once the picture is turned.
+QRect turnedRect(const QRect &rect, QSize size, const PictureTurn &turn);
+// image turned.
+QImage turnedImage(const QImage &image, const PictureTurn &turn);
 
 // The size of a picture of upright size once turned.
 QSize turnedSize(QSize upright, const PictureTurn &turn);
