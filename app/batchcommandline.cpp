@@ -2,10 +2,12 @@
 #include "batchcommandline.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <initializer_list>
 
 #include "shapeoptions.h"
+#include "sizetexts.h"
 
 namespace {
 
@@ -53,6 +55,46 @@ bool chooseFrom(const QCommandLineParser &parser, const QString &option,
         }
     }
     return false;
+}
+
+void describeMemoryOption(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("max-memory"),
+                      Text::tr("The most memory one file may need, read and encoded, as N bytes or with K, M or G for "
+                               "thousands, millions or billions (the default, %1). A file that needs more is not "
+                               "saved, and its line says how much it needs.")
+                          .arg(byteSizeText(programMemoryBudget)),
+                      QStringLiteral("N")});
+}
+
+// A size in bytes, "512M" or "2G" as a person writes it; nothing for anything else.
+std::optional<qint64> byteCount(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*([kmg]?)b?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString unit = match.captured(2).toLower();
+    const double scale = unit == "k" ? 1e3 : unit == "m" ? 1e6 : unit == "g" ? 1e9 : 1;
+    const double bytes = match.captured(1).toDouble() * scale;
+    if (bytes < 1 || bytes > 1e15)
+        return std::nullopt;
+    return qint64(bytes);
+}
+
+bool readMemoryOption(const QCommandLineParser &parser, BatchOptions *options, QString *problem)
+{
+    if (!parser.isSet(QStringLiteral("max-memory")))
+        return true;
+    const std::optional<qint64> bytes = byteCount(parser.value(QStringLiteral("max-memory")));
+    if (!bytes) {
+        *problem = Text::tr("--max-memory takes a size such as 512M or 4G, not \"%1\"")
+                       .arg(parser.value(QStringLiteral("max-memory")));
+        return false;
+    }
+    options->maxMemoryBytes = *bytes;
+    return true;
 }
 
 } // namespace
@@ -103,6 +145,7 @@ void describeOptions(QCommandLineParser &parser)
                       Text::tr("When the new file is not smaller: copy the original (the default), skip, or save it "
                                "anyway."),
                       QStringLiteral("copy|skip|save")});
+    describeMemoryOption(parser);
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
     parser.addOption({QStringLiteral("date-now"),
                       Text::tr("Date each file written as now, not as its original was last modified.")});
@@ -215,6 +258,8 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
                        .arg(parser.value(QStringLiteral("if-larger")));
         return std::nullopt;
     }
+    if (!readMemoryOption(parser, &options, problem))
+        return std::nullopt;
     options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
                                                                        : MetadataPolicy::KeepDescriptive;
     options.keepDates = !parser.isSet(QStringLiteral("date-now"));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 
@@ -14,6 +15,7 @@
 #include "longwork.h"
 #include "outputformat.h"
 #include "scaling.h"
+#include "screenfit.h"
 #include "shapechoices.h"
 #include "userdialogs.h"
 
@@ -71,6 +73,27 @@ BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, Long
     addSources(batchSources(files));
     if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
         ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
+    fitOptionsToScreen();
+}
+
+// The options beside the files scroll where the screen is too short for them; where
+// it is not, the dialog opens as tall as they are. Save and Cancel stay below both,
+// in view.
+void BatchDialog::fitOptionsToScreen()
+{
+    ui.optionsScrollArea->setMinimumWidth(ui.optionsPanel->sizeHint().width()
+                                          + ui.optionsScrollArea->verticalScrollBar()->sizeHint().width());
+    ui.optionsScrollArea->setMinimumHeight(ui.optionsPanel->sizeHint().height());
+    const QSize whole = sizeHint();
+    ui.optionsScrollArea->setMinimumHeight(0);
+    resize(whole.boundedTo(roomForWindow(screen(), this).size()));
+}
+
+// Placed over the main window, then kept inside the screen with its frame.
+void BatchDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    keepOnScreen(this);
 }
 
 // The size rule "Box W × H" comes after the form's own, and the shape's row under

@@ -34,6 +34,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void addFiles();
@@ -50,6 +51,7 @@ private slots:
 private:
     void addShapeChoices();
     void connectControls();
+    void fitOptionsToScreen();
     void restoreChoices();
     void rememberChoices() const;
     void showMetadataPolicy();

@@ -33,6 +33,10 @@ int saveCurrent(const QString &in, const QString &outPath, int width, int qualit
 int batch(const QString &folder, const QStringList &files);
 int underSize(const QString &in, const QString &outPath, int width, int kilobytes);
 
+// The bomb table, each file saved in a process of its own (bombtimings.cpp).
+int bombTable(const QString &folder);
+int bombSave(const QString &in, const QString &mode, const QString &outFolder);
+
 // Window timings, in an offscreen window (windowtimings.cpp).
 int session(const QString &in);
 int stalls(const QString &in);

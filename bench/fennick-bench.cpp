@@ -28,6 +28,11 @@
 //                                                    reduced-colour PNG against JPEG at 85
 //   fennick-bench alpha                               graded alpha through WebP, AVIF, JPEG XL and PNG: the
 //                                                    largest alpha difference at any pixel
+//   fennick-bench bombs DIR                           writes the bomb table into DIR, saves each file as its
+//                                                    row says in a process of its own (Save (600 X 450) and
+//                                                    Save Many, or Save Many's lossless saves), and prints
+//                                                    each one's outcome, time and peak memory, then the largest
+//   fennick-bench bombsave IN save600|batch|lossless|lossless-jxl OUTDIR   one of those saves
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -42,7 +47,7 @@ int usage()
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
            " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
            " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR | firsttouch IN"
-           " | lossless DIR | screenshot | alpha\n";
+           " | lossless DIR | screenshot | alpha | bombs DIR | bombsave IN MODE OUTDIR\n";
     return 2;
 }
 
@@ -73,6 +78,10 @@ int runWithoutWindows(int argc, char *argv[])
         return lossless(args.at(1));
     if (command == "alpha" && args.size() == 1)
         return alpha();
+    if (command == "bombs" && args.size() == 2)
+        return bombTable(args.at(1));
+    if (command == "bombsave" && args.size() == 4)
+        return bombSave(args.at(1), args.at(2), args.at(3));
     return usage();
 }
 

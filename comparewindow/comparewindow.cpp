@@ -10,9 +10,9 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include <algorithm>
 
 #include "readouts.h"
+#include "screenfit.h"
 
 CompareWindow::CompareWindow(SizeEstimator &estimator, QWidget *owner)
     : QWidget(owner, Qt::Window), estimator(estimator)
@@ -37,21 +37,15 @@ static const char geometryKey[] = "compare/geometry";
 // is allowed for, so that the caption is never off the screen.
 void CompareWindow::placeOnScreen(QWidget *owner)
 {
-    const QMargins frame(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8, 8, 8);
     const QRect remembered = QSettings().value(geometryKey).toRect();
-    if (remembered.isValid()) {
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        if (std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
-                return screen->availableGeometry().contains(remembered + frame);
-            })) {
-            setGeometry(remembered);
-            return;
-        }
+    if (remembered.isValid() && fitsOnAScreen(remembered, this)) {
+        setGeometry(remembered);
+        return;
     }
     QScreen *screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen->availableGeometry().marginsRemoved(frame);
-    resize(size().boundedTo(available.size()).expandedTo(minimumSizeHint().boundedTo(available.size())));
-    move(available.topLeft() + QPoint((available.width() - width()) / 2, (available.height() - height()) / 2));
+    const QRect room = roomForWindow(screen, this);
+    const QSize fitted = size().boundedTo(room.size()).expandedTo(minimumSizeHint().boundedTo(room.size()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted, room));
 }
 
 // Esc closes the window. The space bar shows the original wherever the focus is:
@@ -130,9 +124,15 @@ void CompareWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+// A divider left closer than a tenth of the width to an edge would show only one
+// half when the window opens again, with nothing to tell that the other is there: it
+// opens in the middle instead.
 void CompareWindow::hideEvent(QHideEvent *event)
 {
     estimator.setPicturesWanted(false);
+    const qreal divider = ui.comparisonView->dividerPosition();
+    if (divider < ComparisonView::keptDividerMargin || divider > 1 - ComparisonView::keptDividerMargin)
+        ui.comparisonView->setDividerPosition(0.5);
     QSettings().setValue(geometryKey, geometry());
     QWidget::hideEvent(event);
 }

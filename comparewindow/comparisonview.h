@@ -38,6 +38,8 @@ public:
     void setShowingOriginal(bool showing);
     // The arrow keys' step, as a share of the view's width.
     static constexpr qreal dividerStep = 0.02;
+    // How near an edge, as a share of the width, a divider is not kept for the next showing.
+    static constexpr qreal keptDividerMargin = 0.1;
     // The picture's place in the view, in device pixels: at 100% its size is the
     // picture's own. Both halves are drawn from it.
     QRectF picturePlace() const;

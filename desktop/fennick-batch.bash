@@ -38,7 +38,7 @@ _fennick_batch()
             _filedir -d
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --box)
+        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory | --box)
             return
             ;;
         --help | --version | -h | -v)

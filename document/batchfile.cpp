@@ -22,6 +22,14 @@ struct Text
 // The longer side below which a picture made to fit a size in KB is refused.
 constexpr int smallestBudgetSide = 200;
 
+// One core a picture, within the batch's memory budget.
+EngineUse batchEngineUse(const BatchOptions &options)
+{
+    EngineUse use = oneCorePerPicture;
+    use.memoryBudget = options.maxMemoryBytes;
+    return use;
+}
+
 // What a batch file's result says of a save step that made no bytes.
 void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
 {
@@ -67,7 +75,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
         } else {
             const UnderSizeResult budget =
                 fileUnderSize(source, targetFor(file.uprightSize()).width(), qint64(options.underKb) * 1000,
-                              options.metadata, options.format, oneCorePerPicture, abandon);
+                              options.metadata, options.format, batchEngineUse(options), abandon);
             problem = budget.saved;
             bytes = budget.bytes;
             result->quality = budget.quality;
@@ -89,7 +97,7 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             return batchPictureShape(upright, options);
         };
         bytes = shapedBytes(source, shapeFor, options.quality, options.metadata, &problem, options.format,
-                            oneCorePerPicture, options.colours, abandon);
+                            batchEngineUse(options), options.colours, abandon);
         result->quality = options.quality;
     }
     result->outputSize = problem.size;
@@ -108,8 +116,8 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
             ? turnedLosslessBytes(
                   source, PictureTurn::ofDegrees(options.rotate, options.flipHorizontal, options.flipVertical),
                   [&](QSize turned) { return batchLosslessPart(turned, options); }, options.trimEdges,
-                  options.metadata, asJpegXl, nullptr, abandon)
-            : losslessBytes(source, options.metadata, asJpegXl, abandon);
+                  options.metadata, asJpegXl, nullptr, abandon, options.maxMemoryBytes)
+            : losslessBytes(source, options.metadata, asJpegXl, abandon, options.maxMemoryBytes);
     *format = made.format;
     result->sourceSize = made.result.size;
     result->outputSize = made.result.size;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "encoding.h"
+#include "formatpolicy.h"
 #include "outputformat.h"
 // ShapeFit (how a picture meets the box of its shape) and ShapeAnchor (which part
 // Fill keeps) are the image files' own.
@@ -56,6 +57,9 @@ struct BatchOptions
     // rule, the quality and underKb are not used; format JpegXl makes a JPEG a JPEG XL.
     bool lossless = false;
     IfLarger ifLarger = IfLarger::CopyOriginal;
+    // The most memory one file's read and encode may need together: a file that
+    // would need more is refused, with the figure, before any of it is spent.
+    qint64 maxMemoryBytes = programMemoryBudget;
     // The box each picture meets: of this shape (W:H) sized by the size rule, empty
     // for the picture's own shape; or exactly box pixels, in place of the size rule.
     QSize shapeRatio;

@@ -26,6 +26,7 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
     if (result.image.isNull() || result.cancelled)
         return result;
     path = newPath;
+    result.memoryBytes = decodedFiles.memoryBytes();
     viewTurn = PictureTurn();
     viewFrame = QRect();
     rememberDamage(result.damaged);
@@ -145,6 +146,12 @@ void ImageDocument::showFitted(QSize area)
 void ImageDocument::showAtWidth(int width)
 {
     showScaledSource(scaledSizeToWidth(source.size(), width));
+}
+
+bool ImageDocument::showsAtWidth(int width) const
+{
+    const QSize size = scaledSizeToWidth(source.size(), width);
+    return shownScaledFrom == source.cacheKey() && shown.size() == size && !size.isEmpty();
 }
 
 void ImageDocument::showOriginal(const std::atomic<bool> *cancel)

@@ -58,6 +58,8 @@ public:
         QString failure;
         bool damaged = false;
         bool cancelled = false;
+        // What reading it needed, the picture and the decoder's own buffers.
+        qint64 memoryBytes = 0;
     };
     OpenResult open(const QString &path, const std::atomic<bool> *cancel = nullptr);
 
@@ -103,6 +105,9 @@ public:
     // the source scaled to width in proportion, or the file as it is on disk now, whole.
     void showFitted(QSize area);
     void showAtWidth(int width);
+    // Whether showAtWidth(width) would change nothing: the picture shown is the
+    // source scaled to that width already.
+    bool showsAtWidth(int width) const;
     void showOriginal(const std::atomic<bool> *cancel = nullptr);
     // Shows the picture a save wrote.
     void showSaved(const QImage &saved);

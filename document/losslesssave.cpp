@@ -8,10 +8,24 @@
 #include "failurereasons.h"
 #include "formatpolicy.h"
 #include "imagefile.h"
+#include "encodememory.h"
 #include "losslessjpeg.h"
 
+namespace {
+
+// A JPEG is recoded from its coefficients, all held at once; a PNG from its whole
+// picture.
+qint64 losslessMemoryBytes(const ImageFile &file, bool asJpegXl)
+{
+    if (file.jpegCoefficientBytes() > 0)
+        return losslessJpegMemoryBytes(file.jpegCoefficientBytes(), asJpegXl);
+    return file.readMemoryBytes(true) + encodeMemoryBytes(OutputFormat::Png, file.uprightSize());
+}
+
+} // namespace
+
 LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl,
-                            const std::atomic<bool> *cancel)
+                            const std::atomic<bool> *cancel, qint64 memoryBudget)
 {
     LosslessBytes made;
     // The file is looked at as every read looks at one first: a file that is gone,
@@ -25,6 +39,12 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
     if (!fitsInMemory(file.uprightSize())) {
         made.result.outcome = SaveResult::Outcome::SourceUnreadable;
         made.result.failure = readProblemText(ReadProblem::TooLarge, true);
+        return made;
+    }
+    // The picture a PNG's recode holds is its own, which any read of it holds.
+    const qint64 fileCost = file.jpegCoefficientBytes() > 0 ? losslessMemoryBytes(file, asJpegXl) : file.decodingBytes(true);
+    if (!file.affords(fileCost, losslessMemoryBytes(file, asJpegXl), memoryBudget)) {
+        failedToRead(file, &made.result);
         return made;
     }
     QFile input(source);

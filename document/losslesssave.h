@@ -22,8 +22,10 @@ struct LosslessBytes
 // The file at source coded again without a pixel changed, at its own size: a JPEG
 // from its coefficients (asJpegXl: the JPEG XL that rebuilds that JPEG), a PNG at its
 // smallest. Another kind of file is refused with the reason. Once cancel, when given,
-// is set, it stops soon, Cancelled; the flag must outlive the call.
+// is set, it stops soon, Cancelled; the flag must outlive the call. A recode that
+// would need more than memoryBudget is refused before it starts.
 LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl = false,
-                            const std::atomic<bool> *cancel = nullptr);
+                            const std::atomic<bool> *cancel = nullptr,
+                            qint64 memoryBudget = programMemoryBudget);
 
 #endif

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "encodememory.h"
 #include "failurereasons.h"
 #include "imagefile.h"
 #include "jpegturns.h"
@@ -21,13 +22,19 @@ struct Text
 
 LosslessBytes turnedLosslessBytes(const QString &source, const PictureTurn &turn, const KeptPart &keptFor, bool trim,
                                   MetadataPolicy metadata, bool asJpegXl, bool *partialEdge,
-                                  const std::atomic<bool> *cancel)
+                                  const std::atomic<bool> *cancel, qint64 memoryBudget)
 {
     LosslessBytes made;
     if (partialEdge)
         *partialEdge = false;
     ImageFile file(source, cancel);
     if (!file.isReadable()) {
+        failedToRead(file, &made.result);
+        return made;
+    }
+    // The turn holds the coefficients, as a recode does.
+    const qint64 needed = losslessJpegMemoryBytes(file.jpegCoefficientBytes(), asJpegXl);
+    if (file.jpegCoefficientBytes() > 0 && !file.affords(needed, needed, memoryBudget)) {
         failedToRead(file, &made.result);
         return made;
     }

@@ -19,10 +19,11 @@ using KeptPart = std::function<QRect(QSize turned)>;
 // on block boundaries, with the segments metadata keeps and an EXIF orientation of 1
 // (asJpegXl: as the JPEG XL that rebuilds that JPEG). Its blocks are coded as the
 // turn wrote them, with standard tables: no smaller coding is searched for. A file of another format is refused with the
-// reason. Where the turn would move a partial edge block, nothing is made and the
+// reason, and so is one whose coefficients would need more than memoryBudget. Where the turn would move a partial edge block, nothing is made and the
 // result says so (partialEdge), unless trim allows cutting that edge off.
 LosslessBytes turnedLosslessBytes(const QString &source, const PictureTurn &turn, const KeptPart &keptFor, bool trim,
                                   MetadataPolicy metadata, bool asJpegXl = false, bool *partialEdge = nullptr,
-                                  const std::atomic<bool> *cancel = nullptr);
+                                  const std::atomic<bool> *cancel = nullptr,
+                                  qint64 memoryBudget = programMemoryBudget);
 
 #endif

@@ -15,16 +15,17 @@ QString captionReadoutText(QSize size)
     return QCoreApplication::translate("readouts", "Save Current Size...\n(%1 X %2)").arg(size.width()).arg(size.height());
 }
 
-QString kilobytesText(qint64 bytes)
+// The panel's figure keeps the compact look it always had: no group separator.
+QString kilobytesText(qint64 bytes, const QLocale &locale)
 {
-    QString number;
-    number.setNum(bytes / 1000.0, 'f', 2);
-    return number;
+    QLocale ungrouped = locale;
+    ungrouped.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return ungrouped.toString(bytes / 1000.0, 'f', 2);
 }
 
-QString fileSizeText(qint64 bytes)
+QString fileSizeText(qint64 bytes, const QLocale &locale)
 {
-    return QCoreApplication::translate("readouts", "File Size:  %1K").arg(kilobytesText(bytes));
+    return QCoreApplication::translate("readouts", "File Size:  %1K").arg(kilobytesText(bytes, locale));
 }
 
 QString fileSizeCountingText()

@@ -13,11 +13,12 @@
 QString sizeReadoutText(QSize size);     // status bar
 QString captionReadoutText(QSize size);  // the Save Current Size button
 
-// A byte count in kilobytes of 1000, two decimals, no grouping: "123.46".
-QString kilobytesText(qint64 bytes);
+// A byte count in kilobytes of 1000, two decimals in the locale's digits, no
+// grouping: "1885.64", "1885,64" in German.
+QString kilobytesText(qint64 bytes, const QLocale &locale = QLocale());
 
 // The file size text of the estimate: "File Size:  " + bytes / 1000 with two decimals + "K".
-QString fileSizeText(qint64 bytes);
+QString fileSizeText(qint64 bytes, const QLocale &locale = QLocale());
 // The file size text while the estimate is still being counted: "File Size:  ...".
 QString fileSizeCountingText();
 

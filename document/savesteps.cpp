@@ -63,6 +63,14 @@ ScaledPicture readShapedPicture(const QString &source, const ShapeFor &shapeFor,
     const PictureShape shape = file.isReadable() ? shapeFor(file.uprightSize()) : PictureShape();
     if (!canSaveAt(file, shape.outputSize(), format, result) || !canSaveSize(shape.scaled, format, result))
         return ScaledPicture();
+    // An encode beyond the encoders' own limit is refused in their words.
+    const QSize target = shape.outputSize();
+    const qint64 encode = encodeFitsInMemory(format, target) ? encodeMemoryBytes(format, target) : 0;
+    if (!file.affords(file.decodingBytes(false), file.readMemoryBytes(false, uprightReadSize(shape)) + encode,
+                      use.memoryBudget)) {
+        failedToRead(file, result);
+        return ScaledPicture();
+    }
     const ScaledPicture picture = file.readShaped(shape, use);
     if (picture.isNull())
         failedToRead(file, result);

@@ -51,7 +51,8 @@ void failedToRead(const ImageFile &file, SaveResult *result);
 
 // The file at source read at the size targetFor gives for its upright size, to be
 // saved in format, on the threads use allows; null, with the reason in result, when
-// it cannot be.
+// it cannot be, or when the read and the encode would need more memory than use's
+// budget.
 ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, OutputFormat format,
                                 SaveResult *result, const std::atomic<bool> *cancel = nullptr,
                                 const EngineUse &use = {});

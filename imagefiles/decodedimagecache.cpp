@@ -42,6 +42,7 @@ QImage DecodedImageCache::read(const QString &path, QString *failure, bool *dama
         cachedIdentity = identity;
         cachedFailure = file.failure();
         cachedDamaged = file.isDamaged();
+        cachedMemory = file.readMemoryBytes(true);
     }
     if (failure)
         *failure = cachedFailure;

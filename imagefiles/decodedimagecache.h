@@ -34,6 +34,8 @@ public:
                 const std::atomic<bool> *cancel = nullptr);
     // The identity the file had when the image read() last gave was decoded.
     const FileIdentity &identity() const { return cachedIdentity; }
+    // The memory the read of the image read() last gave needed, picture and decoder.
+    qint64 memoryBytes() const { return cachedMemory; }
 
 private:
     QString cachedPath;
@@ -41,6 +43,7 @@ private:
     QImage cachedImage;
     QString cachedFailure;
     bool cachedDamaged = false;
+    qint64 cachedMemory = 0;
 };
 
 #endif

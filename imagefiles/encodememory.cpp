@@ -26,6 +26,11 @@ qint64 encodeMemoryBytes(OutputFormat format, QSize size)
     return pixels * 48;
 }
 
+qint64 losslessJpegMemoryBytes(qint64 coefficientBytes, bool asJpegXl)
+{
+    return coefficientBytes * (asJpegXl ? 8 : 1) + coefficientBytes / 8;
+}
+
 bool encodeFitsInMemory(OutputFormat format, QSize size)
 {
     return encodeMemoryBytes(format, size) <= largestEncodeBytes;

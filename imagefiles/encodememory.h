@@ -34,6 +34,11 @@ constexpr qint64 largestTwoWayPixels = 2000000;
 // 23; JPEG XL (libjxl) 41; PNG streams its rows, and its palette (libimagequant)
 // takes 6 (7 megapixels, peak resident sizes, with headroom).
 qint64 encodeMemoryBytes(OutputFormat format, QSize size);
+// The memory a lossless recode of a JPEG whose DCT coefficients take coefficientBytes
+// needs at its peak: libjpeg holds them all, and the orders of its scans are tried
+// into memory; libjxl's reversible form holds several copies and their analysis
+// (a 16000 x 16000 grey JPEG: 530 MB recoded, 3.99 GB as JPEG XL).
+qint64 losslessJpegMemoryBytes(qint64 coefficientBytes, bool asJpegXl);
 // Whether that stays within largestEncodeBytes: an encode beyond it is refused.
 bool encodeFitsInMemory(OutputFormat format, QSize size);
 

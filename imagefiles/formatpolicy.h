@@ -30,6 +30,26 @@ constexpr qint64 jpegScanPixelsAlwaysAllowed = qint64(800) * 1000 * 1000;
 constexpr qint64 jpegScanPixelsPerByte = 500;
 // The most a read may cost, the decoded picture and the decoder's own buffers together.
 constexpr qint64 largestReadBytes = qint64(2560) * 1024 * 1024;
+// The program's memory budget for one file's read and the encode after it: what the
+// window allows, and a batch unless it is given another.
+constexpr qint64 programMemoryBudget = largestReadBytes;
+// A read and its encode may need this much memory whatever the file holds; beyond
+// it, no more than memoryPerPictureByte for each byte of coded picture, its
+// metadata and unknown chunks not counted: padding buys nothing. A photo's whole
+// picture in the view takes 10 to 40 bytes for each of its file's (250 megapixels
+// from a 31 MB JPEG: 32); a flat picture that cannot stream, or a lossless recode of
+// one, thousands.
+constexpr qint64 memoryAlwaysAllowed = qint64(256) * 1024 * 1024;
+constexpr qint64 memoryPerPictureByte = 64;
+// What a PNG's compressed text and profiles may inflate to, all together: libpng
+// inflates up to 50 MB a chunk, and the engine copies what it made with the picture.
+// Profiles and text take a few megabytes at most.
+constexpr qint64 mostInflatedMetadataBytes = 16 * 1000 * 1000;
+// The frames or pages a file may hold: a save reads the first, but the engine's
+// header walks them all, and a photo has one.
+constexpr int mostFrames = 1000;
+// The largest side of an icon's picture: none needs more.
+constexpr int largestIconSide = 1024;
 
 // Whether an image of size may be made at all: not empty and within the memory limit.
 bool fitsInMemory(QSize size);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "formatpolicy.h"
 #include "outputformat.h"
 
 namespace vips {
@@ -62,6 +63,9 @@ struct EngineUse
     // copy of it held in between: for a picture encoded once. A damaged file then
     // fails in the encode, not in the read.
     bool streamed = false;
+    // The most memory the read and the encode after it may need together: more is
+    // refused before either starts.
+    qint64 memoryBudget = programMemoryBudget;
 };
 
 // For work that keeps every core busy with a picture of its own (Save Many): more

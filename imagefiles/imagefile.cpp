@@ -69,6 +69,10 @@ ImageFile::ImageFile(const QString &path, const std::atomic<bool> *cancel)
         return;
     struct stat status;
     fileBytes = ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : 0;
+    // Before any decoder sees the file: the engine's header read walks every page and
+    // inflates every text chunk.
+    if (refusedForStructure())
+        return;
     if (!openThroughEngine() && !openThroughQt()) {
         // A format the engine knows whose header it could not read is damaged, not foreign.
         if (hasImageSignature && why == ReadProblem::NotAnImage)
@@ -79,6 +83,7 @@ ImageFile::ImageFile(const QString &path, const std::atomic<bool> *cancel)
         return;
     if (progressiveJpeg)
         refuseForScans(upright);
+    refuseForIcon();
     if (!fitsInMemory(upright))
         fail(ReadProblem::TooLarge);
 }
@@ -115,25 +120,6 @@ QString ImageFile::problemText(bool original) const
     return why == ReadProblem::Refused ? refusedBecause : readProblemText(why, original, systemError);
 }
 
-bool ImageFile::refusedAsBomb(QSize declared)
-{
-    if (declaresPlausibleSize(declared, fileBytes))
-        return false;
-    refuse(QCoreApplication::translate("ImageFile", "it declares far more pixels than its %1 can hold")
-               .arg(byteSizeText(fileBytes)));
-    return true;
-}
-
-// A progressive JPEG of a few hundred kilobytes can ask for thousands of passes
-// over a large picture: seconds of decoding for nothing a photo needs.
-void ImageFile::refuseForScans(QSize size)
-{
-    const int scans = jpegScanCount(fileContent());
-    if (!asksPlausibleScanWork(scans, size, fileBytes))
-        refuse(QCoreApplication::translate("ImageFile", "it holds %1 scans of its picture, far more than a photo needs")
-                   .arg(scans));
-}
-
 // The engine's EXIF library reads no more than 64 KB of a block (a long description
 // hides the copyright behind it), and its JPEG XL loader reads none: the fields
 // are made again from the file's own block.
@@ -149,14 +135,6 @@ QByteArray ImageFile::fileContent() const
     QByteArray bytes(qsizetype(fileBytes), '\0');
     bytes.resize(qMax<qsizetype>(0, ::pread(descriptor, bytes.data(), size_t(bytes.size()), 0)));
     return bytes;
-}
-
-// Whether reading costs at most largestReadBytes: the decoder's own share, and
-// for a whole read the picture handed to the view.
-bool ImageFile::readFitsInMemory(bool whole) const
-{
-    const qint64 pixels = qint64(upright.width()) * upright.height();
-    return pixels * (decoderBytes + (whole ? bytesPerPixel : 0)) <= largestReadBytes;
 }
 
 bool ImageFile::wasCancelled() const
@@ -253,6 +231,8 @@ QImage ImageFile::readWhole()
         fail(ReadProblem::TooLarge);
         return QImage();
     }
+    if (!affords(decodingBytes(true), readMemoryBytes(true), programMemoryBudget))
+        return QImage();
     if (throughEngine) {
         for (bool again = true; again;) {
             try {

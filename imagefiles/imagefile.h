@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "failurereasons.h"
+#include "filestructure.h"
 #include "imageengine.h"
 #include "scaledpicture.h"
 #include "shaping.h"
@@ -52,6 +53,22 @@ public:
     bool wasCancelled() const;
     QSize uprightSize() const { return upright; }
 
+    // The memory a read needs at its peak, counted before it starts: whole, for the
+    // view, or scaled to target for a save, with the decoder's own buffers where it
+    // cannot stream.
+    qint64 readMemoryBytes(bool whole, QSize target = QSize()) const;
+    // Those buffers alone: what the file costs beyond the picture asked of it.
+    qint64 decodingBytes(bool whole) const;
+    // The DCT coefficients of a JPEG, which a lossless recode holds all at once; 0
+    // for other formats.
+    qint64 jpegCoefficientBytes() const { return content.jpegCoefficientBytes; }
+    // Whether work that needs neededBytes of memory may start under budgetBytes, and
+    // the file's coded picture accounts for the fileBytes of them that the file
+    // itself costs (a decoder that cannot stream, a recode); the picture asked for
+    // and its encode are the user's choice. If not, the file is refused with the
+    // reason, before anything is spent.
+    bool affords(qint64 fileCostBytes, qint64 neededBytes, qint64 budgetBytes);
+
     // The whole picture, upright and in sRGB, for the view: of a damaged file, what
     // could be read of it. Null on failure.
     QImage readWhole();
@@ -83,6 +100,11 @@ private:
     void refuse(const QString &reason);
     bool refusedAsBomb(QSize declared);
     void refuseForScans(QSize size);
+    // Refuses what the file's structure costs beyond its pixels, from its bytes: frames
+    // or pages by the thousand, metadata that inflates without bound.
+    bool refusedForStructure();
+    // Refuses an icon whose picture is larger than any icon's.
+    void refuseForIcon();
     void readExifItself(vips::VImage &picture);
     // The file's bytes, all of them.
     QByteArray fileContent() const;
@@ -98,6 +120,7 @@ private:
     QString path;
     int descriptor = -1;
     qint64 fileBytes = 0;
+    ContentCost content;
     // What the engine's decoder holds for each pixel before it hands on any (see
     // decoderBytesPerPixel).
     int decoderBytes = 0;

@@ -9,14 +9,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
-#include <QStyle>
 
 #include <tuple>
 
@@ -24,6 +21,7 @@
 #include "formatchoice.h"
 #include "formatpolicy.h"
 #include "recentfiles.h"
+#include "screenfit.h"
 #include "recentfilesmenu.h"
 
 static const char geometryKey[] = "window/geometry";
@@ -86,14 +84,6 @@ void nuvex::addOpenRecentMenu()
             [this](const QString &path) { reportUnreadableFile(path, readProblemText(ReadProblem::Gone, false)); });
 }
 
-// The frame a window manager adds around the window, at a guess: a title bar and
-// thin edges.
-static QMargins frameAllowance(const QStyle *style)
-{
-    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QMargins(8, titleBar + 8, 8, 8);
-}
-
 // The size, place and dock of the last run, where they fit a screen there is now;
 // otherwise the window keeps the size the constructor fitted it to.
 void nuvex::restoreWindowPlaces()
@@ -102,12 +92,7 @@ void nuvex::restoreWindowPlaces()
     const QRect geometry = settings.value(geometryKey).toRect();
     if (!geometry.isValid())
         return;
-    const QRect framed = geometry + frameAllowance(style());
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const bool fits = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
-        return screen->availableGeometry().contains(framed);
-    });
-    if (!fits)
+    if (!fitsOnAScreen(geometry, this))
         return;
     setGeometry(geometry);
     restoreState(settings.value(dockStateKey).toByteArray());

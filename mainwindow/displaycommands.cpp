@@ -8,6 +8,8 @@
 #include <QScrollArea>
 
 #include "documentnames.h"
+#include "formatpolicy.h"
+#include "sizetexts.h"
 #include "readouts.h"
 #include "recentfiles.h"
 
@@ -43,6 +45,7 @@ void nuvex::openFile(const QString &path)
     setImageControlsEnabled(true);
     ui.statusbar->showMessage(tr("Opened:") + QStringLiteral(" ") + documentName(document), 0);
     showDamage(opened.damaged);
+    showMemoryCost(opened.memoryBytes);
     // Size to Workarea checked means fitted, also for a picture just opened; its
     // width and file size are then the fitted picture's, never the whole one's. A
     // new file as wide as the last changes no width, so counts its file size here.
@@ -78,8 +81,14 @@ void nuvex::fitToSize()
     captionReadoutStep(document.shownImage().size());
 }
 
+// While the picture is fitted it needs no scroll bars. Shrinking the window would
+// otherwise show them around the last fit, until the refit takes them away again: at
+// each step of the resize, a layout and a paint more.
 void nuvex::resizeCheckBox(int state)
 {
+    const Qt::ScrollBarPolicy bars = state == Qt::Checked ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    scrollArea->setHorizontalScrollBarPolicy(bars);
+    scrollArea->setVerticalScrollBarPolicy(bars);
     if (state != Qt::Checked)
         return;
     work.run({}, [&](const LongWork::Progress &progress) { document.reloadSource(progress.stopFlag()); });
@@ -104,9 +113,13 @@ void nuvex::proportionWidth(int width)
 {
     if (!settingWidthBox && ui.checkBox1->isChecked())
         ui.checkBox1->setChecked(false);
-    work.run({}, [&](const LongWork::Progress &) {
-        document.showAtWidth(width);
-    });
+    // The width a fit shows, set in the box by the program, needs no command of its
+    // own: each step of a window being resized would otherwise run two.
+    if (!settingWidthBox || !document.showsAtWidth(width)) {
+        work.run({}, [&](const LongWork::Progress &) {
+            document.showAtWidth(width);
+        });
+    }
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     widthStep(document.shownImage());
@@ -145,6 +158,22 @@ void nuvex::showDamage(bool damaged)
     }
     if (damageLabel)
         damageLabel->setVisible(damaged);
+}
+
+// A picture that is merely very large opens, and says what it costs while it is open.
+void nuvex::showMemoryCost(qint64 bytes)
+{
+    const bool large = bytes > memoryAlwaysAllowed;
+    if (!memoryLabel && large) {
+        memoryLabel = new QLabel;
+        memoryLabel->setObjectName(QStringLiteral("labelMemory"));
+        ui.statusbar->addPermanentWidget(memoryLabel);
+    }
+    if (!memoryLabel)
+        return;
+    memoryLabel->setText(tr("needs about %1").arg(byteSizeText(bytes)));
+    memoryLabel->setToolTip(tr("The memory this picture takes while it is open."));
+    memoryLabel->setVisible(large);
 }
 
 // Converting a large picture to a pixmap is costly: the same picture is not

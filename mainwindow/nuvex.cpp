@@ -16,6 +16,7 @@
 
 #include "readouts.h"
 #include "righttoleftlabel.h"
+#include "screenfit.h"
 
 nuvex::nuvex(QWidget *parent)
     : QMainWindow(parent, Qt::WindowFlags())
@@ -198,14 +199,10 @@ void nuvex::fitPanelToContents()
 // of the screen as there is, centred.
 void nuvex::fitToScreen()
 {
-    const QRect available = screen()->availableGeometry();
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const QSize frame(16, titleBar + 16);
-    if (available.width() >= width() + frame.width() && available.height() >= height() + frame.height())
+    const QRect room = roomForWindow(screen(), this);
+    if (room.width() >= width() && room.height() >= height())
         return;
-    resize(size().boundedTo(available.size() - frame));
-    move(available.topLeft() + QPoint((available.width() - width() - frame.width()) / 2,
-                                      (available.height() - height() - frame.height()) / 2));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().boundedTo(room.size()), room));
 }
 
 // Dragging the window's edge sends a stream of resizes: the picture is refitted

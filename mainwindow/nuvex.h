@@ -101,6 +101,7 @@ private:
     void openDropped(const QStringList &paths);
     void reportUnreadableFile(const QString &path, const QString &reason);
     void showDamage(bool damaged);
+    void showMemoryCost(qint64 bytes);
 
     // The display steps each command takes, in the order it needs them.
     void pixmapStep(const QImage &image);
@@ -151,6 +152,7 @@ private:
     CompareWindow *compareWindow = nullptr;
     // In the status bar while the open file is damaged.
     QLabel *damageLabel = nullptr;
+    QLabel *memoryLabel = nullptr;
     bool refitPending = false;
     // Set while the program sets the width box: a width the user types or steps
     // turns Size to Workarea off, one the program shows does not.

@@ -30,8 +30,9 @@ ensure_packages() {
 # libjpeg-turbo and libjxl recode JPEGs without decoding them; libimagequant chooses
 # a palette of at most a given number of colours; libwebp's muxer mends WebP files'
 # EXIF chunk. liborc compiles libvips' vector code, whose compiles the program serialises.
-# lld links the programs faster than the default linker.
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev libjpeg62-turbo-dev libturbojpeg0-dev libjxl-dev libimagequant-dev libwebp-dev liborc-0.4-dev lld qt6-tools-dev qt6-l10n-tools qt6-translations-l10n help2man dpkg-dev)
+# lld links the programs faster than the default linker. zlib inflates a PNG's
+# compressed text to count it before the decoder does.
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev libjpeg62-turbo-dev libturbojpeg0-dev libjxl-dev libimagequant-dev libwebp-dev liborc-0.4-dev zlib1g-dev lld qt6-tools-dev qt6-l10n-tools qt6-translations-l10n help2man dpkg-dev)
 # mate-backgrounds: real photos; icc-profiles-free: a wide-gamut colour profile; zlib1g-dev
 # compresses the hostile-file tests' SVGZ; bash-completion runs fennick-batch's completion;
 # file tells a stripped program in the package; xclip is another program on the clipboard;

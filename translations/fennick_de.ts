@@ -324,6 +324,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>With --lossless: where a turn would move a partial block at a JPEG&apos;s right or bottom edge, cut that edge off; without it, such a file is not saved.</source>
         <translation>Mit --lossless: Wo eine Drehung einen angeschnittenen Block am rechten oder unteren Rand eines JPEG verschieben würde, wird dieser Rand abgeschnitten; ohne diese Option wird eine solche Datei nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>The most memory one file may need, read and encoded, as N bytes or with K, M or G for thousands, millions or billions (the default, %1). A file that needs more is not saved, and its line says how much it needs.</source>
+        <translation>Der meiste Speicher, den eine Datei zum Lesen und Kodieren brauchen darf, als N Bytes oder mit K, M oder G für Tausend, Millionen oder Milliarden (die Voreinstellung, %1). Eine Datei, die mehr braucht, wird nicht gespeichert, und ihre Zeile sagt, wie viel sie braucht.</translation>
+    </message>
+    <message>
+        <source>--max-memory takes a size such as 512M or 4G, not &quot;%1&quot;</source>
+        <translation>--max-memory braucht eine Größe wie 512M oder 4G, nicht „%1“</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -749,6 +757,26 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>it holds %1 scans of its picture, far more than a photo needs</source>
         <translation>die Datei enthält %1 Durchläufe ihres Bildes, weit mehr, als ein Foto braucht</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 frames or pages, far more than a photo needs</source>
+        <translation>es enthält mehr als %1 Bilder oder Seiten, weit mehr, als ein Foto braucht</translation>
+    </message>
+    <message>
+        <source>its compressed text and profiles inflate to more than %1</source>
+        <translation>sein komprimierter Text und seine Profile entpacken sich zu mehr als %1</translation>
+    </message>
+    <message>
+        <source>it is an icon holding a picture of %1 × %2, and icons are at most %3 × %3</source>
+        <translation>es ist ein Symbol mit einem Bild von %1 × %2, und Symbole sind höchstens %3 × %3 groß</translation>
+    </message>
+    <message>
+        <source>it would need about %1 of memory, far more than its %2 of coded picture can hold</source>
+        <translation>es bräuchte etwa %1 Speicher, weit mehr, als seine %2 kodiertes Bild enthalten können</translation>
+    </message>
+    <message>
+        <source>it would need about %1 of memory, more than the %2 allowed</source>
+        <translation>es bräuchte etwa %1 Speicher, mehr als die erlaubten %2</translation>
     </message>
 </context>
 <context>
@@ -1438,6 +1466,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>needs about %1</source>
+        <translation>braucht etwa %1</translation>
+    </message>
+    <message>
+        <source>The memory this picture takes while it is open.</source>
+        <translation>Der Speicher, den dieses Bild braucht, solange es geöffnet ist.</translation>
     </message>
 </context>
 <context>

@@ -70,8 +70,8 @@ struct Text
 
 } // namespace
 
-DroppedInput::DroppedInput(std::function<void()> escape)
-    : escape(std::move(escape)), heldAtStart(QGuiApplication::mouseButtons())
+DroppedInput::DroppedInput(std::function<void()> escape, std::vector<HeldRelease> &held)
+    : escape(std::move(escape)), heldAtStart(QGuiApplication::mouseButtons()), held(held)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -79,10 +79,6 @@ DroppedInput::DroppedInput(std::function<void()> escape)
 DroppedInput::~DroppedInput()
 {
     QCoreApplication::instance()->removeEventFilter(this);
-    for (auto &[receiver, release] : releasesToDeliver) {
-        if (receiver)
-            QCoreApplication::postEvent(receiver, release.release());
-    }
 }
 
 bool DroppedInput::eventFilter(QObject *receiver, QEvent *event)
@@ -101,7 +97,7 @@ bool DroppedInput::eventFilter(QObject *receiver, QEvent *event)
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         if (heldAtStart.testFlag(button)) {
             heldAtStart.setFlag(button, false);
-            releasesToDeliver.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+            held.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
         }
     }
     return true;
@@ -164,6 +160,7 @@ WorkProgress::WorkProgress(LongWork &work, QWidget *window)
     connect(&work, &LongWork::commandSays, this, &WorkProgress::showText);
     connect(&work, &LongWork::commandCounts, this, &WorkProgress::showCount);
     connect(&work, &LongWork::commandEnded, this, &WorkProgress::closeCommand);
+    connect(&work, &LongWork::idle, this, &WorkProgress::deliverHeldReleases);
 }
 
 WorkProgress::~WorkProgress()
@@ -177,7 +174,7 @@ void WorkProgress::showCommand(const LongWork::Command &command)
     if (shown.empty()) {
         // Input is let in, to be dropped: excluded, the window system would keep it
         // and hand it over once the work is done.
-        dropped = std::make_unique<DroppedInput>([this] { stopInnermost(); });
+        dropped = std::make_unique<DroppedInput>([this] { stopInnermost(); }, heldReleases);
         cursorDelay.start();
     }
     shown.push_back(std::make_unique<Shown>(command, work, window));
@@ -214,6 +211,18 @@ void WorkProgress::stopInnermost()
 {
     if (!shown.empty() && shown.back()->stoppable)
         shown.back()->stop(work);
+}
+
+// Sent at once, before the work that waited for the commands: posted, it could
+// meet that work's own command and be dropped. A window that a dialog opened
+// meanwhile blocks takes no click, as it would take none from the window system.
+void WorkProgress::deliverHeldReleases()
+{
+    for (auto &[receiver, release] : std::exchange(heldReleases, {})) {
+        const QWindow *modal = QGuiApplication::modalWindow();
+        if (receiver && (!modal || modal == receiver))
+            QCoreApplication::sendEvent(receiver, release.get());
+    }
 }
 
 void WorkProgress::showWaitCursor()

@@ -16,17 +16,21 @@
 class QProgressDialog;
 class QWidget;
 
+// A button's release held back while commands ran, and the window it goes to.
+using HeldRelease = std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>;
+
 // While it lives, user input to every window but a progress dialog is dropped: a
 // click or a key given while a command runs must never run later, when the user
 // may no longer want it. Two kinds are kept:
 // - Esc, anywhere, asks the command to stop (escape), as the dialog's Cancel does;
 // - the release of a button already down when the command began: the click that
-//   began it (one that ends an edit, whose command runs first) still lands, once
-//   the command is done, where it was aimed.
+//   began it (one that ends an edit, whose command runs first) is the same act, and
+//   still lands where it was aimed. It goes into held, for whoever delivers it once
+//   no command runs.
 class DroppedInput : public QObject
 {
 public:
-    explicit DroppedInput(std::function<void()> escape);
+    DroppedInput(std::function<void()> escape, std::vector<HeldRelease> &held);
     ~DroppedInput() override;
 
 protected:
@@ -35,7 +39,7 @@ protected:
 private:
     std::function<void()> escape;
     Qt::MouseButtons heldAtStart;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> releasesToDeliver;
+    std::vector<HeldRelease> &held;
 };
 
 // Shows every command of work over window: once it has run for half a second, a
@@ -61,6 +65,7 @@ private slots:
     void showWaitCursor();
     // Esc: the innermost command stops when it can, as with its Cancel.
     void stopInnermost();
+    void deliverHeldReleases();
 
 private:
     struct Shown;
@@ -69,6 +74,10 @@ private:
     // One for each command running, the innermost last.
     std::vector<std::unique_ptr<Shown>> shown;
     std::unique_ptr<DroppedInput> dropped;
+    // Kept until the last command and the slot that ran it have returned: one press
+    // may run several commands (a typed width's, then its file size's), and the
+    // release of the press, however early it came, ends the click after them all.
+    std::vector<HeldRelease> heldReleases;
     QTimer cursorDelay;
     bool cursorShown = false;
 };

@@ -29,6 +29,7 @@ private slots:
     void outputInsideInputRunTwice();
     void enlargesOnlyWhenAsked();
     void budgetForAThumbnailFails();
+    void maxMemoryRaisesTheBudget();
     void nothingSavedMakesNoFolder();
     void controlCharactersInNamesEscaped();
     void germanHelp();
@@ -80,7 +81,7 @@ void BatchCommandTest::help()
     for (const char *option : {"--shorter <N>", "--longer <N>", "--width <N>", "--height <N>", "--percent <P>",
                                "--quality <Q>", "--under-kb <N>", "--enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
-                               "--colours <N>", "--if-larger <copy|skip|save>", "--lossless",
+                               "--colours <N>", "--if-larger <copy|skip|save>", "--lossless", "--max-memory <N>",
                                "-o <DIR>", "--verbose", "--version", "--shape <W:H>", "--box <WxH>", "--fill",
                                "--pad", "--anchor <WHERE>", "--rotate <90|180|270>", "--flip <h|v>", "--trim"})
         QVERIFY2(text.contains(option), option);
@@ -129,6 +130,8 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
         << "give --colours or --under-kb, not both";
     QTest::newRow("colours and lossless") << QStringList{"--format", "png", "--colours", "16", "--lossless", "-o", "OUT", "PHOTO"}
                                           << "--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl";
+    QTest::newRow("memory not a size") << QStringList{"--max-memory", "lots", "-o", "OUT", "PHOTO"}
+                                       << "--max-memory takes a size such as 512M or 4G, not \"lots\"";
     QTest::newRow("a folder in the name") << QStringList{"--name", "x/{name}", "-o", "OUT", "PHOTO"}
                                           << "the name pattern cannot hold a folder";
     QTest::newRow("a bad ratio") << QStringList{"--shape", "4", "-o", "OUT", "PHOTO"}
@@ -472,6 +475,20 @@ void BatchCommandTest::budgetForAThumbnailFails()
 }
 
 // No file saved, no folder made: a missing output folder appears with its first file.
+// A lossless recode holds all of a JPEG's coefficients: within a budget lower than
+// that the file is refused with the figure, and a budget raised saves it.
+void BatchCommandTest::maxMemoryRaisesTheBudget()
+{
+    const QString out = dir.filePath("memory");
+    const Run tight = run({"--lossless", "--max-memory", "2M", "-o", out, landscape});
+    QCOMPARE(tight.status, 1);
+    QVERIFY2(tight.out.join('\n').contains("of memory, more than the 2.00 MB allowed"), qPrintable(tight.out.join('\n')));
+    QVERIFY(!QFileInfo::exists(out + "/landscape.jpg"));
+    const Run raised = run({"--lossless", "--max-memory", "64M", "-o", out, landscape});
+    QCOMPARE(raised.status, 0);
+    QVERIFY(QFileInfo::exists(out + "/landscape.jpg"));
+}
+
 void BatchCommandTest::nothingSavedMakesNoFolder()
 {
     QTemporaryDir parent;

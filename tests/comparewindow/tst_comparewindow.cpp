@@ -27,6 +27,8 @@ private slots:
     void keysWhereverTheFocusIs_data();
     void keysWhereverTheFocusIs();
     void fitsTheScreenAndIsRemembered();
+    void dividerNearAnEdgeIsNotKept_data();
+    void dividerNearAnEdgeIsNotKept();
     void closesWithTheMainWindow();
     void closingEitherWindowWhileCounting_data();
     void closingEitherWindowWhileCounting();
@@ -254,6 +256,34 @@ void CompareWindowTest::zoomAndPanKeepBothHalvesInRegister()
         }
     }
     QVERIFY(compared > 1000);
+}
+
+void CompareWindowTest::dividerNearAnEdgeIsNotKept_data()
+{
+    QTest::addColumn<qreal>("left");
+    QTest::addColumn<qreal>("shownNext");
+    QTest::newRow("at the left edge") << 0.0 << 0.5;
+    QTest::newRow("just inside the left tenth") << 0.09 << 0.5;
+    QTest::newRow("a tenth from the left") << 0.1 << 0.1;
+    QTest::newRow("a third") << 0.33 << 0.33;
+    QTest::newRow("a tenth from the right") << 0.9 << 0.9;
+    QTest::newRow("just inside the right tenth") << 0.91 << 0.5;
+    QTest::newRow("at the right edge") << 1.0 << 0.5;
+}
+
+// Closed with the divider near an edge, the window opens again with both halves.
+void CompareWindowTest::dividerNearAnEdgeIsNotKept()
+{
+    QFETCH(qreal, left);
+    QFETCH(qreal, shownNext);
+    WindowUnderTest w;
+    w.open(photo("divided.jpg", QSize(600, 400)));
+    CompareWindow *compare = openCompare(w);
+    auto view = compare->findChild<ComparisonView *>(QStringLiteral("comparisonView"));
+    view->setDividerPosition(left);
+    compare->close();
+    QCOMPARE(openCompare(w), compare);
+    QCOMPARE(view->dividerPosition(), shownNext);
 }
 
 // Each half says what it shows, and the held space bar shows the original on both.

@@ -28,6 +28,7 @@ private slots:
     void reasonsAndOtherWindowsTranslated();
     void sizesAtTheEdges_data();
     void sizesAtTheEdges();
+    void fileSizeHasTheDecimalComma();
     void pluralsOfFiles_data();
     void pluralsOfFiles();
     void promptShowsItsWholeTitle();
@@ -190,6 +191,18 @@ void GermanTest::sizesAtTheEdges()
     QFETCH(QString, text);
     installTranslations(*qApp);
     QCOMPARE(byteSizeText(bytes), text);
+}
+
+// The panel's figure too, as the window shows it, without grouping.
+void GermanTest::fileSizeHasTheDecimalComma()
+{
+    installTranslations(*qApp);
+    QCOMPARE(fileSizeText(1885640), QString("Dateigröße:  1885,64K"));
+    WindowUnderTest w;
+    w.open(dir.filePath("bild.jpg"));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    const QString shown = w.settledFileSize();
+    QVERIFY2(QRegularExpression("^Dateigröße:  \\d+,\\d\\dK$").match(shown).hasMatch(), qPrintable(shown));
 }
 
 // German has a form for one and one for many; the count decides, not the words.

@@ -6,6 +6,10 @@
 #include <QClipboard>
 #include <QProgressDialog>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "fixtures.h"
 #include "heldcommands.h"
 #include "longwork.h"
@@ -22,6 +26,8 @@ private slots:
     void closingTheWindowStopsTheCommand();
     void closingTheWindowStopsEveryCommand_data();
     void closingTheWindowStopsEveryCommand();
+    void theClickThatEndsTypingLandsWhateverItsTiming_data();
+    void theClickThatEndsTypingLandsWhateverItsTiming();
 
 private:
     QTemporaryDir dir;
@@ -173,6 +179,77 @@ void LongCommandsTest::closingTheWindowStopsEveryCommand()
     QVERIFY2(!w.status().startsWith("Saved") && !w.status().startsWith("Copied"), qPrintable(w.status()));
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(!copied || !copied->hasImage());
+}
+
+// When the release comes after the press: posted with it, handed over at the first
+// turn of the event loop after the press, as when the window system has both queued;
+// or 0, 50 or 200 ms later. Both go through the window, as the window system's do.
+void LongCommandsTest::theClickThatEndsTypingLandsWhateverItsTiming_data()
+{
+    QTest::addColumn<int>("releaseAfterMs");
+    QTest::newRow("posted together") << -1;
+    QTest::newRow("0 ms apart") << 0;
+    QTest::newRow("50 ms apart") << 50;
+    QTest::newRow("200 ms apart") << 200;
+}
+
+// A width typed without Enter, then a click on Save Current Size, which takes the
+// focus from the width box, with two other threads keeping the processor busy: the
+// width's command runs inside the press (and the file size's after it), the release
+// arrives meanwhile or after, and the click still opens the save dialog, at the width
+// typed. The width's command waits for the release: it surely arrives during it.
+void LongCommandsTest::theClickThatEndsTypingLandsWhateverItsTiming()
+{
+    QFETCH(int, releaseAfterMs);
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> load;
+    for (int i = 0; i < 2; ++i) {
+        load.emplace_back([&busy] {
+            while (busy.load())
+                ;
+        });
+    }
+    const auto stopLoad = qScopeGuard([&] {
+        busy = false;
+        for (std::thread &thread : load)
+            thread.join();
+    });
+
+    WindowUnderTest w;
+    w.open(fixtures::jpegIn(dir, "clicked.jpg", QSize(2000, 1500)));
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window()));
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    // The file size counted once keeps the decode, from which the next is counted in
+    // a command of its own.
+    QVERIFY(!w.settledFileSize().isEmpty());
+    auto *widthBox = w.control<QSpinBox>("spinBoxWidth");
+    widthBox->setFocus(Qt::ShortcutFocusReason);
+    widthBox->selectAll();
+    QTest::keyClicks(widthBox, "800");
+
+    auto *save = w.control<QPushButton>("tabpushButton2");
+    QWindow *window = w.window().windowHandle();
+    const QPoint target = save->mapTo(&w.window(), save->rect().center());
+    std::atomic<bool> released{false};
+    const HeldCommands untilReleased(*w.window().findChild<LongWork *>("longWork"), [&released] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!released.load() && waited.elapsed() < 5000)
+            std::this_thread::yield();
+    });
+    const auto release = [&] {
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, target);
+        released = true;
+    };
+    if (releaseAfterMs < 0)
+        QMetaObject::invokeMethod(&w.window(), release, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(releaseAfterMs, &w.window(), release);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, target);
+    QTRY_VERIFY(released.load());
+    QTRY_COMPARE(w.dialogs.saveQuestions.size(), 1);
+    QCOMPARE(w.widthBox(), 800);
+    QVERIFY2(w.dialogs.saveQuestions.first().contains("clicked-800x600"), qPrintable(w.dialogs.saveQuestions.first()));
 }
 
 QTEST_MAIN(LongCommandsTest)

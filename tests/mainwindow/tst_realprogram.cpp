@@ -1,5 +1,5 @@
 // Starts the built program in a real X server with a photo, as a file manager's Open
-// With would, and closes it from its File menu.
+// With would, opens Save Many, and closes it from its File menu.
 #include <QtTest>
 
 #include <QScreen>
@@ -38,6 +38,16 @@ void RealProgramTest::initTestCase()
     QVERIFY(!QStandardPaths::findExecutable("xprop").isEmpty());
 }
 
+// Where a window of the X server lies, as xdotool reports it.
+static QRect windowGeometry(const QString &windowId)
+{
+    const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", windowId});
+    const auto value = [&](const char *key) {
+        return geometry.section(QString::fromLatin1(key) + '=', 1).section('\n', 0, 0).toInt();
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
 void RealProgramTest::opensItsArgumentAndExitsCleanly()
 {
     // A large, pure red picture: once the program has opened it, the screen shows it.
@@ -58,14 +68,9 @@ void RealProgramTest::opensItsArgumentAndExitsCleanly()
     QCOMPARE(run("xprop", {"-id", windowId, "_NET_WM_NAME"}), "_NET_WM_NAME(UTF8_STRING) = \"" + windowTitle + "\"");
 
     // The whole window, status bar included, lies on the small screen it runs on.
-    const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", windowId});
-    const auto value = [&](const char *key) {
-        return geometry.section(QString::fromLatin1(key) + '=', 1).section('\n', 0, 0).toInt();
-    };
-    const QRect window(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
     const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(screenArea.size(), QSize(1024, 600));
-    QVERIFY2(screenArea.contains(window), qPrintable(geometry));
+    QVERIFY2(screenArea.contains(windowGeometry(windowId)), qPrintable(windowId));
     // The picture reaches the screen once the program has opened it and drawn a frame.
     int redPixels = 0;
     QSet<QRgb> colours;
@@ -92,6 +97,27 @@ void RealProgramTest::opensItsArgumentAndExitsCleanly()
         return run("xdotool", {"search", "--onlyvisible", "--pid", pid}).split('\n', Qt::SkipEmptyParts).size();
     };
     const int shownWithoutMenu = windowsShown();
+    // File, Save Many: the dialog, Save and Cancel at its foot, lies on the screen too;
+    // Esc closes it.
+    QString saveMany;
+    for (int attempt = 0; attempt < 5 && saveMany.isEmpty(); ++attempt) {
+        run("xdotool", {"key", "--clearmodifiers", "alt+f"});
+        if (!QTest::qWaitFor([&] { return windowsShown() > shownWithoutMenu; }, 2000))
+            continue;
+        run("xdotool", {"key", "m"});
+        QTest::qWaitFor(
+            [&] {
+                saveMany = run("xdotool", {"search", "--onlyvisible", "--name", "^Save Many$"}).section('\n', 0, 0);
+                return !saveMany.isEmpty();
+            },
+            5000);
+    }
+    QVERIFY(!saveMany.isEmpty());
+    QVERIFY2(screenArea.contains(windowGeometry(saveMany)), qPrintable(saveMany));
+    run("xdotool", {"windowfocus", "--sync", saveMany});
+    run("xdotool", {"key", "Escape"});
+    QTRY_COMPARE_WITH_TIMEOUT(windowsShown(), shownWithoutMenu, 5000);
+    run("xdotool", {"windowfocus", "--sync", windowId});
     for (int attempt = 0; attempt < 5 && program.state() != QProcess::NotRunning; ++attempt) {
         run("xdotool", {"key", "--clearmodifiers", "alt+f"});
         if (!QTest::qWaitFor([&] { return windowsShown() > shownWithoutMenu; }, 2000))
