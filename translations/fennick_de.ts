@@ -1475,6 +1475,58 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>The memory this picture takes while it is open.</source>
         <translation>Der Speicher, den dieses Bild braucht, solange es geöffnet ist.</translation>
     </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>B&amp;ild</translation>
+    </message>
+    <message>
+        <source>Rotate &amp;Right</source>
+        <translation>Nach &amp;rechts drehen</translation>
+    </message>
+    <message>
+        <source>Rotate &amp;Left</source>
+        <translation>Nach &amp;links drehen</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Horizontally</source>
+        <translation>&amp;Waagerecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Vertically</source>
+        <translation>&amp;Senkrecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Shape:</source>
+        <translation>Form:</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Wie es ist</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Frei</translation>
+    </message>
+    <message>
+        <source>Exact size...</source>
+        <translation>Genaue Größe...</translation>
+    </message>
+    <message>
+        <source>Exact Size</source>
+        <translation>Genaue Größe</translation>
+    </message>
+    <message>
+        <source>Width in pixels:</source>
+        <translation>Breite in Pixeln:</translation>
+    </message>
+    <message>
+        <source>Height in pixels:</source>
+        <translation>Höhe in Pixeln:</translation>
+    </message>
+    <message>
+        <source>%1 cannot be turned without loss as it is: its right or bottom edge holds part of a block of pixels. Trim that edge (at most 15 pixels) and save?</source>
+        <translation>%1 lässt sich so nicht ohne Verlust drehen: Ihr rechter oder unterer Rand enthält einen angeschnittenen Pixelblock. Diesen Rand (höchstens 15 Pixel) abschneiden und speichern?</translation>
+    </message>
 </context>
 <context>
     <name>nuvexClass</name>
