@@ -142,8 +142,9 @@ void describeOptions(QCommandLineParser &parser)
                       Text::tr("Keep every pixel: JPEG and PNG files coded again at their own size, smaller; with "
                                "--format jxl, JPEG files as JPEG XL files that rebuild them exactly.")});
     parser.addOption({QStringLiteral("if-larger"),
-                      Text::tr("When the new file is not smaller: copy the original (the default), skip, or save it "
-                               "anyway."),
+                      Text::tr("When the new file is not smaller: copy the original (the default; a JPEG or PNG "
+                               "with its metadata taken out as from any file saved, never its location; the new "
+                               "file for other formats), skip, or save it anyway."),
                       QStringLiteral("copy|skip|save")});
     describeMemoryOption(parser);
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});

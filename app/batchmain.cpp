@@ -1,6 +1,7 @@
 // fennick-batch: Save Many from the command line, over the window's own batch engine.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTextStream>
@@ -71,6 +72,27 @@ private:
     QString writing;
 };
 
+// The files and folders given, by their own bytes: the arguments as Qt gives them
+// are text, which loses what of a name is no valid UTF-8. Each is found among argv
+// by the text it makes, in their order.
+QList<QByteArray> givenNames(const QStringList &positional, int argc, char *argv[])
+{
+    QList<QByteArray> names;
+    int next = 1;
+    for (const QString &given : positional) {
+        QByteArray name = QFile::encodeName(given);
+        for (int at = next; at < argc; ++at) {
+            if (QFile::decodeName(QByteArray(argv[at])) == given) {
+                name = QByteArray(argv[at]);
+                next = at + 1;
+                break;
+            }
+        }
+        names << name;
+    }
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -114,7 +136,11 @@ int main(int argc, char *argv[])
         err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
         return someNotSaved;
     }
-    const QList<BatchSource> listed = batchSources(parser.positionalArguments());
+    int madeByFennick = 0;
+    const QList<BatchSource> listed = batchSourcesOfNames(givenNames(parser.positionalArguments(), argc, argv),
+                                                          &madeByFennick);
+    if (madeByFennick > 0)
+        err << Text::tr("fennick-batch: %1.").arg(leftOutAsOursText(madeByFennick)) << '\n';
     const QString inside = outputInsideInputText(listed, *options);
     if (!inside.isEmpty())
         err << Text::tr("fennick-batch: %1").arg(inside) << '\n';

@@ -1,8 +1,11 @@
 #include "batchdialog.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
@@ -30,6 +33,13 @@ const IfLarger listedIfLarger[] = {IfLarger::CopyOriginal, IfLarger::Skip, IfLar
 
 constexpr int subfolderRole = Qt::UserRole + 1;
 constexpr int addedFolderRole = Qt::UserRole + 2;
+constexpr int localNameRole = Qt::UserRole + 3;
+
+// What tells two sources apart: two names whose bytes are no valid text may show alike.
+QByteArray sourceKey(const BatchSource &source)
+{
+    return source.localName.isEmpty() ? QFile::encodeName(source.path) : source.localName;
+}
 
 const QString settingsGroup = QStringLiteral("saveMany");
 
@@ -49,12 +59,14 @@ void restoreIndex(QComboBox *box, const QVariant &remembered)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }
 
-QStringList localFiles(const QMimeData *data)
+// By their own bytes, which a URL keeps where they are no valid UTF-8 and its
+// text form would lose.
+QList<QByteArray> localFiles(const QMimeData *data)
 {
-    QStringList paths;
+    QList<QByteArray> paths;
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     return paths;
 }
 
@@ -70,7 +82,7 @@ BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, Long
     connectControls();
     restoreChoices();
     showMetadataPolicy();
-    addSources(batchSources(files));
+    addGiven(files);
     if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
         ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
     fitOptionsToScreen();
@@ -239,7 +251,7 @@ QList<BatchSource> BatchDialog::sources() const
     for (int row = 0; row < ui.fileList->count(); ++row) {
         const QListWidgetItem *item = ui.fileList->item(row);
         listed.append({item->data(Qt::UserRole).toString(), item->data(subfolderRole).toString(),
-                       item->data(addedFolderRole).toString()});
+                       item->data(addedFolderRole).toString(), item->data(localNameRole).toByteArray()});
     }
     return listed;
 }
@@ -300,6 +312,9 @@ void BatchDialog::accept()
         windowClosed = progress.quitFlag()->load();
         return saved;
     });
+    ranWhole = std::none_of(result.files.begin(), result.files.end(), [](const BatchFileResult &file) {
+        return file.outcome == BatchFileResult::Outcome::Cancelled;
+    });
     // The user has left the window, and with it the results.
     if (!windowClosed) {
         auto *results = new BatchResults(result, parentWidget());
@@ -319,7 +334,7 @@ bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            addSources(batchSources(localFiles(drop->mimeData())));
+            addGivenNames(localFiles(drop->mimeData()));
             drop->acceptProposedAction();
             return true;
         }
@@ -329,7 +344,7 @@ bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
 
 void BatchDialog::addFiles()
 {
-    addSources(batchSources(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath())));
+    addGiven(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath()));
 }
 
 void BatchDialog::addFolder()
@@ -340,7 +355,7 @@ void BatchDialog::addFolder()
     if (folder.isEmpty())
         return;
     settings.setValue(settingsGroup + QStringLiteral("/lastAddedFolder"), folder);
-    addSources(batchSources({folder}));
+    addGiven({folder});
 }
 
 void BatchDialog::removeSelected()
@@ -356,20 +371,42 @@ void BatchDialog::chooseOutputFolder()
         ui.outputFolder->setText(folder);
 }
 
+void BatchDialog::listAlso(const QList<BatchSource> &listed)
+{
+    addSources(listed);
+}
+
+void BatchDialog::addGiven(const QStringList &filesAndFolders)
+{
+    QList<QByteArray> names;
+    for (const QString &given : filesAndFolders)
+        names << QFile::encodeName(given);
+    addGivenNames(names);
+}
+
+void BatchDialog::addGivenNames(const QList<QByteArray> &filesAndFolders)
+{
+    int ours = 0;
+    const QList<BatchSource> added = batchSourcesOfNames(filesAndFolders, &ours);
+    leftOutAsOurs += ours;
+    addSources(added);
+}
+
 // A file already listed is not listed twice.
 void BatchDialog::addSources(const QList<BatchSource> &added)
 {
-    QSet<QString> listed;
+    QSet<QByteArray> listed;
     for (const BatchSource &source : sources())
-        listed.insert(source.path);
+        listed.insert(sourceKey(source));
     for (const BatchSource &source : added) {
-        if (listed.contains(source.path))
+        if (listed.contains(sourceKey(source)))
             continue;
-        listed.insert(source.path);
+        listed.insert(sourceKey(source));
         auto *item = new QListWidgetItem(QDir::toNativeSeparators(source.path), ui.fileList);
         item->setData(Qt::UserRole, source.path);
         item->setData(subfolderRole, source.subfolder);
         item->setData(addedFolderRole, source.addedFolder);
+        item->setData(localNameRole, source.localName);
     }
     showFileTotals();
 }
@@ -378,9 +415,11 @@ void BatchDialog::showFileTotals()
 {
     qint64 bytes = 0;
     for (const BatchSource &source : sources())
-        bytes += QFileInfo(source.path).size();
+        bytes += sourceFileBytes(source);
     const int count = ui.fileList->count();
-    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes)));
+    const QString leftOut = leftOutAsOursText(leftOutAsOurs);
+    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes))
+                           + (leftOut.isEmpty() ? QString() : QStringLiteral("; ") + leftOut));
     ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(count > 0);
     showOutputInsideInput();
 }

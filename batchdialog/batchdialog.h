@@ -23,7 +23,12 @@ public:
     BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
                 QWidget *parent);
 
+    // Lists these too, as they were listed before: what a dialog cancelled had.
+    void listAlso(const QList<BatchSource> &listed);
     QList<BatchSource> sources() const;
+    // Whether the files listed were saved, every one of them that could be: false
+    // after Cancel, in the dialog or during the run.
+    bool ranToTheEnd() const { return ranWhole; }
     BatchOptions options() const;
     OutputFormat chosenFormat() const;
 
@@ -55,6 +60,8 @@ private:
     void restoreChoices();
     void rememberChoices() const;
     void showMetadataPolicy();
+    void addGiven(const QStringList &filesAndFolders);
+    void addGivenNames(const QList<QByteArray> &filesAndFolders);
     void addSources(const QList<BatchSource> &added);
     void showFileTotals();
 
@@ -62,6 +69,9 @@ private:
     LongWork &work;
     UserDialogs &dialogs;
     MetadataPolicy metadata;
+    // Files Fennick made, left out of the folders added.
+    int leftOutAsOurs = 0;
+    bool ranWhole = false;
     ShapeChoices *shapes;
 };
 

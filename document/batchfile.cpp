@@ -1,7 +1,6 @@
 #include "batchfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include "failurereasons.h"
@@ -37,7 +36,12 @@ void noBytesBecause(const SaveResult &problem, const BatchOptions &options, Batc
     switch (problem.outcome) {
     case SaveResult::Outcome::SourceUnreadable:
         result->outcome = BatchFileResult::Outcome::Unreadable;
-        result->reason = Text::tr("could not be read: %1").arg(problem.failure);
+        // A file listed was never read before: it is not an image, rather than no longer one.
+        result->reason = Text::tr("could not be read: %1")
+                             .arg(problem.readProblem == ReadProblem::NotAFile
+                                          || problem.readProblem == ReadProblem::NotAnImage
+                                      ? readProblemText(problem.readProblem, false)
+                                      : problem.failure);
         return;
     case SaveResult::Outcome::DoesNotFit:
         result->outcome = BatchFileResult::Outcome::DoesNotFit;
@@ -48,6 +52,7 @@ void noBytesBecause(const SaveResult &problem, const BatchOptions &options, Batc
         result->reason = Text::tr("cancelled");
         return;
     case SaveResult::Outcome::Saved:
+    case SaveResult::Outcome::NotSmaller:
     case SaveResult::Outcome::EncodeFailed:
     case SaveResult::Outcome::WriteFailed:
         result->outcome = BatchFileResult::Outcome::EncodeFailed;
@@ -126,35 +131,26 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
     return made.bytes;
 }
 
-// The new file, or, when it is no smaller than its original and not enlarged, what
-// ifLarger asks for instead; says which in result.
-BatchOutput outputNoLarger(const BatchSource &source, const QByteArray &bytes, OutputFormat format,
-                           const BatchOptions &options, BatchFileResult *result)
+// What the gate does when the new file is no smaller: a picture made larger than its
+// original is asked for at that size, bytes and all; one turned or of another shape
+// has no copy in the original, which a skip still leaves alone.
+IfNotSmaller ifNotSmallerFor(const BatchOptions &options, const BatchFileResult &result)
 {
-    const IfLarger ifLarger = options.ifLarger;
-    // A picture made larger than its original is asked for at that size, bytes and
-    // all; one turned or of another shape has no copy in the original.
-    const PictureShape shape = batchPictureShape(result->sourceSize, options);
-    const bool enlarged = shape.scaled.width() > turnedSize(result->sourceSize, shape.turn).width()
-                          || shape.scaled.height() > turnedSize(result->sourceSize, shape.turn).height();
-    const bool reshaped = shape.changesShape() && ifLarger == IfLarger::CopyOriginal;
-    if (bytes.size() < result->sourceBytes || ifLarger == IfLarger::SaveAnyway || enlarged || reshaped)
-        return {bytes, outputFormatSuffixes(format).first()};
-    if (ifLarger == IfLarger::Skip) {
-        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
-        result->reason = Text::tr("skipped: the new file was not smaller");
-        return {};
+    const PictureShape shape = batchPictureShape(result.sourceSize, options);
+    const QSize turned = turnedSize(result.sourceSize, shape.turn);
+    const bool enlarged =
+        result.outputSize.width() > turned.width() || result.outputSize.height() > turned.height();
+    if (enlarged)
+        return IfNotSmaller::WriteIt;
+    switch (options.ifLarger) {
+    case IfLarger::CopyOriginal:
+        return shape.changesShape() ? IfNotSmaller::WriteIt : IfNotSmaller::CopyOriginal;
+    case IfLarger::Skip:
+        return IfNotSmaller::Skip;
+    case IfLarger::SaveAnyway:
+        break;
     }
-    QFile original(source.path);
-    const QByteArray originalBytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
-    if (originalBytes.size() != result->sourceBytes) {
-        result->outcome = BatchFileResult::Outcome::WriteFailed;
-        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
-        return {};
-    }
-    result->outputSize = result->sourceSize;
-    result->copiedOriginal = true;
-    return {originalBytes, QFileInfo(source.path).suffix()};
+    return IfNotSmaller::WriteIt;
 }
 
 } // namespace
@@ -165,5 +161,46 @@ BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options
     OutputFormat format = options.format;
     const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format, abandon)
                                               : encodedFile(source.path, options, result, abandon);
-    return bytes.isEmpty() ? BatchOutput() : outputNoLarger(source, bytes, format, options, result);
+    if (bytes.isEmpty())
+        return BatchOutput();
+    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options, *result), source.path};
+}
+
+GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,
+                             const BatchFileResult &result)
+{
+    GateRequest request;
+    request.bytes = output.bytes;
+    request.suffix = output.suffix;
+    request.original = output.original;
+    request.originalSuffix = QFileInfo(source.path).suffix();
+    request.originalBytes = result.sourceBytes;
+    request.metadata = options.metadata;
+    request.keepDate = options.keepDates;
+    request.ifNotSmaller = output.ifNotSmaller;
+    return request;
+}
+
+void noteGated(const GatedBytes &gated, BatchFileResult *result)
+{
+    switch (gated.kind) {
+    case GatedBytes::Kind::NewFile:
+    case GatedBytes::Kind::Larger:
+        return;
+    case GatedBytes::Kind::NewFileForCopy:
+        result->newFileForCopy = true;
+        return;
+    case GatedBytes::Kind::SiftedOriginal:
+        result->outputSize = result->sourceSize;
+        result->copiedOriginal = true;
+        return;
+    case GatedBytes::Kind::NotSmaller:
+        result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
+        result->reason = Text::tr("skipped: the new file was not smaller");
+        return;
+    case GatedBytes::Kind::OriginalGone:
+        result->outcome = BatchFileResult::Outcome::WriteFailed;
+        result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        return;
+    }
 }

@@ -8,20 +8,32 @@
 #include <atomic>
 
 #include "batchsave.h"
+#include "outputgate.h"
 
-// What a file's output holds, and the extension its name takes; no bytes when
-// nothing is to be written.
+// A file's new output, the extension its name takes, and what the gate does when it
+// is no smaller than its original; no bytes when nothing could be made.
 struct BatchOutput
 {
     QByteArray bytes;
     QString suffix;
+    IfNotSmaller ifNotSmaller = IfNotSmaller::WriteIt;
+    // The path the original was read by, to copy it or take its date.
+    QString original;
 };
 
-// The output of source by the options, with one core for the picture: the new file,
-// or, when it is no smaller than its original and not enlarged, what ifLarger asks
-// for instead. What became of the file so far, and why when it has no output, goes
-// in result. Stops soon after abandon, when given, is set.
+// The new output of source by the options, with one core for the picture; when it
+// is no smaller than its original and not enlarged, the gate does what ifLarger asks
+// for (batchGateRequest()). What became of the file so far, and why when it has no
+// output, goes in result. Stops soon after abandon, when given, is set.
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon = nullptr);
+
+// What the gate is asked for source's output (source as listed, for its name).
+GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,
+                             const BatchFileResult &result);
+
+// Puts in result what the gate let out of the output, and why when nothing: a copy
+// of the original, nothing for a skip.
+void noteGated(const GatedBytes &gated, BatchFileResult *result);
 
 #endif

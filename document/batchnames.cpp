@@ -111,8 +111,10 @@ OutputNames::OutputNames(const QList<BatchSource> &sources, const BatchOptions &
 
 void OutputNames::done(int index, const BatchOutput &output)
 {
-    const QByteArray &bytes = output.bytes;
     BatchFileResult &file = result.files[index];
+    const GatedBytes gated = gatedBytes(batchGateRequest(sources.at(index), output, options, file));
+    noteGated(gated, &file);
+    const QByteArray &bytes = gated.bytes;
     std::unique_ptr<WaitingFile> written;
     if (!bytes.isEmpty()) {
         QString top, below;
@@ -121,15 +123,15 @@ void OutputNames::done(int index, const BatchOutput &output)
         if (!makeFolderBelow(top, below, &reason)) {
             failed(&file, Text::tr("could not be written: %1").arg(reason));
         } else {
-            // Dated as its original before it appears under its name.
-            written = std::make_unique<WaitingFile>(folder, bytes,
-                                                    options.keepDates ? sources.at(index).path : QString());
-            if (!written->isWritten())
-                failed(&file, writeProblemText(written->error()));
+            // Dated and marked before it appears under its name.
+            GateOutcome placed = writeGated(gated, {QString(), folder});
+            written = std::move(placed.waiting);
+            if (!placed.written)
+                failed(&file, writeProblemText(placed.error));
         }
     }
     const QMutexLocker locker(&lock);
-    waiting[index] = {true, std::move(written), bytes.size(), output.suffix};
+    waiting[index] = {true, std::move(written), bytes.size(), gated.suffix};
     while (next < waiting.size() && waiting.at(next).done) {
         if (waiting.at(next).file)
             name(next);

@@ -1,7 +1,6 @@
 #include "batchsave.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 
@@ -60,7 +59,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
         BatchFileResult file;
         file.source = source.path;
         file.subfolder = source.subfolder;
-        file.sourceBytes = QFileInfo(source.path).size();
+        file.sourceBytes = sourceFileBytes(source);
         file.reason = Text::tr("cancelled");
         result.files.append(file);
     }
@@ -90,7 +89,10 @@ BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &opti
             if (events.started)
                 events.started(source.path);
             file.reason.clear();
-            const BatchOutput output = batchOutputOf(source, options, &file, abandon);
+            const ReadableSource readable(source);
+            BatchSource asRead = source;
+            asRead.path = readable.path();
+            const BatchOutput output = batchOutputOf(asRead, options, &file, abandon);
             if (events.finished)
                 events.finished(file);
             names.done(index, output);

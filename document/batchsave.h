@@ -29,8 +29,11 @@ struct BatchFileResult
     int quality = 0;
     QString reason; // why it was not saved, in plain words
     QString detail; // the image engine's own words, when they tell more
-    // The new file was no smaller: output is a copy of the source.
+    // The new file was no smaller: output is a copy of the source, its metadata sifted.
     bool copiedOriginal = false;
+    // The new file was no smaller, and is written all the same: a copy of the
+    // source would keep metadata that cannot be taken out without coding it again.
+    bool newFileForCopy = false;
 
     bool saved() const { return outcome == Outcome::Saved; }
 };

@@ -2,14 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "batchpaths.h"
 #include "formatpolicy.h"
+#include "outputmark.h"
 
 namespace {
 
@@ -26,6 +32,45 @@ bool outputFolderBelow(const QString &folder, const BatchOptions &options)
 {
     return options.place == OutputPlace::OneFolder && !options.outputFolder.isEmpty()
            && liesIn(options.outputFolder, folder) && !liesIn(folder, options.outputFolder);
+}
+
+// Whether a name's bytes come back the same from the text they are shown as.
+bool shownExactly(const QByteArray &name)
+{
+    return QFile::encodeName(QFile::decodeName(name)) == name;
+}
+
+// The image files below folder, by their own bytes, relative to it (from relative):
+// as a walk of QDir::Files | QDir::Readable with subfolders finds them (hidden files
+// and folders, and links to folders, are passed by), but by names that need not be
+// valid text. Files Fennick made are counted in ours instead.
+void walkFolder(const QByteArray &folder, const QByteArray &relative, QList<QByteArray> *found, int *ours)
+{
+    DIR *directory = ::opendir(folder.constData());
+    if (!directory)
+        return;
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        const QByteArray below = relative.isEmpty() ? name : relative + '/' + name;
+        struct stat status;
+        if (::lstat(path.constData(), &status) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode)) {
+            walkFolder(path, below, found, ours);
+            continue;
+        }
+        if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) || ::access(path.constData(), R_OK) != 0
+            || !hasImageFileName(QFile::decodeName(name)))
+            continue;
+        if (isMadeByFennick(path))
+            ++*ours;
+        else
+            found->append(below);
+    }
+    ::closedir(directory);
 }
 
 // Whether a source found in a folder added is an output of a batch like this one.
@@ -46,37 +91,79 @@ bool hasImageFileName(const QString &path)
     return readableFileSuffixes().contains(QFileInfo(path).suffix().toLower());
 }
 
-QList<BatchSource> batchSources(const QStringList &filesAndFolders)
+QList<BatchSource> batchSources(const QStringList &filesAndFolders, int *madeByFennick)
+{
+    QList<QByteArray> names;
+    for (const QString &given : filesAndFolders)
+        names << QFile::encodeName(given);
+    return batchSourcesOfNames(names, madeByFennick);
+}
+
+QList<BatchSource> batchSourcesOfNames(const QList<QByteArray> &filesAndFolders, int *madeByFennick)
 {
     QList<BatchSource> sources;
-    for (const QString &given : filesAndFolders) {
-        if (!QFileInfo(given).isDir()) {
-            sources.append({given, QString(), QString()});
+    int ours = 0;
+    for (const QByteArray &given : filesAndFolders) {
+        const QString shown = QFile::decodeName(given);
+        struct stat status;
+        if (::stat(given.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+            sources.append({shown, QString(), QString(), shownExactly(given) ? QByteArray() : given});
             continue;
         }
-        // Found by the absolute path, named by the one given, which may be relative.
-        const QDir top(absolutePath(given));
-        QStringList found;
-        QDirIterator it(top.path(), QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (hasImageFileName(path))
-                found << top.relativeFilePath(path);
-        }
+        QList<QByteArray> found;
+        walkFolder(given, QByteArray(), &found, &ours);
         // By folder first, then by name, as a file manager lists them.
-        std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
-            const QString folderA = QFileInfo(a).path(), folderB = QFileInfo(b).path();
+        QList<QPair<QString, QByteArray>> named;
+        for (const QByteArray &relative : std::as_const(found))
+            named.append({QFile::decodeName(relative), relative});
+        std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) {
+            const QString folderA = QFileInfo(a.first).path(), folderB = QFileInfo(b.first).path();
             if (folderA != folderB)
                 return QString::localeAwareCompare(folderA, folderB) < 0;
-            return QString::localeAwareCompare(a, b) < 0;
+            // Names shown alike, which differ only in bytes that are no text, by their bytes.
+            const int byName = QString::localeAwareCompare(a.first, b.first);
+            return byName != 0 ? byName < 0 : a.second < b.second;
         });
-        for (const QString &relative : std::as_const(found)) {
+        for (const auto &[relative, bytes] : std::as_const(named)) {
             const QString subfolder = QFileInfo(relative).path();
-            sources.append({QDir(given).filePath(relative), subfolder == QStringLiteral(".") ? QString() : subfolder,
-                            given});
+            const bool exact = shownExactly(given) && shownExactly(bytes);
+            sources.append({QDir(shown).filePath(relative), subfolder == QStringLiteral(".") ? QString() : subfolder,
+                            shown, exact ? QByteArray() : given + '/' + bytes});
         }
     }
+    if (madeByFennick)
+        *madeByFennick = ours;
     return sources;
+}
+
+qint64 sourceFileBytes(const BatchSource &source)
+{
+    if (source.localName.isEmpty())
+        return QFileInfo(source.path).size();
+    struct stat status;
+    return ::stat(source.localName.constData(), &status) == 0 ? qint64(status.st_size) : 0;
+}
+
+ReadableSource::ReadableSource(const BatchSource &source) : readable(source.path)
+{
+    if (source.localName.isEmpty())
+        return;
+    // O_PATH opens nothing for reading: a FIFO does not block, and each read opens
+    // the file again through the descriptor, as it would by its name.
+    descriptor = ::open(source.localName.constData(), O_PATH | O_CLOEXEC);
+    if (descriptor >= 0)
+        readable = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+}
+
+ReadableSource::~ReadableSource()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+QString leftOutAsOursText(int madeByFennick)
+{
+    return madeByFennick > 0 ? Text::tr("%n files Fennick made were left out", nullptr, madeByFennick) : QString();
 }
 
 QList<BatchSource> sourcesForBatch(const QList<BatchSource> &listed, const BatchOptions &options)

@@ -7,7 +7,14 @@ SaveResult saveFileShorterSide450(const QString &source, const QString &destinat
 {
     SaveResult result;
     const QByteArray bytes = shorterSide450Bytes(source, metadata, &result, format);
-    return bytes.isEmpty() ? result : writeBytes(bytes, result.size, destination, source);
+    if (bytes.isEmpty())
+        return result;
+    GateRequest request;
+    request.bytes = bytes;
+    request.suffix = outputFormatSuffixes(format).first();
+    request.original = source;
+    request.metadata = metadata;
+    return writeBytes(request, result.size, destination);
 }
 
 QByteArray shorterSide450Bytes(const QString &source, MetadataPolicy metadata, SaveResult *problem,

@@ -210,7 +210,7 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
         encodedPicture(picture, OutputFormat::Jpeg, shorterSideSaveQuality, metadata, &result, cancel);
     if (encoded.isEmpty())
         return result;
-    result = writeBytes(encoded, picture.size(), destination, datedAs());
+    result = writeBytes(gateRequest(encoded, OutputFormat::Jpeg, IfNotSmaller::WriteIt), picture.size(), destination);
     if (savedImage && result.outcome == SaveResult::Outcome::Saved)
         *savedImage = picture.toImage();
     return result;
@@ -227,12 +227,12 @@ UnderSizeResult ImageDocument::saveUnderSize(const QString &destination, int wid
     UnderSizeResult result = search.find(width, limitBytes, format, cancel, trying);
     // Written only when the search found a file.
     if (!result.bytes.isEmpty())
-        result.saved = writeBytes(result.bytes, result.saved.size, destination, datedAs());
+        result.saved = writeBytes(gateRequest(result.bytes, format, IfNotSmaller::WriteIt), result.saved.size, destination);
     return result;
 }
 
 SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int quality, OutputFormat format,
-                                      const std::atomic<bool> *cancel, qint64 largestBytes)
+                                      const std::atomic<bool> *cancel, bool askedForLarger)
 {
     SaveResult result;
     const PictureShape shape = shapeAtWidth(width);
@@ -246,18 +246,41 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
         result.outcome = SaveResult::Outcome::Cancelled;
         return result;
     }
-    if (largestBytes > 0 && encoded.size() > largestBytes) {
-        result.outcome = SaveResult::Outcome::DoesNotFit;
-        result.bytes = encoded.size();
+    if (encoded.isEmpty())
         return result;
-    }
-    return encoded.isEmpty() ? result : writeBytes(encoded, picture.size(), destination, datedAs());
+    return writeBytes(gateRequest(encoded, format, askedForLarger ? IfNotSmaller::WriteIt : IfNotSmaller::RefuseLarger),
+                      picture.size(), destination);
 }
 
-// Every save is dated as its original; a pasted picture has none.
-QString ImageDocument::datedAs() const
+// A picture turned or framed is asked for as it is: the original holds no copy of it.
+IfNotSmaller ImageDocument::losslessIfNotSmaller() const
 {
-    return isPasted() ? QString() : path;
+    return viewTurn.isNone() && viewFrame.isNull() ? IfNotSmaller::RefuseNotSmaller : IfNotSmaller::WriteIt;
+}
+
+SaveResult ImageDocument::saveLosslessly(const QString &destination, const LosslessBytes &made) const
+{
+    return writeBytes(gateRequest(made.bytes, made.format, losslessIfNotSmaller()), made.result.size, destination);
+}
+
+bool ImageDocument::losslessIsSmaller(const LosslessBytes &made) const
+{
+    return gatedBytes(gateRequest(made.bytes, made.format, losslessIfNotSmaller())).kind
+           != GatedBytes::Kind::NotSmaller;
+}
+
+// Every save is weighed against its original and dated as it; a pasted picture's
+// file, kept as it came, is weighed but gives no date.
+GateRequest ImageDocument::gateRequest(const QByteArray &bytes, OutputFormat format, IfNotSmaller ifNotSmaller) const
+{
+    GateRequest request;
+    request.bytes = bytes;
+    request.suffix = outputFormatSuffixes(format).first();
+    request.original = path;
+    request.keepDate = !isPasted();
+    request.metadata = metadata;
+    request.ifNotSmaller = ifNotSmaller;
+    return request;
 }
 
 QString ImageDocument::keepPasted(const QByteArray &fileBytes, const QString &suffix, const QImage &picture,

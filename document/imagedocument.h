@@ -118,10 +118,11 @@ public:
                                   const std::atomic<bool> *cancel = nullptr);
     // Save Current Size: the current file read again, scaled to width in proportion,
     // in format at quality. Once cancel is set, nothing more is written.
-    // With largestBytes above 0, a file of more bytes is not written: DoesNotFit.
+    // Unless askedForLarger, a file larger than its original is not written:
+    // DoesNotFit, with its size, for the window to ask.
     SaveResult saveAtWidth(const QString &destination, int width, int quality,
                            OutputFormat format = OutputFormat::Jpeg, const std::atomic<bool> *cancel = nullptr,
-                           qint64 largestBytes = 0);
+                           bool askedForLarger = true);
     // Save Under Size: the search (UnderSizeSearch) over the current file read again,
     // from the decode held where it serves; what it found is written to destination.
     UnderSizeResult saveUnderSize(const QString &destination, int width, qint64 limitBytes,
@@ -134,6 +135,12 @@ public:
     // partial edge block, partialEdge is set and nothing made, unless trim.
     LosslessBytes losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel = nullptr, bool trim = false,
                                  bool *partialEdge = nullptr) const;
+    // Whether what losslessCoding() made is smaller than the current file: nothing
+    // else is written.
+    bool losslessIsSmaller(const LosslessBytes &made) const;
+    // Writes what losslessCoding() made to destination; NotSmaller, writing nothing,
+    // when it is no smaller than the current file.
+    SaveResult saveLosslessly(const QString &destination, const LosslessBytes &made) const;
 
     // The exact size of the file saveAtWidth would write; -1 when it would write none.
     qint64 estimateBytes(int width, int quality, OutputFormat format = OutputFormat::Jpeg);
@@ -159,7 +166,8 @@ private:
     const QImage &scalingSourceFor(QSize size);
 
     void rememberDamage(bool isDamaged);
-    QString datedAs() const;
+    IfNotSmaller losslessIfNotSmaller() const;
+    GateRequest gateRequest(const QByteArray &bytes, OutputFormat format, IfNotSmaller ifNotSmaller) const;
     QImage decodeForSaves() const;
 
     // The turn and cut of the file's upright picture read at upright size: as

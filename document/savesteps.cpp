@@ -1,6 +1,5 @@
 #include "savesteps.h"
 
-#include "atomicwrite.h"
 #include "failurereasons.h"
 
 namespace {
@@ -46,6 +45,7 @@ void failedToRead(const ImageFile &file, SaveResult *result)
     }
     result->outcome = SaveResult::Outcome::SourceUnreadable;
     result->failure = file.failureOfOriginal();
+    result->readProblem = file.problem();
     result->detail = file.engineText();
 }
 
@@ -102,16 +102,34 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
     return encoded;
 }
 
-SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination, const QString &datedAs)
+SaveResult writeBytes(const GateRequest &request, QSize size, const QString &destination)
 {
     SaveResult result;
     result.size = size;
-    int error = 0;
-    if (!writeFileAtomically(destination, bytes, &error, datedAs)) {
-        result.failure = writeProblemText(error);
+    const GatedBytes gated = gatedBytes(request);
+    switch (gated.kind) {
+    case GatedBytes::Kind::Larger:
+        result.outcome = SaveResult::Outcome::DoesNotFit;
+        result.bytes = request.bytes.size();
+        return result;
+    case GatedBytes::Kind::NotSmaller:
+        result.outcome = SaveResult::Outcome::NotSmaller;
+        result.failure = alreadySmallestText();
+        return result;
+    case GatedBytes::Kind::OriginalGone:
+        result.failure = readProblemText(ReadProblem::Gone, true);
+        return result;
+    case GatedBytes::Kind::NewFile:
+    case GatedBytes::Kind::SiftedOriginal:
+    case GatedBytes::Kind::NewFileForCopy:
+        break;
+    }
+    const GateOutcome written = writeGated(gated, {destination, QString()});
+    if (!written.written) {
+        result.failure = writeProblemText(written.error);
         return result;
     }
     result.outcome = SaveResult::Outcome::Saved;
-    result.bytes = bytes.size();
+    result.bytes = gated.bytes.size();
     return result;
 }

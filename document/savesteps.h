@@ -12,6 +12,7 @@
 #include "encoding.h"
 #include "imageengine.h"
 #include "imagefile.h"
+#include "outputgate.h"
 #include "outputformat.h"
 #include "scaledpicture.h"
 #include "scaling.h"
@@ -30,13 +31,17 @@ struct SaveResult
     // EncodeFailed: the picture could not be made into a file of the format (too
     // large for it, or the encoder failed). WriteFailed: the file could not be
     // written. DoesNotFit: Save Under Size found nothing within the limit.
-    // Cancelled: the user stopped it; nothing was written.
-    enum class Outcome { Saved, SourceUnreadable, EncodeFailed, WriteFailed, DoesNotFit, Cancelled };
+    // Cancelled: the user stopped it; nothing was written. NotSmaller: the new file
+    // was no smaller than the original, which stays as small as it gets.
+    enum class Outcome { Saved, SourceUnreadable, EncodeFailed, WriteFailed, DoesNotFit, Cancelled, NotSmaller };
     Outcome outcome = Outcome::WriteFailed;
     QSize size;      // of the picture written
     qint64 bytes = 0;
     QString failure; // why not, for the user
     QString detail;  // the image engine's own words, when they tell more
+    // For SourceUnreadable: what was wrong with the file, which failure words for
+    // the original a save read again.
+    ReadProblem readProblem = ReadProblem::None;
 };
 
 // Whether file can be saved at target in format; if not, why, in result. A size that
@@ -67,9 +72,9 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
                           SaveResult *result, const std::atomic<bool> *cancel = nullptr, const EngineUse &use = {},
                           int colours = mostPaletteColours);
 
-// Writes the encoded bytes of a picture of size to destination, replacing it only
-// once they are all written, dated as the file datedAs names (as now when empty).
-SaveResult writeBytes(const QByteArray &bytes, QSize size, const QString &destination,
-                      const QString &datedAs = QString());
+// Writes the request's bytes, of a picture of size, to destination through the gate
+// (outputgate.h), replacing it only once they are all written. A new file larger
+// than its original by IfNotSmaller::RefuseLarger is DoesNotFit, with its bytes.
+SaveResult writeBytes(const GateRequest &request, QSize size, const QString &destination);
 
 #endif

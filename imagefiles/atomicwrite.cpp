@@ -1,6 +1,7 @@
 #include "atomicwrite.h"
 
 #include "enginemessages.h"
+#include "outputmark.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,14 @@ void takeDate(int descriptor, const QString &datedAs)
         qCWarning(lcImageFiles) << "Cannot date the file written as" << datedAs << qt_error_string(errno);
 }
 
+// Dates and marks the open file before it gets its name.
+void finish(int descriptor, const QString &datedAs, FileMark mark)
+{
+    takeDate(descriptor, datedAs);
+    if (mark == FileMark::MadeByFennick && !markAsMadeByFennick(descriptor))
+        qCDebug(lcImageFiles) << "Cannot mark a file as made by Fennick:" << qt_error_string(errno);
+}
+
 // The file a path names, through any symbolic links, even a dangling one: the
 // file replaced is the one the user sees under that name.
 QString linkedFile(const QString &path)
@@ -131,7 +140,8 @@ int makeNewFolder(const QByteArray &path)
     return 0;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, int *error, const QString &datedAs)
+bool writeFileAtomically(const QString &path, const QByteArray &data, int *error, const QString &datedAs,
+                         FileMark mark)
 {
     if (path.isEmpty() || data.isEmpty())
         return failedWith(error, 0);
@@ -154,7 +164,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, int *error
                     && ::fdatasync(descriptor) == 0;
     int failure = complete ? 0 : errno;
     if (complete)
-        takeDate(descriptor, datedAs);
+        finish(descriptor, datedAs, mark);
     if (::close(descriptor) != 0 && complete) {
         complete = false;
         failure = errno;
@@ -203,7 +213,7 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
     return result;
 }
 
-WaitingFile::WaitingFile(const QString &folder, const QByteArray &data, const QString &datedAs)
+WaitingFile::WaitingFile(const QString &folder, const QByteArray &data, const QString &datedAs, FileMark mark)
 {
     if (data.isEmpty())
         return;
@@ -216,7 +226,7 @@ WaitingFile::WaitingFile(const QString &folder, const QByteArray &data, const QS
     written = writeAll(descriptor, data);
     failure = written ? 0 : errno;
     if (written)
-        takeDate(descriptor, datedAs);
+        finish(descriptor, datedAs, mark);
     if (::close(descriptor) != 0 && written) {
         written = false;
         failure = errno;

@@ -7,7 +7,9 @@
 
 // Every write dates the file it writes as the file datedAs was last modified, when
 // it names one, and as now otherwise: a folder of smaller photos sorts as its
-// originals did. The date is taken before the file appears under its name.
+// originals did. The date is taken before the file appears under its name, and so
+// is the mark of a file Fennick made (outputmark.h), when asked for.
+enum class FileMark { None, MadeByFennick };
 
 // Makes the folder path as mkdir() does, with the mode the user's umask gives any new
 // folder, whatever the umask is at that moment; 0, or -1 with errno set.
@@ -17,7 +19,7 @@ int makeNewFolder(const QByteArray &path);
 // the file that was there is left as it was. Returns false on failure, with the
 // system's error number in error when given (0 when there is none).
 bool writeFileAtomically(const QString &path, const QByteArray &data, int *error = nullptr,
-                         const QString &datedAs = QString());
+                         const QString &datedAs = QString(), FileMark mark = FileMark::None);
 
 // Writes data to path only if no file is there, never replacing one, even one that
 // appears meanwhile: the data goes to a temporary file first, which is then renamed
@@ -33,9 +35,10 @@ NewFileResult writeNewFileAtomically(const QString &path, const QByteArray &data
 class WaitingFile
 {
 public:
-    // Writes data into folder, which must exist, dated as datedAs (see above);
-    // isWritten() says whether it worked, error() why not.
-    WaitingFile(const QString &folder, const QByteArray &data, const QString &datedAs = QString());
+    // Writes data into folder, which must exist, dated as datedAs and marked (see
+    // above); isWritten() says whether it worked, error() why not.
+    WaitingFile(const QString &folder, const QByteArray &data, const QString &datedAs = QString(),
+                FileMark mark = FileMark::None);
     ~WaitingFile();
     WaitingFile(const WaitingFile &) = delete;
     WaitingFile &operator=(const WaitingFile &) = delete;

@@ -47,6 +47,9 @@ QString readProblemText(ReadProblem problem, bool original, int errorNumber)
         return QString();
     case ReadProblem::Gone:
         return original ? Text::tr("the original is gone") : Text::tr("the file is gone");
+    case ReadProblem::NameNotText:
+        return original ? Text::tr("the original's name is not valid UTF-8: Save Many reads it from its folder")
+                        : Text::tr("its name is not valid UTF-8: Save Many reads it from its folder");
     case ReadProblem::NotPermitted:
         return original ? Text::tr("you may not read the original") : Text::tr("you may not read this file");
     case ReadProblem::NotAFile:
@@ -114,6 +117,11 @@ QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes)
 QString encodingProblemText()
 {
     return Text::tr("the image engine could not encode the picture");
+}
+
+QString alreadySmallestText()
+{
+    return Text::tr("it is already as small as Fennick can make it");
 }
 
 QString losslessOnlyJpegAndPngText()

@@ -9,6 +9,9 @@
 enum class ReadProblem {
     None,
     Gone,
+    // Named by text that stands for bytes that are no valid UTF-8: the file is there
+    // under those bytes, but its name, as text, names no file.
+    NameNotText,
     NotPermitted,
     NotAFile,
     NotAnImage,
@@ -44,6 +47,8 @@ QString tooLargeToSaveText(const QString &formatName);
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
+// A lossless save whose file would be no smaller than its original.
+QString alreadySmallestText();
 // A lossless save of a file that is neither a JPEG nor a PNG.
 QString losslessOnlyJpegAndPngText();
 

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
 #include <cmath>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,27 @@ using vips::VImage;
 
 namespace {
 
+// Whether path, not found, is the text of a name whose bytes are no valid UTF-8,
+// which stand in it as U+FFFD: its folder holds a file that shows as that name.
+bool namesFileOnlyByBytes(const QString &path)
+{
+    if (!path.contains(QChar::ReplacementCharacter))
+        return false;
+    const QFileInfo named(path);
+    DIR *folder = ::opendir(QFile::encodeName(named.absolutePath()).constData());
+    if (!folder)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (QFile::decodeName(QByteArray(entry->d_name)) == named.fileName()) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
+}
+
 // Opens path for reading only when it is a regular file. Anything else (a FIFO, a
 // device, a folder) would block or make no sense; O_NONBLOCK keeps even the open
 // from blocking on a FIFO swapped in after a look at the path.
@@ -36,6 +59,8 @@ int openRegularFile(const QString &path, ReadProblem *why, int *error)
     if (fd < 0) {
         *error = errno;
         *why = readProblemForError(*error);
+        if (*why == ReadProblem::Gone && namesFileOnlyByBytes(path))
+            *why = ReadProblem::NameNotText;
         return -1;
     }
     struct stat status;

@@ -48,15 +48,15 @@ void SaveCommands::saveAtWidth(int width, int quality)
     if (path.isEmpty())
         return;
     // A file larger than the original is written only when the user says so.
-    qint64 largestBytes = qMax<qint64>(1, document.fileBytes());
+    bool askedForLarger = false;
     SaveResult saved;
     for (;;) {
         saved = work.run({tr("Saving %1...").arg(path), LongWork::Command::CanStop},
                          [&](const LongWork::Progress &progress) {
                              return document.saveAtWidth(path, width, quality, format, progress.stopFlag(),
-                                                         largestBytes);
+                                                         askedForLarger);
                          });
-        if (saved.outcome != SaveResult::Outcome::DoesNotFit || largestBytes == 0)
+        if (saved.outcome != SaveResult::Outcome::DoesNotFit || askedForLarger)
             break;
         const int answer = dialogs->question(
             window, tr("Fennick"),
@@ -64,7 +64,7 @@ void SaveCommands::saveAtWidth(int width, int quality)
                 .arg(byteSizeText(saved.bytes), byteSizeText(document.fileBytes())));
         if (answer != QMessageBox::Yes)
             return;
-        largestBytes = 0;
+        askedForLarger = true;
     }
     if (!reportedFailure(saved, path))
         showSaved(path);
@@ -99,6 +99,11 @@ void SaveCommands::saveLosslessly()
     }
     if (reportedFailure(made.result, document.fileName()))
         return;
+    if (!document.losslessIsSmaller(made)) {
+        dialogs->information(window, tr("Fennick"),
+                             tr("%1 is already as small as Fennick can make it.").arg(documentName(document)));
+        return;
+    }
     const QFileInfo source(document.fileName());
     const QString suffix = outputFormatSuffixes(made.format).first();
     const QString proposed = source.dir().filePath(source.completeBaseName() + QStringLiteral("-lossless.") + suffix);
@@ -106,7 +111,7 @@ void SaveCommands::saveLosslessly()
                                                QStringLiteral("%1 (*.%2)").arg(outputFormatName(made.format), suffix));
     if (path.isEmpty())
         return;
-    const SaveResult saved = writeBytes(made.bytes, made.result.size, path);
+    const SaveResult saved = document.saveLosslessly(path, made);
     if (reportedFailure(saved, path))
         return;
     // The width shown as the save ends: the window may have been refitted meanwhile.
@@ -181,7 +186,10 @@ void SaveCommands::showUnderSizeSaved(const UnderSizeSaved &saved)
 void SaveCommands::saveMany(const QStringList &files)
 {
     BatchDialog dialog(files, document.metadataPolicy(), work, *dialogs, window);
+    dialog.listAlso(listedBefore);
     dialog.exec();
+    // A list cancelled stays for the next time; one saved is done with.
+    listedBefore = dialog.ranToTheEnd() ? QList<BatchSource>() : dialog.sources();
 }
 
 // An original that is gone or damaged is told before the save dialog, which would
@@ -267,6 +275,7 @@ bool SaveCommands::reportedFailure(const SaveResult &result, const QString &path
     case SaveResult::Outcome::EncodeFailed:
     case SaveResult::Outcome::WriteFailed:
     case SaveResult::Outcome::DoesNotFit:
+    case SaveResult::Outcome::NotSmaller:
         break;
     }
     // The status bar says so too, in place of an earlier save's "Saved:".

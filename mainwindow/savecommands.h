@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "batchsources.h"
 #include "imagedocument.h"
 #include "longwork.h"
 #include "outputformat.h"
@@ -72,6 +73,8 @@ private:
     ImageDocument &document;
     LongWork &work;
     UserDialogs *const &dialogs;
+    // Save Many's list when it was last cancelled.
+    QList<BatchSource> listedBefore;
 };
 
 #endif

@@ -201,8 +201,8 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Jedes Pixel behalten: JPEG- und PNG-Dateien in ihrer eigenen Größe neu kodiert, kleiner; mit --format jxl JPEGs als JPEG-XL-Dateien, die sie genau wiederherstellen.</translation>
     </message>
     <message>
-        <source>When the new file is not smaller: copy the original (the default), skip, or save it anyway.</source>
-        <translation>Wenn die neue Datei nicht kleiner ist: das Original kopieren (die Voreinstellung), überspringen oder trotzdem speichern.</translation>
+        <source>When the new file is not smaller: copy the original (the default; a JPEG or PNG with its metadata taken out as from any file saved, never its location; the new file for other formats), skip, or save it anyway.</source>
+        <translation>Wenn die neue Datei nicht kleiner ist: das Original kopieren (die Voreinstellung; ein JPEG oder PNG ohne die Metadaten, die jede gespeicherte Datei verliert, nie mit dem Standort; bei anderen Formaten die neue Datei), überspringen oder trotzdem speichern.</translation>
     </message>
     <message>
         <source>--format takes jpeg, webp, avif, jxl or png, not &quot;%1&quot;</source>
@@ -456,6 +456,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%1 von %n Dateien in %2 gespeichert.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1; the new file all the same: a copy of the original would keep its metadata</source>
+        <translation>%1; trotzdem die neue Datei: eine Kopie des Originals behielte seine Metadaten</translation>
+    </message>
 </context>
 <context>
     <name>BatchResults</name>
@@ -597,6 +601,13 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>a lossless file is turned, flipped or filled to a shape at its own size: give no box, padding or interesting part</source>
         <translation>eine verlustfreie Datei wird in ihrer eigenen Größe gedreht, gespiegelt oder auf eine Form zugeschnitten: geben Sie keinen Rahmen, kein Auffüllen und keinen interessanten Teil an</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files Fennick made were left out</source>
+        <translation>
+            <numerusform>%n Datei, die Fennick erstellt hat, wurde ausgelassen</numerusform>
+            <numerusform>%n Dateien, die Fennick erstellt hat, wurden ausgelassen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -742,6 +753,18 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>it could not be read</source>
         <translation>es konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it is already as small as Fennick can make it</source>
+        <translation>sie ist schon so klein, wie Fennick sie machen kann</translation>
+    </message>
+    <message>
+        <source>the original&apos;s name is not valid UTF-8: Save Many reads it from its folder</source>
+        <translation>der Name des Originals ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
+    </message>
+    <message>
+        <source>its name is not valid UTF-8: Save Many reads it from its folder</source>
+        <translation>sein Name ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
     </message>
 </context>
 <context>
@@ -1466,6 +1489,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 is already as small as Fennick can make it.</source>
+        <translation>%1 ist schon so klein, wie Fennick sie machen kann.</translation>
     </message>
     <message>
         <source>needs about %1</source>

@@ -46,6 +46,16 @@
     </message>
 </context>
 <context>
+    <name>BatchSave</name>
+    <message numerus="yes">
+        <source>%n files Fennick made were left out</source>
+        <translation>
+            <numerusform>%n file Fennick made was left out</numerusform>
+            <numerusform>%n files Fennick made were left out</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SizeTexts</name>
     <message numerus="yes">
         <source>%1 bytes</source>

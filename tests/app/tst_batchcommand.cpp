@@ -442,8 +442,10 @@ void BatchCommandTest::outputInsideInputRunTwice()
         QCOMPARE(saved.status, 0);
         QCOMPARE(saved.out.size(), 3);
         QVERIFY2(saved.out.at(2).startsWith("Saved 2 of 2 files to in/small."), qPrintable(saved.out.at(2)));
-        QCOMPARE(saved.err, QString("fennick-batch: The output folder in/small lies inside the folder in: the files "
-                                    "in it are not taken as pictures to save.\n"));
+        // The second time, the first run's outputs are left out as Fennick's own, too.
+        const QString ours = time == 2 ? "fennick-batch: 2 files Fennick made were left out.\n" : "";
+        QCOMPARE(saved.err, ours + "fennick-batch: The output folder in/small lies inside the folder in: the files "
+                                   "in it are not taken as pictures to save.\n");
     }
     QCOMPARE(QDir(work.filePath("in/small")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{"a (2).jpg", "a.jpg", "b (2).jpg", "b.jpg"}));

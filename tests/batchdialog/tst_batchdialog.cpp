@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "batchdialog.h"
 #include "batchreport.h"
@@ -38,6 +39,8 @@ private slots:
     void menuOpensTheDialogEmpty();
     void dropSavesWithTheChoicesMade();
     void readOnlyFolderToldAtOnce();
+    void oursLeftOutAndListKeptAfterCancel();
+    void droppedNameNotValidText();
     void cancelFromTheProgressDialog();
     void besideEachOriginalWithPathsBelowTheFolder();
     void outputInsideInputToldAndSkipped();
@@ -270,6 +273,74 @@ void BatchDialogTest::readOnlyFolderToldAtOnce()
     QVERIFY(stillOpen);
     QCOMPARE(w.dialogs.messages, QStringList{"Fennick|Cannot save the files: the folder " + readOnly +
                                              " cannot be written: Permission denied."});
+}
+
+// A folder holding Fennick's own outputs lists only the originals, and says how many
+// were left out; after Cancel, the next Save Many lists them still.
+void BatchDialogTest::oursLeftOutAndListKeptAfterCancel()
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a.jpg", "b.jpg"})
+        fixtures::jpegIn(folder, name, QSize(640, 480));
+    BatchOptions options;
+    options.place = OutputPlace::BesideEachOriginal;
+    options.namePattern = "{name}-small";
+    const std::atomic<bool> neverCancel{false};
+    QCOMPARE(saveMany(batchSources({folder.path()}), options, neverCancel).savedCount(), 2);
+
+    WindowUnderTest w;
+    QStringList listed, totals;
+    whenDialogShown([&](QDialog *dialog) {
+        const auto *list = in<QListWidget>(dialog, "fileList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->data(Qt::UserRole).toString()).fileName();
+        totals << in<QLabel>(dialog, "fileTotals")->text();
+        dialog->reject();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.path())});
+    dropOnto(w.window(), &data);
+    QCOMPARE(listed, (QStringList{"a.jpg", "b.jpg"}));
+    QVERIFY2(totals.value(0).endsWith("; 2 files Fennick made were left out"), qPrintable(totals.value(0)));
+    listed.clear();
+    whenDialogShown([&](QDialog *dialog) {
+        const auto *list = in<QListWidget>(dialog, "fileList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->data(Qt::UserRole).toString()).fileName();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(listed, (QStringList{"a.jpg", "b.jpg"}));
+}
+
+// A file dropped whose name is no valid UTF-8 is listed, by its own bytes, and counted.
+void BatchDialogTest::droppedNameNotValidText()
+{
+    QTemporaryDir folder;
+    const QByteArray bad = QFile::encodeName(folder.path()) + "/bad\xff\xfe.jpg";
+    const auto removed = qScopeGuard([&] { ::unlink(bad.constData()); });
+    const QByteArray photo = fixtures::jpegBytes(fixtures::noise(QSize(80, 60)), 90);
+    FILE *file = ::fopen(bad.constData(), "wb");
+    QVERIFY(file);
+    QCOMPARE(::fwrite(photo.constData(), 1, size_t(photo.size()), file), size_t(photo.size()));
+    ::fclose(file);
+    WindowUnderTest w;
+    QStringList listed;
+    QString totals;
+    whenDialogShown([&](QDialog *dialog) {
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" + bad.toPercentEncoding("/"))});
+        dropOnto(*in<QListWidget>(dialog, "fileList")->viewport(), &data);
+        const auto *list = in<QListWidget>(dialog, "fileList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->data(Qt::UserRole).toString()).fileName();
+        totals = in<QLabel>(dialog, "fileTotals")->text();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(listed, QStringList{QString::fromUtf8("bad\uFFFD\uFFFD.jpg")});
+    // Its size is found by its bytes, too.
+    QVERIFY2(totals.startsWith("1 file, ") && !totals.contains(" 0 bytes"), qPrintable(totals));
 }
 
 // Cancel stops before the next file: the progress dialog stays, saying so, until the

@@ -370,15 +370,24 @@ void DamagedFilesTest::lostTileRepeatsOnlyItsOwnRead()
         while (!done)
             ImageFile(damaged).readScaled(QSize(48, 32));
     });
+    // Under load the damaged file's reads may lose no tile for a while: the photo is
+    // read until they have, so that both kinds of read meet.
+    const auto damagedRepeated = [&] {
+        const QMutexLocker locker(&repeatsLock);
+        return !repeats.filter(damaged).isEmpty();
+    };
+    QElapsedTimer reading;
+    reading.start();
     int photosRead = 0;
-    for (int read = 0; read < 20; ++read)
+    int read = 0;
+    for (; read < 20 || (!damagedRepeated() && reading.elapsed() < 20000); ++read)
         photosRead += !ImageFile(photo).readScaled(QSize(800, 600)).isNull();
     done = true;
     losing.join();
     vips_concurrency_set(engineThreads);
     qInstallMessageHandler(testsHandler);
     QLoggingCategory::setFilterRules(QString());
-    QCOMPARE(photosRead, 20);
+    QCOMPARE(photosRead, read);
     QVERIFY(!repeats.filter(damaged).isEmpty());
     QCOMPARE(repeats.filter(photo), QStringList());
 }

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "batchsave.h"
 #include "failurereasons.h"
 #include "fixtures.h"
 #include "imagedocument.h"
@@ -21,6 +22,8 @@ private slots:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void fifoSwappedInBeforeSave();
+    void batchSaysWhatTheFileIs_data();
+    void batchSaysWhatTheFileIs();
     void thinPicturesRefusedBeforeAllocating_data();
     void thinPicturesRefusedBeforeAllocating();
     void rewriteWithOldTimeIsSeen();
@@ -90,6 +93,39 @@ void HostileFilesTest::fifoSwappedInBeforeSave()
              QStringList{"Fennick|Cannot save " + out + ": the original is no longer a file."});
     QVERIFY(!QFile::exists(out));
     QVERIFY(QFile::remove(source));
+}
+
+void HostileFilesTest::batchSaysWhatTheFileIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text named .jpg") << "text" << "could not be read: it is not an image this program can read";
+    QTest::newRow("link to /dev/zero") << "device" << "could not be read: it is not a file";
+    QTest::newRow("link to a named pipe") << "fifo" << "could not be read: it is not a file";
+}
+
+// A file the batch lists was never read before: one that never was an image, or a
+// device or pipe behind a link, "is not" one, rather than "no longer".
+void HostileFilesTest::batchSaysWhatTheFileIs()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir here(dir.filePath("what-XXXXXX"));
+    const QString source = here.filePath("given.jpg");
+    if (kind == "text") {
+        QVERIFY(fixtures::writeFile(source, "not a picture at all\n"));
+    } else {
+        const QString target = kind == "device" ? QString("/dev/zero") : here.filePath("pipe");
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        QVERIFY(QFile::link(target, source));
+    }
+    BatchOptions options;
+    options.outputFolder = here.filePath("out");
+    const std::atomic<bool> neverCancel{false};
+    const BatchResult result = saveMany(batchSources({source}), options, neverCancel);
+    QCOMPARE(result.files.size(), 1);
+    QCOMPARE(result.files.first().reason, reason);
 }
 
 void HostileFilesTest::thinPicturesRefusedBeforeAllocating_data()

@@ -20,9 +20,10 @@ private:
     QTemporaryDir dir;
 };
 
-enum class Command { SaveShorterSide450, SaveCurrentSize, SaveUnderSize, SaveMany, BatchCommand };
+enum class Command { SaveShorterSide450, SaveCurrentSize, SaveUnderSize, SaveLosslessly, SaveMany, BatchCommand };
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(OnClash)
+Q_DECLARE_METATYPE(OutputFormat)
 
 // Old enough to tell from any moment of the test, with milliseconds that a copy
 // rounded to seconds would lose.
@@ -39,15 +40,23 @@ void KeptDatesTest::outputsTakeTheOriginalsDate_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<OnClash>("onClash");
     QTest::addColumn<bool>("keepDates");
-    QTest::newRow("Save (600 X 450)") << Command::SaveShorterSide450 << OnClash::Replace << true;
-    QTest::newRow("Save Current Size") << Command::SaveCurrentSize << OnClash::Replace << true;
-    QTest::newRow("Save Under Size") << Command::SaveUnderSize << OnClash::Replace << true;
+    QTest::addColumn<OutputFormat>("format");
+    QTest::newRow("Save (600 X 450)") << Command::SaveShorterSide450 << OnClash::Replace << true << OutputFormat::Jpeg;
+    for (const OutputFormat format : outputFormats()) {
+        QTest::addRow("Save Current Size, %s", qPrintable(outputFormatKey(format)))
+            << Command::SaveCurrentSize << OnClash::Replace << true << format;
+        QTest::addRow("Save Under Size, %s", qPrintable(outputFormatKey(format)))
+            << Command::SaveUnderSize << OnClash::Replace << true << format;
+    }
+    for (const OutputFormat format : {OutputFormat::Jpeg, OutputFormat::JpegXl, OutputFormat::Png})
+        QTest::addRow("Save Losslessly, %s", qPrintable(outputFormatKey(format)))
+            << Command::SaveLosslessly << OnClash::Replace << true << format;
     for (const bool keep : {true, false}) {
         const char *date = keep ? "the original's" : "now";
-        QTest::addRow("Save Many, a new name, %s", date) << Command::SaveMany << OnClash::AddNumber << keep;
-        QTest::addRow("Save Many, a numbered name, %s", date) << Command::SaveMany << OnClash::AddNumber << keep;
-        QTest::addRow("Save Many, replacing, %s", date) << Command::SaveMany << OnClash::Replace << keep;
-        QTest::addRow("fennick-batch, %s", date) << Command::BatchCommand << OnClash::Skip << keep;
+        QTest::addRow("Save Many, a new name, %s", date) << Command::SaveMany << OnClash::AddNumber << keep << OutputFormat::Jpeg;
+        QTest::addRow("Save Many, a numbered name, %s", date) << Command::SaveMany << OnClash::AddNumber << keep << OutputFormat::Jpeg;
+        QTest::addRow("Save Many, replacing, %s", date) << Command::SaveMany << OnClash::Replace << keep << OutputFormat::Jpeg;
+        QTest::addRow("fennick-batch, %s", date) << Command::BatchCommand << OnClash::Skip << keep << OutputFormat::Jpeg;
     }
 }
 
@@ -56,15 +65,20 @@ void KeptDatesTest::outputsTakeTheOriginalsDate()
     QFETCH(Command, command);
     QFETCH(OnClash, onClash);
     QFETCH(bool, keepDates);
+    QFETCH(OutputFormat, format);
     QTemporaryDir here(dir.filePath("XXXXXX"));
-    const QString original = fixtures::noisyJpegIn(here, "photo.jpg", QSize(800, 600));
+    // A PNG written without compression, which a lossless save makes smaller.
+    const bool fromPng = command == Command::SaveLosslessly && format == OutputFormat::Png;
+    const QString original = fromPng ? here.filePath("photo.png") : fixtures::noisyJpegIn(here, "photo.jpg", QSize(800, 600));
+    if (fromPng)
+        QVERIFY(fixtures::quarteredImage(QSize(400, 300)).save(original, "PNG", 100));
     {
         QFile file(original);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(originalDate, QFileDevice::FileModificationTime));
     }
     QVERIFY(QDir(here.path()).mkdir("out"));
-    const QString output = here.filePath("out/photo.jpg");
+    const QString output = here.filePath("out/photo." + outputFormatSuffixes(format).first());
     // A file already under the name: replaced, or passed by for a numbered name.
     const bool nameTaken = QByteArray(QTest::currentDataTag()).contains("numbered")
                            || QByteArray(QTest::currentDataTag()).contains("replacing");
@@ -77,16 +91,19 @@ void KeptDatesTest::outputsTakeTheOriginalsDate()
     switch (command) {
     case Command::SaveShorterSide450:
     case Command::SaveCurrentSize:
-    case Command::SaveUnderSize: {
+    case Command::SaveUnderSize:
+    case Command::SaveLosslessly: {
         ImageDocument document;
         QVERIFY(document.open(original).failure.isEmpty());
         SaveResult saved;
         if (command == Command::SaveShorterSide450)
             saved = document.saveShorterSide450(output);
         else if (command == Command::SaveCurrentSize)
-            saved = document.saveAtWidth(output, 400, 80);
+            saved = document.saveAtWidth(output, 400, 80, format);
+        else if (command == Command::SaveUnderSize)
+            saved = document.saveUnderSize(output, 400, 200000, format).saved;
         else
-            saved = document.saveUnderSize(output, 400, 200000).saved;
+            saved = document.saveLosslessly(output, document.losslessCoding(format == OutputFormat::JpegXl));
         QCOMPARE(saved.outcome, SaveResult::Outcome::Saved);
         break;
     }

@@ -3,8 +3,9 @@
 
 #include <QMessageBox>
 
-#include "fixtures.h"
 #include "encoding.h"
+#include "fixtures.h"
+#include "outputmark.h"
 #include "readouts.h"
 
 Q_DECLARE_METATYPE(OutputFormat)
@@ -27,6 +28,7 @@ private slots:
     void biggerFileNotWrittenWhenDeclined();
     void saveLosslesslyKeepsEveryPixel_data();
     void saveLosslesslyKeepsEveryPixel();
+    void saveLosslesslyWritesNothingNotSmaller();
     void saveLosslesslyRefusesOtherFormats();
     void saveLosslesslyTellsTheWidthDoesNotApply();
     void cancelChangesNothing_data();
@@ -211,8 +213,11 @@ void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
 {
     QFETCH(QString, name);
     QFETCH(OutputFormat, format);
+    // A PNG written without compression, which a lossless save makes smaller.
     const QString source = format == OutputFormat::Jpeg ? fixtures::noisyJpegIn(dir, name, QSize(320, 200))
-                                                        : fixtures::noisyPngIn(dir, name, QSize(320, 200));
+                                                        : dir.filePath(name);
+    if (format == OutputFormat::Png)
+        QVERIFY(fixtures::quarteredImage(QSize(320, 200)).save(source, "PNG", 100));
     WindowUnderTest w;
     w.open(source);
     QCOMPARE(w.labelSize(), QSize(320, 200));
@@ -229,12 +234,27 @@ void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
     QCOMPARE(w.status(), "Saved: " + written);
     const QByteArray bytes = fixtures::fileBytes(written);
     QVERIFY(fixtures::looksLike(bytes, format));
+    QVERIFY(isMadeByFennick(QFile::encodeName(written)));
     QCOMPARE(QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32),
              QImage(source).convertToFormat(QImage::Format_ARGB32));
 }
 
 // A WebP cannot keep its size and format in a lossless save: the user is told why,
 // and not asked where to write.
+// A file the lossless save cannot make smaller is left as it is, and the user told.
+void OutputCommandsTest::saveLosslesslyWritesNothingNotSmaller()
+{
+    const QString source = fixtures::noisyPngIn(dir, "noise.png", QSize(64, 48));
+    WindowUnderTest w;
+    w.open(source);
+    w.dialogs.saveAnswers << dir.filePath("noise-lossless.png");
+    w.control<QAction>("actionSaveLosslessly")->trigger();
+    QCOMPARE(w.dialogs.messages,
+             QStringList{"Fennick|" + source + " is already as small as Fennick can make it."});
+    QCOMPARE(w.dialogs.saveQuestions, QStringList());
+    QVERIFY(!QFile::exists(dir.filePath("noise-lossless.png")));
+}
+
 void OutputCommandsTest::saveLosslesslyRefusesOtherFormats()
 {
     const QString source = dir.filePath("picture.webp");

@@ -105,7 +105,8 @@ void RealProgramTest::opensItsArgumentAndExitsCleanly()
         if (!QTest::qWaitFor([&] { return windowsShown() > shownWithoutMenu; }, 2000))
             continue;
         run("xdotool", {"key", "m"});
-        QTest::qWaitFor(
+        // A menu that missed the key is tried again; the check below says if none opened it.
+        (void)QTest::qWaitFor(
             [&] {
                 saveMany = run("xdotool", {"search", "--onlyvisible", "--name", "^Save Many$"}).section('\n', 0, 0);
                 return !saveMany.isEmpty();
