@@ -22,6 +22,8 @@ private slots:
     void compareShowsTheFramedPart();
     void escapeRemovesTheFrame();
     void turnsFromTheMenu();
+    void losslessTurnAsksBeforeTrimming_data();
+    void losslessTurnAsksBeforeTrimming();
 
 private:
     // The quartered photo opened at width 400, shown 400 × 300.
@@ -176,6 +178,39 @@ void FrameTest::turnsFromTheMenu()
     QCOMPARE(w.labelSize(), QSize(400, 300));
     w.control<QAction>("action_FlipVertical")->trigger();
     QCOMPARE(w.labelSize(), QSize(400, 300));
+}
+
+void FrameTest::losslessTurnAsksBeforeTrimming_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("trim") << int(QMessageBox::Yes);
+    QTest::newRow("do not") << int(QMessageBox::No);
+}
+
+// A turn that would move a partial edge block asks first; without a yes nothing is
+// written, and nothing is ever coded again with loss.
+void FrameTest::losslessTurnAsksBeforeTrimming()
+{
+    QFETCH(int, answer);
+    const QString partial = dir.filePath("partial.jpg");
+    QVERIFY(fixtures::writeFile(partial, fixtures::jpegBytes(fixtures::noise(QSize(330, 203)), 90)));
+    WindowUnderTest w;
+    w.open(partial);
+    w.control<QAction>("action_RotateRight")->trigger();
+    const QString out = dir.filePath(QString("partial-%1.jpg").arg(QTest::currentDataTag()));
+    w.dialogs.questionAnswers << answer;
+    w.dialogs.saveAnswers << out;
+    w.control<QAction>("actionSaveLosslessly")->trigger();
+    QCOMPARE(w.dialogs.questions.size(), 1);
+    QVERIFY2(w.dialogs.questions.first().contains("Trim that edge"), qPrintable(w.dialogs.questions.first()));
+    if (answer != int(QMessageBox::Yes)) {
+        QVERIFY(!QFileInfo::exists(out));
+        return;
+    }
+    // 203 rows are 12 whole blocks of 16 and part of one, which the turn trims.
+    QCOMPARE(fixtures::imageSizeOf(out), QSize(192, 330));
+    QCOMPARE(QProcess::execute("jpegtran", {"-rotate", "90", "-trim", "-outfile", out + ".reference.jpg", partial}), 0);
+    QCOMPARE(ImageFile(out).readWhole(), ImageFile(out + ".reference.jpg").readWhole());
 }
 
 QTEST_MAIN(FrameTest)
