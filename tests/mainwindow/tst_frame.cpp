@@ -21,6 +21,7 @@ private slots:
     void framedPartSavedAndCounted();
     void compareShowsTheFramedPart();
     void escapeRemovesTheFrame();
+    void exactSizeAsAsked();
     void turnsFromTheMenu();
     void losslessTurnAsksBeforeTrimming_data();
     void losslessTurnAsksBeforeTrimming();
@@ -151,6 +152,26 @@ void FrameTest::escapeRemovesTheFrame()
     w.dialogs.saveAnswers << out;
     QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
     QCOMPARE(fixtures::imageSizeOf(out), QSize(400, 300));
+}
+
+// "Exact size..." frames that many pixels as shown, which its corners do not change.
+void FrameTest::exactSizeAsAsked()
+{
+    WindowUnderTest w;
+    openAt400(w);
+    w.dialogs.integerAnswers << 200 << 100;
+    chooseShape(w, "Exact size...");
+    FrameOverlay *frame = overlay(w);
+    QCOMPARE(frame->frame(), QRect(100, 100, 200, 100));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(200 X 100)"));
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(299, 199));
+    QTest::mouseMove(frame, QPoint(390, 290));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(390, 290));
+    QCOMPARE(frame->frame().size(), QSize(200, 100));
+    const QString out = dir.filePath("exact.jpg");
+    w.dialogs.saveAnswers << out;
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
+    QCOMPARE(fixtures::imageSizeOf(out), QSize(200, 100));
 }
 
 // Ctrl+R and Ctrl+Shift+R turn the view, the frame and the save; the flips mirror them.
