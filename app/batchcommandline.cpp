@@ -1,5 +1,6 @@
 // fennick-batch's options, and the batch options they make.
 #include "batchcommandline.h"
+#include "presetoptions.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -130,7 +131,8 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption(neverEnlarge);
     parser.addOption({QStringLiteral("name"),
                       Text::tr("Output name, less the format's extension: {name} is the source's name less its "
-                               "extension, {width} and {height} the size written (the default, {name})."),
+                               "extension, {width} and {height} the size written, {preset} the preset's name, {format} the "
+                               "format's key (the default, {name})."),
                       Text::tr("PATTERN")});
     parser.addOption({QStringLiteral("keep-subfolders"),
                       Text::tr("Files found in a folder keep their path below it under the output folder.")});
@@ -150,16 +152,19 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("remove-metadata"), Text::tr("Keep no metadata at all.")});
     parser.addOption({QStringLiteral("date-now"),
                       Text::tr("Date each file written as now, not as its original was last modified.")});
-    parser.addOption({QStringLiteral("o"), Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
+    describePresetOptions(parser);
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
     parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
                                  Text::tr("FILE|FOLDER..."));
 }
 
-std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem)
+std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QString *problem, const BatchOptions &base,
+                                        bool placed)
 {
-    BatchOptions options;
+    BatchOptions options = base;
     int sizeRules = 0;
     for (const SizeOption &size : sizeOptions) {
         const QString name = QString::fromLatin1(size.name);
@@ -182,6 +187,9 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("give --quality or --under-kb, not both");
         return std::nullopt;
     }
+    // A quality given is used in place of a preset's size in KB.
+    if (parser.isSet(QStringLiteral("quality")))
+        options.underKb = 0;
     for (const auto &[name, target] : {std::pair{QStringLiteral("quality"), &options.quality},
                                        std::pair{QStringLiteral("under-kb"), &options.underKb}}) {
         if (!parser.isSet(name))
@@ -227,10 +235,11 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("give --enlarge or --never-enlarge, not both");
         return std::nullopt;
     }
-    options.neverEnlarge = !parser.isSet(QStringLiteral("enlarge"));
+    if (parser.isSet(QStringLiteral("enlarge")) || parser.isSet(QStringLiteral("never-enlarge")))
+        options.neverEnlarge = !parser.isSet(QStringLiteral("enlarge"));
     if (parser.isSet(QStringLiteral("name")))
         options.namePattern = parser.value(QStringLiteral("name"));
-    options.keepSubfolders = parser.isSet(QStringLiteral("keep-subfolders"));
+    options.keepSubfolders = options.keepSubfolders || parser.isSet(QStringLiteral("keep-subfolders"));
     if (!chooseFrom(parser, QStringLiteral("on-clash"),
                     {{QStringLiteral("number"), OnClash::AddNumber}, {QStringLiteral("skip"), OnClash::Skip},
                      {QStringLiteral("replace"), OnClash::Replace}},
@@ -239,7 +248,10 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
                        .arg(parser.value(QStringLiteral("on-clash")));
         return std::nullopt;
     }
-    options.lossless = parser.isSet(QStringLiteral("lossless"));
+    // A size or a quality given makes a lossless preset's output scaled.
+    const bool scaledAsked =
+        sizeRules > 0 || parser.isSet(QStringLiteral("quality")) || parser.isSet(QStringLiteral("under-kb"));
+    options.lossless = parser.isSet(QStringLiteral("lossless")) || (options.lossless && !scaledAsked);
     if (options.lossless && (sizeRules > 0 || parser.isSet(QStringLiteral("quality"))
                              || parser.isSet(QStringLiteral("under-kb")))) {
         *problem = Text::tr("--lossless keeps each picture's size and quality: give no size, --quality or --under-kb");
@@ -261,11 +273,17 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
     }
     if (!readMemoryOption(parser, &options, problem))
         return std::nullopt;
-    options.metadata = parser.isSet(QStringLiteral("remove-metadata")) ? MetadataPolicy::RemoveAll
-                                                                       : MetadataPolicy::KeepDescriptive;
-    options.keepDates = !parser.isSet(QStringLiteral("date-now"));
-    options.outputFolder = parser.value(QStringLiteral("o"));
-    if (options.outputFolder.isEmpty()) {
+    if (parser.isSet(QStringLiteral("remove-metadata")))
+        options.metadata = MetadataPolicy::RemoveAll;
+    if (parser.isSet(QStringLiteral("date-now")))
+        options.keepDates = false;
+    if (parser.isSet(QStringLiteral("o"))) {
+        options.place = OutputPlace::OneFolder;
+        options.outputFolder = parser.value(QStringLiteral("o"));
+    } else if (!placed) {
+        options.outputFolder.clear();
+    }
+    if (options.place == OutputPlace::OneFolder && options.outputFolder.isEmpty()) {
         *problem = Text::tr("give the output folder with -o DIR");
         return std::nullopt;
     }

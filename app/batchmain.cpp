@@ -17,6 +17,7 @@
 #include "batchsave.h"
 #include "fennickversion.h"
 #include "imageengine.h"
+#include "presetoptions.h"
 #include "translation.h"
 
 namespace {
@@ -122,29 +123,39 @@ int main(int argc, char *argv[])
         out << "fennick-batch " << QCoreApplication::applicationVersion() << '\n';
         return everyFileSaved;
     }
+    const PresetStore presets;
+    if (parser.isSet(QStringLiteral("list-presets"))) {
+        out << presetListText(presets) << '\n';
+        return everyFileSaved;
+    }
     QString problem;
-    const std::optional<BatchOptions> options = optionsFrom(parser, &problem);
-    if (!options)
+    const std::optional<QList<BatchOptions>> outputs = outputsFrom(parser, presets, &problem);
+    if (!outputs)
         return usageError(problem);
 
     if (!ensureImageEngine()) {
         err << Text::tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
         return someNotSaved;
     }
-    const QString folderProblem = outputPlaceProblem(*options);
-    if (!folderProblem.isEmpty()) {
-        err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
-        return someNotSaved;
+    for (const BatchOptions &options : *outputs) {
+        const QString folderProblem = outputPlaceProblem(options);
+        if (!folderProblem.isEmpty()) {
+            err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
+            return someNotSaved;
+        }
     }
     int madeByFennick = 0;
     const QList<BatchSource> listed = batchSourcesOfNames(givenNames(parser.positionalArguments(), argc, argv),
                                                           &madeByFennick);
     if (madeByFennick > 0)
         err << Text::tr("fennick-batch: %1.").arg(leftOutAsOursText(madeByFennick)) << '\n';
-    const QString inside = outputInsideInputText(listed, *options);
-    if (!inside.isEmpty())
-        err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
-    const QList<BatchSource> sources = sourcesForBatch(listed, *options);
+    QList<BatchSource> sources = listed;
+    for (const BatchOptions &options : *outputs) {
+        const QString inside = outputInsideInputText(listed, options);
+        if (!inside.isEmpty())
+            err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
+        sources = sourcesForBatch(sources, options);
+    }
     if (sources.isEmpty()) {
         err << Text::tr("fennick-batch: no image files found in %1.")
                    .arg(printable(parser.positionalArguments().join(QStringLiteral(", "))))
@@ -155,7 +166,7 @@ int main(int argc, char *argv[])
     BatchResult result;
     {
         ProgressLine progress(int(sources.size()));
-        result = saveMany(sources, *options, neverCancelled, progress.events());
+        result = saveMany(sources, *outputs, neverCancelled, progress.events());
     }
     const bool verbose = parser.isSet(QStringLiteral("verbose"));
     for (const BatchFileResult &file : std::as_const(result.files)) {

@@ -7,6 +7,7 @@
 #include "fennickversion.h"
 #include "imageengine.h"
 #include "nuvex.h"
+#include "presetrun.h"
 #include "translation.h"
 
 // A static Qt carries its image plugins inside; a shared one loads them at run time.
@@ -30,8 +31,9 @@ static bool quitWhenFormatsAreMissing(QApplication &app)
     return true;
 }
 
-// The files a file manager's Open With passes, or a user types after the name.
-static QStringList pathsToOpen(const QApplication &app)
+// The files a file manager's Open With passes, or a user types after the name; the
+// preset the file managers' preset entries name, in preset.
+static QStringList pathsToOpen(const QApplication &app, QString *preset)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QObject::tr("Makes large image files smaller."));
@@ -40,7 +42,12 @@ static QStringList pathsToOpen(const QApplication &app)
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QObject::tr("One image to open, or several images or a folder to save together."),
                                  QObject::tr("[files...]"));
+    parser.addOption({QStringLiteral("preset"),
+                      QObject::tr("Save the files beside each original as the preset NAME says, as fennick-batch "
+                                  "--preset does, then show the results."),
+                      QObject::tr("NAME")});
     parser.process(app);
+    *preset = parser.value(QStringLiteral("preset"));
     return parser.positionalArguments();
 }
 
@@ -51,8 +58,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Fennick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FENNICK_VERSION));
     installTranslations(app);
-    const QStringList paths = pathsToOpen(app);
+    QString preset;
+    const QStringList paths = pathsToOpen(app, &preset);
     startImageEngineInBackground();
+    if (!preset.isEmpty()) {
+        QTimer::singleShot(0, &app, [preset, paths] { saveWithPresetAndShowResults(preset, paths); });
+        return app.exec();
+    }
 
     nuvex window(nullptr);
     window.show();

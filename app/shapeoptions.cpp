@@ -56,8 +56,8 @@ bool takeTurn(const QCommandLineParser &parser, BatchOptions *options, QString *
             return false;
         }
     }
-    options->trimEdges = parser.isSet(QStringLiteral("trim"));
-    if (options->trimEdges && !options->lossless) {
+    options->trimEdges = options->trimEdges || parser.isSet(QStringLiteral("trim"));
+    if (parser.isSet(QStringLiteral("trim")) && !options->lossless) {
         *problem = Text::tr("--trim is for turns without loss: give it with --lossless");
         return false;
     }
@@ -66,6 +66,9 @@ bool takeTurn(const QCommandLineParser &parser, BatchOptions *options, QString *
 
 bool takeBox(const QCommandLineParser &parser, bool sizeRuleGiven, BatchOptions *options, QString *problem)
 {
+    // What the command line gives replaces a preset's box, ratio or size rule.
+    if (sizeRuleGiven || parser.isSet(QStringLiteral("shape")))
+        options->box = QSize();
     if (parser.isSet(QStringLiteral("shape"))) {
         const QString given = parser.value(QStringLiteral("shape"));
         options->shapeRatio = parsedRatio(given);
@@ -85,6 +88,7 @@ bool takeBox(const QCommandLineParser &parser, bool sizeRuleGiven, BatchOptions 
             *problem = Text::tr("--box is a size and a shape of its own: give no other size or --shape with it");
             return false;
         }
+        options->shapeRatio = QSize();
     }
     return true;
 }
@@ -106,7 +110,8 @@ bool takeFit(const QCommandLineParser &parser, BatchOptions *options, QString *p
         *problem = Text::tr("--pad adds pixels and cannot be --lossless");
         return false;
     }
-    options->shapeFit = fill ? ShapeFit::Fill : pad ? ShapeFit::Pad : ShapeFit::Fit;
+    if (fill || pad)
+        options->shapeFit = fill ? ShapeFit::Fill : ShapeFit::Pad;
     if (parser.isSet(padColourOption)) {
         const QString given = parser.value(padColourOption);
         options->padColour = QColor::fromString(given);
@@ -128,7 +133,7 @@ bool takeFit(const QCommandLineParser &parser, BatchOptions *options, QString *p
             *problem = Text::tr("--anchor takes one of %1, not \"%2\"").arg(anchorList(), given);
             return false;
         }
-        if (!fill) {
+        if (options->shapeFit != ShapeFit::Fill) {
             *problem = Text::tr("--anchor says where --fill cuts: give it with --fill");
             return false;
         }

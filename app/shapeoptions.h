@@ -13,8 +13,9 @@ void describeShapeOptions(QCommandLineParser &parser);
 // arguments with --pad=COLOUR given as --pad and the colour apart, as the parser
 // takes them: --pad alone pads with transparent or white bars.
 QStringList withPadColourApart(const QStringList &arguments);
-// Sets the shape, box and turn the command line asks for in options; on wrong
-// usage, false and the reason. sizeRuleGiven: whether a size rule was given too.
+// Sets the shape, box and turn the command line asks for in options, over what a
+// preset set there; on wrong usage, false and the reason. sizeRuleGiven: whether a
+// size rule was given too, which replaces a preset's box.
 bool takeShapeOptions(const QCommandLineParser &parser, bool sizeRuleGiven, BatchOptions *options, QString *problem);
 
 #endif

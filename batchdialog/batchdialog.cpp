@@ -16,7 +16,9 @@
 #include "batchreport.h"
 #include "batchresults.h"
 #include "longwork.h"
+#include "batchnames.h"
 #include "outputformat.h"
+#include "presetbox.h"
 #include "scaling.h"
 #include "screenfit.h"
 #include "shapechoices.h"
@@ -74,18 +76,27 @@ QList<QByteArray> localFiles(const QMimeData *data)
 
 BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
                          QWidget *parent)
-    : QDialog(parent), work(work), dialogs(dialogs), metadata(metadata)
+    : QDialog(parent), work(work), dialogs(dialogs), metadata(metadata), windowMetadata(metadata)
 {
     ui.setupUi(this);
     setWindowModality(Qt::WindowModal);
+    addPresetBox();
     addShapeChoices();
     connectControls();
     restoreChoices();
     showMetadataPolicy();
-    addGiven(files);
-    if (ui.outputFolder->text().isEmpty() && !files.isEmpty())
-        ui.outputFolder->setText(QFileInfo(files.first()).absolutePath());
+    QList<QByteArray> names;
+    for (const QString &file : files)
+        names << QFile::encodeName(file);
+    startWith(names);
     fitOptionsToScreen();
+}
+
+void BatchDialog::startWith(const QList<QByteArray> &names)
+{
+    addGivenNames(names);
+    if (ui.outputFolder->text().isEmpty() && !names.isEmpty())
+        ui.outputFolder->setText(QFileInfo(QFile::decodeName(names.first())).absolutePath());
 }
 
 // The options beside the files scroll where the screen is too short for them; where
@@ -135,6 +146,73 @@ void BatchDialog::connectControls()
     ui.fileList->viewport()->setAcceptDrops(true);
     ui.fileList->viewport()->installEventFilter(this);
     ui.underKbBox->setEnabled(false);
+    connect(shapes, &ShapeChoices::changed, this, &BatchDialog::showWhetherPresetChanged);
+    // Any choice changed from the preset's shows "(changed)".
+    for (QGroupBox *group : {ui.sizeGroup, ui.qualityGroup, ui.namesGroup}) {
+        for (auto *box : group->findChildren<QComboBox *>())
+            connect(box, &QComboBox::currentIndexChanged, this, &BatchDialog::showWhetherPresetChanged);
+        for (auto *box : group->findChildren<QSpinBox *>())
+            connect(box, &QSpinBox::valueChanged, this, &BatchDialog::showWhetherPresetChanged);
+        for (auto *line : group->findChildren<QLineEdit *>())
+            connect(line, &QLineEdit::textChanged, this, &BatchDialog::showWhetherPresetChanged);
+        for (auto *button : group->findChildren<QAbstractButton *>())
+            connect(button, &QAbstractButton::toggled, this, &BatchDialog::showWhetherPresetChanged);
+    }
+}
+
+// Above every choice, which it fills.
+void BatchDialog::addPresetBox()
+{
+    presetBox = new PresetBox(dialogs, [this] { return options(); }, this);
+    ui.dialogLayout->insertWidget(0, presetBox);
+    connect(presetBox, &PresetBox::presetChosen, this, &BatchDialog::fillChoices);
+}
+
+void BatchDialog::fillChoices(const Preset &preset)
+{
+    const BatchOptions &chosen = preset.options;
+    const auto indexIn = [](const auto &listed, auto choice) {
+        return int(std::find(std::begin(listed), std::end(listed), choice) - std::begin(listed));
+    };
+    ui.sizeRule->setCurrentIndex(chosen.box.isEmpty() ? indexIn(listedRules, chosen.sizeRule) : int(std::size(listedRules)));
+    sizeRuleChosen(ui.sizeRule->currentIndex());
+    shapes->show(chosen);
+    ui.sizeValue->setValue(chosen.sizeValue);
+    ui.neverEnlarge->setChecked(chosen.neverEnlarge);
+    ui.qualityBox->setValue(chosen.quality);
+    ui.formatBox->setCurrentIndex(int(outputFormats().indexOf(chosen.format)));
+    if (chosen.underKb > 0)
+        ui.underKbBox->setValue(chosen.underKb);
+    (chosen.lossless ? ui.losslessChoice : chosen.underKb > 0 ? ui.underKbChoice : ui.qualityChoice)->setChecked(true);
+    ui.ifLarger->setCurrentIndex(indexIn(listedIfLarger, chosen.ifLarger));
+    ui.namePattern->setText(chosen.namePattern);
+    ui.onClash->setCurrentIndex(indexIn(listedClashes, chosen.onClash));
+    ui.dateChoice->setCurrentIndex(chosen.keepDates ? 0 : 1);
+    metadata = chosen.metadata;
+    showMetadataPolicy();
+    if (preset.setsPlace) {
+        ui.outputPlace->setCurrentIndex(indexIn(listedPlaces, chosen.place));
+        if (chosen.place == OutputPlace::OneFolder)
+            ui.outputFolder->setText(chosen.outputFolder);
+        ui.besideFolder->setText(chosen.besideFolder);
+        ui.keepSubfolders->setChecked(chosen.keepSubfolders);
+    }
+    showWhetherPresetChanged();
+}
+
+void BatchDialog::showWhetherPresetChanged()
+{
+    if (presetBox)
+        presetBox->compareWith(options());
+}
+
+QList<BatchOptions> BatchDialog::outputs() const
+{
+    const BatchOptions chosen = options();
+    QList<BatchOptions> made;
+    for (const Preset &preset : presetBox->outputs())
+        made.append(optionsOfPreset(preset, chosen));
+    return made.isEmpty() ? QList<BatchOptions>{chosen} : made;
 }
 
 void BatchDialog::restoreChoices()
@@ -195,6 +273,13 @@ void BatchDialog::rememberChoices() const
 
 void BatchDialog::showMetadataPolicy()
 {
+    if (metadata != windowMetadata) {
+        ui.metadataNote->setText(metadata == MetadataPolicy::RemoveAll
+                                     ? tr("Metadata: none is kept, as the preset says.")
+                                     : tr("Metadata: the date, camera and exposure are kept, never the location, as "
+                                          "the preset says."));
+        return;
+    }
     ui.metadataNote->setText(metadata == MetadataPolicy::RemoveAll
                                  ? tr("Metadata: none is kept, as Options, Remove All Metadata is checked.")
                                  : tr("Metadata: the date, camera and exposure are kept, never the location, as "
@@ -289,17 +374,25 @@ BatchOptions BatchDialog::options() const
 // written is told at once, not after every picture has been decoded.
 void BatchDialog::accept()
 {
-    const BatchOptions chosen = options();
-    QString problem = batchOptionsProblem(chosen);
+    const QList<BatchOptions> chosen = outputs();
+    QString problem;
+    for (const BatchOptions &output : chosen)
+        if (problem.isEmpty())
+            problem = batchOptionsProblem(output);
     if (problem.isEmpty())
-        problem = outputPlaceProblem(chosen);
+        problem = batchOutputsProblem(chosen);
+    for (const BatchOptions &output : chosen)
+        if (problem.isEmpty())
+            problem = outputPlaceProblem(output);
     if (!problem.isEmpty()) {
         dialogs.information(this, tr("Fennick"), tr("Cannot save the files: %1.").arg(problem));
         return;
     }
     rememberChoices();
     hide();
-    const QList<BatchSource> listed = sourcesForBatch(sources(), chosen);
+    QList<BatchSource> listed = sources();
+    for (const BatchOptions &output : chosen)
+        listed = sourcesForBatch(listed, output);
     LongWork::Command command(batchProgressText(0, int(listed.size()), QString(), 0), LongWork::Command::CanStop);
     command.title = tr("Save Many");
     // Cancel stops before the next file; the files being written still finish,

@@ -9,6 +9,8 @@
 #include "ui_batchdialog.h"
 
 class LongWork;
+class PresetBox;
+struct Preset;
 class ShapeChoices;
 class UserDialogs;
 
@@ -23,6 +25,9 @@ public:
     BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
                 QWidget *parent);
 
+    // Lists the files and folders given by their own bytes, as the constructor lists
+    // files, the output folder proposed beside the first.
+    void startWith(const QList<QByteArray> &names);
     // Lists these too, as they were listed before: what a dialog cancelled had.
     void listAlso(const QList<BatchSource> &listed);
     QList<BatchSource> sources() const;
@@ -52,6 +57,9 @@ private slots:
     void showWhetherQualityApplies();
     // Says when the output folder lies inside a folder added.
     void showOutputInsideInput();
+    // Every choice becomes the preset's; the place too, when it names one.
+    void fillChoices(const Preset &preset);
+    void showWhetherPresetChanged();
 
 private:
     void addShapeChoices();
@@ -64,11 +72,17 @@ private:
     void addGivenNames(const QList<QByteArray> &filesAndFolders);
     void addSources(const QList<BatchSource> &added);
     void showFileTotals();
+    void addPresetBox();
+    // The options of each output: one for each preset of the Outputs list, or the choices made.
+    QList<BatchOptions> outputs() const;
 
     Ui::batchDialog ui;
     LongWork &work;
     UserDialogs &dialogs;
     MetadataPolicy metadata;
+    // What the window's option sets, which a preset's metadata choice replaces.
+    const MetadataPolicy windowMetadata;
+    PresetBox *presetBox = nullptr;
     // Files Fennick made, left out of the folders added.
     int leftOutAsOurs = 0;
     bool ranWhole = false;

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <iterator>
 
 #include "outputformat.h"
@@ -95,6 +96,10 @@ ShapeChoices::ShapeChoices(QWidget *parent) : QGroupBox(tr("Shape"), parent)
     layout->addWidget(rotate, 2, 0, 1, 2);
     layout->addWidget(flip, 2, 2);
 
+    for (QComboBox *box : {ratio, fit, anchor, barColour, rotate, flip})
+        connect(box, &QComboBox::currentIndexChanged, this, &ShapeChoices::changed);
+    for (QSpinBox *box : {boxWidth, boxHeight})
+        connect(box, &QSpinBox::valueChanged, this, &ShapeChoices::changed);
     connect(fit, &QComboBox::currentIndexChanged, this, &ShapeChoices::showWhatApplies);
     connect(ratio, &QComboBox::currentIndexChanged, this, &ShapeChoices::showWhatApplies);
     showWhatApplies();
@@ -117,6 +122,31 @@ void ShapeChoices::showWhatApplies()
     const ShapeFit chosen = hasBox ? listedFits[qBound(0, fit->currentIndex(), 2)] : ShapeFit::Fit;
     anchor->setEnabled(chosen == ShapeFit::Fill);
     barColour->setEnabled(chosen == ShapeFit::Pad);
+}
+
+void ShapeChoices::show(const BatchOptions &options)
+{
+    const auto placeIn = [](const auto &listed, auto choice) {
+        const auto found = std::find(std::begin(listed), std::end(listed), choice);
+        return found == std::end(listed) ? 0 : int(found - std::begin(listed));
+    };
+    int ratioIndex = 0;
+    for (int listed = 0; listed < int(std::size(listedRatios)); ++listed)
+        if (parsedRatio(QString::fromLatin1(listedRatios[listed])) == options.shapeRatio)
+            ratioIndex = listed + 1;
+    ratio->setCurrentIndex(ratioIndex);
+    if (!options.box.isEmpty()) {
+        boxWidth->setValue(options.box.width());
+        boxHeight->setValue(options.box.height());
+    }
+    fit->setCurrentIndex(placeIn(listedFits, options.shapeFit));
+    anchor->setCurrentIndex(placeIn(listedAnchors, options.anchor));
+    barColour->setCurrentIndex(options.padColour.isValid() && options.padColour.alpha() > 0
+                                   ? qMax(1, placeIn(listedBarColours, options.padColour))
+                                   : 0);
+    rotate->setCurrentIndex(placeIn(listedTurns, options.rotate));
+    flip->setCurrentIndex(options.flipHorizontal ? 1 : options.flipVertical ? 2 : 0);
+    showWhatApplies();
 }
 
 void ShapeChoices::applyTo(BatchOptions *options) const

@@ -20,6 +20,8 @@ public:
 
     // With the size rule "Box W × H", the box's size takes the ratio's place.
     void setBoxRule(bool boxRule);
+    // Shows the choices options holds, as a preset gives them.
+    void show(const BatchOptions &options);
     // Puts the choices into options.
     void applyTo(BatchOptions *options) const;
     // The choices as settings remember them, under the keys of the command line's
@@ -27,6 +29,10 @@ public:
     // falls back to the default.
     void restore(const QSettings &settings);
     void remember(QSettings &settings) const;
+
+signals:
+    // The user changed a choice.
+    void changed();
 
 private slots:
     // The anchor serves Fill, the bars' colour Pad.

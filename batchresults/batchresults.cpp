@@ -42,16 +42,19 @@ static QString shownOutput(const BatchFileResult &file, const QString &folder)
 }
 
 // Sizes and savings line up on the right; a file not saved says why in the last column.
+// A file's several outputs are listed under it, each by its preset.
 void BatchResults::fillTable(const BatchResult &result)
 {
     ui.table->setRowCount(int(result.files.size()));
     for (int row = 0; row < result.files.size(); ++row) {
         const BatchFileResult &file = result.files.at(row);
+        const bool first = file.outputIndex == 0;
+        const QString output = file.saved() ? shownOutput(file, folder) : QString();
         const QStringList cells = {
-            shownSource(file),
-            byteSizeText(file.sourceBytes),
-            dimensionsText(file.sourceSize),
-            file.saved() ? shownOutput(file, folder) : QString(),
+            first ? shownSource(file) : QString(),
+            first ? byteSizeText(file.sourceBytes) : QString(),
+            first ? dimensionsText(file.sourceSize) : QString(),
+            result.outputsPerFile > 1 ? tr("%1: %2").arg(file.preset, output) : output,
             file.saved() ? byteSizeText(file.outputBytes) : QString(),
             file.saved() ? dimensionsText(file.outputSize) : QString(),
             batchSavingText(file),

@@ -31,6 +31,10 @@ int firstTouch(const QString &in);
 int save600(const QString &in, const QString &outPath);
 int saveCurrent(const QString &in, const QString &outPath, int width, int quality);
 int batch(const QString &folder, const QStringList &files);
+// Three outputs of each file (450 JPEG, 1600 WebP, 800 AVIF): three batches one after
+// the other ("separate"), or one batch of three outputs from one decode ("together");
+// the time and the process's peak memory.
+int outputs(const QString &mode, const QString &folder, const QStringList &files);
 int underSize(const QString &in, const QString &outPath, int width, int kilobytes);
 
 // The bomb table, each file saved in a process of its own (bombtimings.cpp).

@@ -8,6 +8,8 @@
 //                                                    when a file size counted after its step arrived
 //   fennick-bench firstwindow background|blocking|none  ms from main() to the window shown
 //   fennick-bench batch OUTDIR FILE...                Save Many at its defaults, files per second
+//   fennick-bench outputs separate|together OUTDIR FILE...  450 JPEG, 1600 WebP and 800 AVIF of each
+//                                                     file: three batches, or one of three outputs
 //   fennick-bench undersize IN OUT WIDTH KB            Save Under Size after opening IN
 //   fennick-bench ssim SOURCE JPEG...                 SSIM of each JPEG against a Lanczos-3 reduction of SOURCE
 //   fennick-bench compare IN                          the Compare window: its update after a quality step at
@@ -66,6 +68,8 @@ int runWithoutWindows(int argc, char *argv[])
         return saveCurrent(args.at(1), args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if (command == "batch" && args.size() >= 3)
         return batch(args.at(1), args.mid(2));
+    if (command == "outputs" && args.size() >= 4 && (args.at(1) == "separate" || args.at(1) == "together"))
+        return outputs(args.at(1), args.at(2), args.mid(3));
     if (command == "undersize" && args.size() == 5)
         return underSize(args.at(1), args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if (command == "ssim" && args.size() >= 3)

@@ -1,6 +1,8 @@
 // The file timings: saves from file to file without windows, and the first write of a picture's memory.
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+
 #include "batchsave.h"
 #include "benchcommands.h"
 #include "filesaves.h"
@@ -54,6 +56,53 @@ int batch(const QString &folder, const QStringList &files)
     out << "seconds: " << QString::number(seconds, 'f', 2) << "\n";
     out << "files per second: " << QString::number(saved / seconds, 'f', 2) << "\n";
     return saved == result.files.size() ? 0 : 1;
+}
+
+// The three outputs of the several-outputs timing: an e-mail's, a web page's and a thumbnail's.
+static QList<BatchOptions> threeOutputs(const QString &folder)
+{
+    BatchOptions mail, web, thumb;
+    web.sizeRule = SizeRule::LongerSide;
+    web.sizeValue = 1600;
+    web.format = OutputFormat::WebP;
+    web.quality = 80;
+    thumb.sizeRule = SizeRule::LongerSide;
+    thumb.sizeValue = 800;
+    thumb.format = OutputFormat::Avif;
+    QList<BatchOptions> outputs{mail, web, thumb};
+    for (BatchOptions &options : outputs) {
+        options.outputFolder = folder;
+        options.namePattern = QStringLiteral("{name}-{format}");
+    }
+    return outputs;
+}
+
+int outputs(const QString &mode, const QString &folder, const QStringList &files)
+{
+    const std::atomic<bool> cancel{false};
+    const QList<BatchOptions> three = threeOutputs(folder);
+    const QList<BatchSource> sources = batchSources(files);
+    QElapsedTimer timer;
+    timer.start();
+    int saved = 0, asked = 0;
+    if (mode == QLatin1String("separate")) {
+        for (const BatchOptions &options : three) {
+            const BatchResult result = saveMany(sources, options, cancel);
+            saved += result.savedCount();
+            asked += int(result.files.size());
+        }
+    } else {
+        const BatchResult result = saveMany(sources, three, cancel);
+        saved = result.savedCount();
+        asked = int(result.files.size());
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    out << "outputs: " << saved << "\n";
+    out << "seconds: " << QString::number(seconds, 'f', 2) << "\n";
+    out << "peak MB: " << QString::number(usage.ru_maxrss / 1024.0, 'f', 0) << "\n";
+    return saved == asked ? 0 : 1;
 }
 
 int underSize(const QString &in, const QString &outPath, int width, int kilobytes)

@@ -34,8 +34,16 @@ _fennick_batch()
             COMPREPLY=($(compgen -W '1:1 4:5 3:2 4:3 16:9 9:16' -- "$cur"))
             return
             ;;
-        -o)
+        -o | --output)
             _filedir -d
+            return
+            ;;
+        --preset)
+            # The names --list-presets gives, each before its ": "; one with a space
+            # is offered with it escaped.
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -W "$("$1" --list-presets 2>/dev/null | sed 's/: .*//')" -- "$cur"))
+            COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return
             ;;
         --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory | --box)

@@ -21,46 +21,6 @@ struct Text
 // The longer side below which a picture made to fit a size in KB is refused.
 constexpr int smallestBudgetSide = 200;
 
-// One core a picture, within the batch's memory budget.
-EngineUse batchEngineUse(const BatchOptions &options)
-{
-    EngineUse use = oneCorePerPicture;
-    use.memoryBudget = options.maxMemoryBytes;
-    return use;
-}
-
-// What a batch file's result says of a save step that made no bytes.
-void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
-{
-    result->detail = problem.detail;
-    switch (problem.outcome) {
-    case SaveResult::Outcome::SourceUnreadable:
-        result->outcome = BatchFileResult::Outcome::Unreadable;
-        // A file listed was never read before: it is not an image, rather than no longer one.
-        result->reason = Text::tr("could not be read: %1")
-                             .arg(problem.readProblem == ReadProblem::NotAFile
-                                          || problem.readProblem == ReadProblem::NotAnImage
-                                      ? readProblemText(problem.readProblem, false)
-                                      : problem.failure);
-        return;
-    case SaveResult::Outcome::DoesNotFit:
-        result->outcome = BatchFileResult::Outcome::DoesNotFit;
-        result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
-        return;
-    case SaveResult::Outcome::Cancelled:
-        result->outcome = BatchFileResult::Outcome::Cancelled;
-        result->reason = Text::tr("cancelled");
-        return;
-    case SaveResult::Outcome::Saved:
-    case SaveResult::Outcome::NotSmaller:
-    case SaveResult::Outcome::EncodeFailed:
-    case SaveResult::Outcome::WriteFailed:
-        result->outcome = BatchFileResult::Outcome::EncodeFailed;
-        result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
-        return;
-    }
-}
-
 // One file's output, made by the same read, scaling and encoder as every other save,
 // with one core for the picture; the size the file had before is put in result.
 QByteArray encodedFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
@@ -155,15 +115,58 @@ IfNotSmaller ifNotSmallerFor(const BatchOptions &options, const BatchFileResult 
 
 } // namespace
 
+EngineUse batchEngineUse(const BatchOptions &options)
+{
+    EngineUse use = oneCorePerPicture;
+    use.memoryBudget = options.maxMemoryBytes;
+    return use;
+}
+
+void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
+{
+    result->detail = problem.detail;
+    switch (problem.outcome) {
+    case SaveResult::Outcome::SourceUnreadable:
+        result->outcome = BatchFileResult::Outcome::Unreadable;
+        // A file listed was never read before: it is not an image, rather than no longer one.
+        result->reason = Text::tr("could not be read: %1")
+                             .arg(problem.readProblem == ReadProblem::NotAFile
+                                          || problem.readProblem == ReadProblem::NotAnImage
+                                      ? readProblemText(problem.readProblem, false)
+                                      : problem.failure);
+        return;
+    case SaveResult::Outcome::DoesNotFit:
+        result->outcome = BatchFileResult::Outcome::DoesNotFit;
+        result->reason = Text::tr("does not fit under %1 KB").arg(options.underKb);
+        return;
+    case SaveResult::Outcome::Cancelled:
+        result->outcome = BatchFileResult::Outcome::Cancelled;
+        result->reason = Text::tr("cancelled");
+        return;
+    case SaveResult::Outcome::Saved:
+    case SaveResult::Outcome::NotSmaller:
+    case SaveResult::Outcome::EncodeFailed:
+    case SaveResult::Outcome::WriteFailed:
+        result->outcome = BatchFileResult::Outcome::EncodeFailed;
+        result->reason = problem.failure.isEmpty() ? Text::tr("could not be encoded") : problem.failure;
+        return;
+    }
+}
+
+
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon)
 {
     OutputFormat format = options.format;
     const QByteArray bytes = options.lossless ? losslessFile(source.path, options, result, &format, abandon)
                                               : encodedFile(source.path, options, result, abandon);
-    if (bytes.isEmpty())
-        return BatchOutput();
-    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options, *result), source.path};
+    return bytes.isEmpty() ? BatchOutput() : newBatchOutput(source, bytes, format, options, *result);
+}
+
+BatchOutput newBatchOutput(const BatchSource &source, const QByteArray &bytes, OutputFormat format,
+                           const BatchOptions &options, const BatchFileResult &result)
+{
+    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options, result), source.path};
 }
 
 GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,

@@ -9,6 +9,7 @@
 
 #include "batchsave.h"
 #include "outputgate.h"
+#include "savesteps.h"
 
 // A file's new output, the extension its name takes, and what the gate does when it
 // is no smaller than its original; no bytes when nothing could be made.
@@ -27,6 +28,16 @@ struct BatchOutput
 // output, goes in result. Stops soon after abandon, when given, is set.
 BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options, BatchFileResult *result,
                           const std::atomic<bool> *abandon = nullptr);
+
+// The output of source whose new file, in format, is bytes, for the gate to do with
+// as options ask when it is no smaller (result has the sizes of the picture before
+// and after).
+BatchOutput newBatchOutput(const BatchSource &source, const QByteArray &bytes, OutputFormat format,
+                           const BatchOptions &options, const BatchFileResult &result);
+// One core a picture, within the batch's memory budget.
+EngineUse batchEngineUse(const BatchOptions &options);
+// What a file's result says of a save step that made no bytes, problem.
+void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result);
 
 // What the gate is asked for source's output (source as listed, for its name).
 GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,

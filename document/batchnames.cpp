@@ -81,10 +81,19 @@ QString outputFolderOf(const BatchSource &source, const BatchOptions &options, Q
     return below->isEmpty() ? *top : QDir(*top).filePath(*below);
 }
 
-// The output's base name: the pattern's fields filled in, made safe.
-QString filledBaseName(const QString &pattern, const QString &source, QSize written)
+// The pattern with the fields filled in that are the same for every source.
+QString patternOfOutput(const BatchOptions &options)
 {
-    QString name = pattern;
+    QString pattern = options.namePattern;
+    pattern.replace(QStringLiteral("{preset}"), options.presetName);
+    pattern.replace(QStringLiteral("{format}"), outputFormatKey(options.format));
+    return pattern;
+}
+
+// The output's base name: the pattern's fields filled in, made safe.
+QString filledBaseName(const BatchOptions &options, const QString &source, QSize written)
+{
+    QString name = patternOfOutput(options);
     name.replace(QStringLiteral("{name}"), QFileInfo(source).completeBaseName());
     name.replace(QStringLiteral("{width}"), QString::number(written.width()));
     name.replace(QStringLiteral("{height}"), QString::number(written.height()));
@@ -97,10 +106,42 @@ void failed(BatchFileResult *file, const QString &reason)
     file->reason = reason;
 }
 
+// Where an output's names lie and how they end, with the name pattern, all but the
+// fields that differ from source to source: two outputs alike in this take the same
+// names. A lossless output keeps a PNG a PNG: its extension is its source's.
+QString nameSpaceOf(const BatchOptions &options)
+{
+    const QString folder = options.place == OutputPlace::BesideEachOriginal
+        ? QStringLiteral("beside:") + options.besideFolder
+        : QStringLiteral("in:%1:%2").arg(absolutePath(options.outputFolder)).arg(options.keepSubfolders);
+    const QString extension = options.lossless && options.format != OutputFormat::JpegXl
+        ? QStringLiteral("*")
+        : outputFormatSuffixes(options.format).first();
+    return QStringLiteral("%1/%2.%3").arg(folder, outputBaseName(patternOfOutput(options)), extension);
+}
+
 } // namespace
 
-OutputNames::OutputNames(const QList<BatchSource> &sources, const BatchOptions &options, BatchResult &result)
-    : sources(sources), options(options), result(result), waiting(sources.size())
+QString batchOutputsProblem(const QList<BatchOptions> &outputs)
+{
+    for (int one = 0; one < outputs.size(); ++one) {
+        for (int other = one + 1; other < outputs.size(); ++other) {
+            if (nameSpaceOf(outputs.at(one)) != nameSpaceOf(outputs.at(other)))
+                continue;
+            const auto called = [&](int index) {
+                const QString &preset = outputs.at(index).presetName;
+                return preset.isEmpty() ? Text::tr("output %1").arg(index + 1) : preset;
+            };
+            return Text::tr("%1 and %2 would write files of the same names in the same folder: give them other "
+                            "folders, or {preset} or {format} in the name pattern")
+                .arg(called(one), called(other));
+        }
+    }
+    return QString();
+}
+
+OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<BatchOptions> &outputs, BatchResult &result)
+    : sources(sources), outputs(outputs), result(result), waiting(result.files.size())
 {
     for (const BatchSource &source : sources) {
         if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(source.path))
@@ -112,13 +153,13 @@ OutputNames::OutputNames(const QList<BatchSource> &sources, const BatchOptions &
 void OutputNames::done(int index, const BatchOutput &output)
 {
     BatchFileResult &file = result.files[index];
-    const GatedBytes gated = gatedBytes(batchGateRequest(sources.at(index), output, options, file));
+    const GatedBytes gated = gatedBytes(batchGateRequest(sourceOf(index), output, optionsOf(index), file));
     noteGated(gated, &file);
     const QByteArray &bytes = gated.bytes;
     std::unique_ptr<WaitingFile> written;
     if (!bytes.isEmpty()) {
         QString top, below;
-        const QString folder = outputFolderOf(sources.at(index), options, &top, &below);
+        const QString folder = outputFolderOf(sourceOf(index), optionsOf(index), &top, &below);
         QString reason;
         if (!makeFolderBelow(top, below, &reason)) {
             failed(&file, Text::tr("could not be written: %1").arg(reason));
@@ -144,9 +185,10 @@ void OutputNames::name(int index)
 {
     BatchFileResult &file = result.files[index];
     WaitingFile &written = *waiting.at(index).file;
+    const BatchOptions &options = optionsOf(index);
     QString top, below;
-    const QString folder = outputFolderOf(sources.at(index), options, &top, &below);
-    const QString base = QDir(folder).filePath(filledBaseName(options.namePattern, file.source, file.outputSize));
+    const QString folder = outputFolderOf(sourceOf(index), options, &top, &below);
+    const QString base = QDir(folder).filePath(filledBaseName(options, file.source, file.outputSize));
     const QString &extension = waiting.at(index).suffix;
     const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
     QString path = base + suffix;

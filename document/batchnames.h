@@ -16,6 +16,10 @@
 #include "batchpaths.h"
 #include "batchsave.h"
 
+// Why several outputs of each source cannot be written together, for the user: two
+// whose names would be the same for every source. Empty when they can.
+QString batchOutputsProblem(const QList<BatchOptions> &outputs);
+
 // Gives the batch's files their names, in the order of the sources: a file whose
 // work is done waits, written in full under a temporary name in its folder, until
 // every file before it has its name, so that which file of two gets " (2)" never
@@ -23,10 +27,11 @@
 class OutputNames
 {
 public:
-    // The names of result's files, which lists the sources in their order.
-    OutputNames(const QList<BatchSource> &sources, const BatchOptions &options, BatchResult &result);
+    // The names of result's files, which lists the sources in their order, each with
+    // one file for each of outputs.
+    OutputNames(const QList<BatchSource> &sources, const QList<BatchOptions> &outputs, BatchResult &result);
 
-    // The file for source index is done, with its output when there is one; names it
+    // The file index of result is done, with its output when there is one; names it
     // and every waiting one after it that it held up.
     void done(int index, const BatchOutput &output);
 
@@ -41,9 +46,11 @@ private:
 
     void name(int index);
     bool mayReplace(const QString &path) const;
+    const BatchSource &sourceOf(int index) const { return sources.at(index / outputs.size()); }
+    const BatchOptions &optionsOf(int index) const { return outputs.at(index % outputs.size()); }
 
     const QList<BatchSource> &sources;
-    const BatchOptions &options;
+    const QList<BatchOptions> &outputs;
     BatchResult &result;
     QMutex lock;
     std::vector<Waiting> waiting;

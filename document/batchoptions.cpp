@@ -63,10 +63,12 @@ QString batchOptionsProblem(const BatchOptions &options)
             return Text::tr("beside each original, the name pattern must differ from {name} or a folder be given");
     }
     static const QRegularExpression field(QStringLiteral("\\{[^}]*\\}"));
-    static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}")};
+    static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}"),
+                                        QStringLiteral("{preset}"), QStringLiteral("{format}")};
     for (const QRegularExpressionMatch &match : field.globalMatch(options.namePattern))
         if (!known.contains(match.captured()))
-            return Text::tr("the name pattern's %1 is none of {name}, {width}, {height}").arg(match.captured());
+            return Text::tr("the name pattern's %1 is none of {name}, {width}, {height}, {preset}, {format}")
+                .arg(match.captured());
     return batchShapeProblem(options);
 }
 

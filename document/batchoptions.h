@@ -39,7 +39,8 @@ struct BatchOptions
     // takes at most this many KB, found as Save Under Size finds it; quality is then
     // not used.
     int underKb = 0;
-    // {name} is the source's name less its extension, {width} and {height} the size written.
+    // {name} is the source's name less its extension, {width} and {height} the size
+    // written, {preset} the preset's name, {format} the format's key ("jpeg", "webp").
     QString namePattern = QStringLiteral("{name}");
     // Files found in a folder keep their path below it, under outputFolder.
     bool keepSubfolders = false;
@@ -76,6 +77,9 @@ struct BatchOptions
     // For lossless: a turn that would move a partial edge block cuts that edge off
     // instead of leaving the file unsaved.
     bool trimEdges = false;
+    // The preset these choices came from, for the name pattern and the results; empty
+    // when they were chosen one by one.
+    QString presetName;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.

@@ -9,7 +9,10 @@
 
 #include "batchfile.h"
 #include "batchnames.h"
+#include "severaloutputs.h"
 #include "workerthreads.h"
+
+Q_LOGGING_CATEGORY(lcBatch, "fennick.batch", QtWarningMsg)
 
 namespace {
 
@@ -32,8 +35,11 @@ int BatchResult::savedCount() const
 qint64 BatchResult::bytesBefore() const
 {
     qint64 bytes = 0;
-    for (const BatchFileResult &file : files)
-        bytes += file.saved() ? file.sourceBytes : 0;
+    for (int first = 0; first < files.size(); first += outputsPerFile) {
+        const auto outputs = files.begin() + first;
+        if (std::any_of(outputs, outputs + outputsPerFile, [](const BatchFileResult &file) { return file.saved(); }))
+            bytes += outputs->sourceBytes;
+    }
     return bytes;
 }
 
@@ -53,49 +59,66 @@ qint64 BatchResult::bytesAfter() const
 BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &options, const std::atomic<bool> &cancel,
                      const BatchFileEvents &events, const std::atomic<bool> *abandon)
 {
+    return saveMany(sources, QList<BatchOptions>{options}, cancel, events, abandon);
+}
+
+BatchResult saveMany(const QList<BatchSource> &sources, const QList<BatchOptions> &outputs,
+                     const std::atomic<bool> &cancel, const BatchFileEvents &events, const std::atomic<bool> *abandon)
+{
+    const int perFile = int(outputs.size());
     BatchResult result;
-    result.outputFolder = options.place == OutputPlace::OneFolder ? options.outputFolder : QString();
+    result.outputsPerFile = perFile;
+    const BatchOptions &first = outputs.first();
+    result.outputFolder = first.place == OutputPlace::OneFolder ? first.outputFolder : QString();
     for (const BatchSource &source : sources) {
-        BatchFileResult file;
-        file.source = source.path;
-        file.subfolder = source.subfolder;
-        file.sourceBytes = sourceFileBytes(source);
-        file.reason = Text::tr("cancelled");
-        result.files.append(file);
+        for (int output = 0; output < perFile; ++output) {
+            BatchFileResult file;
+            file.source = source.path;
+            file.outputIndex = output;
+            file.preset = outputs.at(output).presetName;
+            file.subfolder = source.subfolder;
+            file.sourceBytes = sourceFileBytes(source);
+            file.reason = Text::tr("cancelled");
+            result.files.append(file);
+        }
     }
-    OutputNames names(sources, options, result);
+    OutputNames names(sources, outputs, result);
     // Largest files first, so that no large one is left to finish alone at the end.
     QList<int> order(sources.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return result.files.at(a).sourceBytes > result.files.at(b).sourceBytes;
+        return result.files.at(a * perFile).sourceBytes > result.files.at(b * perFile).sourceBytes;
     });
     const int cores = QThread::idealThreadCount();
     QSemaphore coreShares(2 * cores);
     // The files refer to what this call holds: it ends only once they all have.
     AwaitedWork files;
     for (const int index : std::as_const(order)) {
-        const int shares = result.files.at(index).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
+        const int firstOutput = index * perFile;
+        const int shares = result.files.at(firstOutput).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
         coreShares.acquire(shares);
         if (cancel) {
             coreShares.release(shares);
-            names.done(index, {});
+            for (int output = 0; output < perFile; ++output)
+                names.done(firstOutput + output, {});
             continue;
         }
-        files.add(runAside([&, index, shares] {
+        files.add(runAside([&, index, firstOutput, shares] {
             const QSemaphoreReleaser returned(coreShares, shares);
             const BatchSource &source = sources.at(index);
-            BatchFileResult &file = result.files[index];
+            BatchFileResult *results = &result.files[firstOutput];
             if (events.started)
                 events.started(source.path);
-            file.reason.clear();
+            for (int output = 0; output < perFile; ++output)
+                results[output].reason.clear();
             const ReadableSource readable(source);
             BatchSource asRead = source;
             asRead.path = readable.path();
-            const BatchOutput output = batchOutputOf(asRead, options, &file, abandon);
+            const QList<BatchOutput> made = batchOutputsOf(asRead, outputs, results, abandon);
             if (events.finished)
-                events.finished(file);
-            names.done(index, output);
+                events.finished(results[0]);
+            for (int output = 0; output < perFile; ++output)
+                names.done(firstOutput + output, made.at(output));
         }));
     }
     files.waitForAll();

@@ -6,13 +6,17 @@
 #include <functional>
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QSize>
 #include <QString>
 
 #include "batchoptions.h"
 #include "batchsources.h"
 
-// What became of one file.
+// The batch engine's own words: what each file's read did.
+Q_DECLARE_LOGGING_CATEGORY(lcBatch)
+
+// What became of one output of a file.
 struct BatchFileResult
 {
     // EncodeFailed: the picture could not be made into a file of the format (too
@@ -20,6 +24,10 @@ struct BatchFileResult
     enum class Outcome { Saved, SkippedAsTaken, SkippedAsLarger, Unreadable, DoesNotFit, EncodeFailed, WriteFailed, Cancelled };
     Outcome outcome = Outcome::Cancelled;
     QString source;
+    // Which of the source's outputs this is, and the preset it was made by, when
+    // the source has several.
+    int outputIndex = 0;
+    QString preset;
     QString subfolder; // the source's own folder below the folder added
     qint64 sourceBytes = 0;
     QSize sourceSize; // upright; empty when it could not be read
@@ -41,15 +49,17 @@ struct BatchFileResult
 struct BatchResult
 {
     QString outputFolder; // empty for outputs beside each original
-    QList<BatchFileResult> files; // in the order of the sources
+    // In the order of the sources, each source's outputs in the order they were asked.
+    QList<BatchFileResult> files;
+    int outputsPerFile = 1;
     int savedCount() const;
-    // Of the files saved: their sources' bytes, and the bytes written.
+    // Of the files saved: their sources' bytes, each source counted once, and the bytes written.
     qint64 bytesBefore() const;
     qint64 bytesAfter() const;
 };
 
 // Told from the worker threads as each file starts and as its work ends, which may be
-// before it gets its name.
+// before it gets its name; a source with several outputs is told once, with its first.
 struct BatchFileEvents
 {
     std::function<void(const QString &source)> started;
@@ -69,5 +79,11 @@ struct BatchFileEvents
 // expected to have passed batchOptionsProblem() and outputPlaceProblem().
 BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &options, const std::atomic<bool> &cancel,
                      const BatchFileEvents &events = {}, const std::atomic<bool> *abandon = nullptr);
+// The same with several outputs for each source, each by its own options, all made
+// from one decode of the source where they are scaled (see batchOutputsOf). The
+// outputs are expected to have passed batchOutputsProblem() too.
+BatchResult saveMany(const QList<BatchSource> &sources, const QList<BatchOptions> &outputs,
+                     const std::atomic<bool> &cancel, const BatchFileEvents &events = {},
+                     const std::atomic<bool> *abandon = nullptr);
 
 #endif

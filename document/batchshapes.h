@@ -2,7 +2,9 @@
 #ifndef FENNICK_BATCHSHAPES_H
 #define FENNICK_BATCHSHAPES_H
 
+#include <QMap>
 #include <QRect>
+#include <QStringList>
 #include <QSize>
 #include <QString>
 
@@ -20,6 +22,18 @@ PictureShape batchPictureShape(QSize upright, const BatchOptions &options);
 QRect batchLosslessPart(QSize turned, const BatchOptions &options);
 // Whether the options ask for a shape, a box or a turn.
 bool batchShapes(const BatchOptions &options);
+// A preset's keys for the shape, box and turn, named as the command line's options:
+// shape (W:H), box (WxH), fill, pad (empty, "transparent" or a colour), anchor,
+// rotate, flip (h, v or both, "h,v") and trim.
+bool isBatchShapeKey(const QString &key);
+// Sets in options what keys ask for of the shape, box and turn; the reason, for the
+// user, when one holds a value this version does not know.
+QString takeBatchShapeKeys(const QMap<QString, QString> &keys, BatchOptions *options);
+// The keys that describe options' shape, box and turn; none for the defaults.
+QMap<QString, QString> batchShapeKeysOf(const BatchOptions &options);
+// What they do, in the words of a preset's summary; empty for none.
+QStringList batchShapeSummary(const BatchOptions &options);
+
 // What is wrong with the options' shape, box and turn, for the user; empty when nothing is.
 QString batchShapeProblem(const BatchOptions &options);
 

@@ -49,6 +49,20 @@ void failedToRead(const ImageFile &file, SaveResult *result)
     result->detail = file.engineText();
 }
 
+qint64 encodeCost(OutputFormat format, QSize size)
+{
+    // An encode beyond the encoders' own limit is refused in their words.
+    return encodeFitsInMemory(format, size) ? encodeMemoryBytes(format, size) : 0;
+}
+
+bool affordsRead(ImageFile &file, QSize target, qint64 encodeBytes, const EngineUse &use, SaveResult *result)
+{
+    if (file.affords(file.decodingBytes(false), file.readMemoryBytes(false, target) + encodeBytes, use.memoryBudget))
+        return true;
+    failedToRead(file, result);
+    return false;
+}
+
 ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, OutputFormat format,
                                 SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use)
 {
@@ -63,14 +77,8 @@ ScaledPicture readShapedPicture(const QString &source, const ShapeFor &shapeFor,
     const PictureShape shape = file.isReadable() ? shapeFor(file.uprightSize()) : PictureShape();
     if (!canSaveAt(file, shape.outputSize(), format, result) || !canSaveSize(shape.scaled, format, result))
         return ScaledPicture();
-    // An encode beyond the encoders' own limit is refused in their words.
-    const QSize target = shape.outputSize();
-    const qint64 encode = encodeFitsInMemory(format, target) ? encodeMemoryBytes(format, target) : 0;
-    if (!file.affords(file.decodingBytes(false), file.readMemoryBytes(false, uprightReadSize(shape)) + encode,
-                      use.memoryBudget)) {
-        failedToRead(file, result);
+    if (!affordsRead(file, uprightReadSize(shape), encodeCost(format, shape.outputSize()), use, result))
         return ScaledPicture();
-    }
     const ScaledPicture picture = file.readShaped(shape, use);
     if (picture.isNull())
         failedToRead(file, result);

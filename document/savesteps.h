@@ -54,6 +54,12 @@ bool canSaveSize(QSize size, OutputFormat format, SaveResult *result);
 // That file could not be read, in result: Cancelled when its cancel flag stopped it.
 void failedToRead(const ImageFile &file, SaveResult *result);
 
+// The memory an encode of a picture of size in format needs, as the budget counts it.
+qint64 encodeCost(OutputFormat format, QSize size);
+// Whether file's read at target, then an encode needing encodeBytes, fits the memory
+// budget use gives; if not, why, in result.
+bool affordsRead(ImageFile &file, QSize target, qint64 encodeBytes, const EngineUse &use, SaveResult *result);
+
 // The file at source read at the size targetFor gives for its upright size, to be
 // saved in format, on the threads use allows; null, with the reason in result, when
 // it cannot be, or when the read and the encode would need more memory than use's

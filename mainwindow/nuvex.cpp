@@ -1,7 +1,9 @@
 #include "nuvex.h"
+#include "presetmenu.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -118,6 +120,7 @@ void nuvex::addSaveActions()
     ui.menu_File->insertAction(before, saveManyAction);
     ui.menu_File->insertAction(before, saveUnderSizeAction);
     ui.menu_File->insertAction(before, saveLosslesslyAction);
+    presetMenu = new PresetMenu(this, ui, before, document, work, dialogs);
     connect(saveManyAction, &QAction::triggered, this, &nuvex::saveMany);
     connect(saveLosslesslyAction, &QAction::triggered, this, &nuvex::saveLosslessly);
     connect(saveUnderSizeAction, &QAction::triggered, this, &nuvex::saveUnderSize);
@@ -151,6 +154,7 @@ void nuvex::setImageControlsEnabled(bool enabled)
 {
     ui.action_Save->setEnabled(enabled);
     saveUnderSizeAction->setEnabled(enabled);
+    presetMenu->setEnabled(enabled);
     for (QAction *action : {saveLosslesslyAction, compareAction, copyAction, fitAction, backToOriginalAction,
                             workareaAction, saveCurrentAction})
         action->setEnabled(enabled);
@@ -237,13 +241,15 @@ void nuvex::refitToLatestSize()
 }
 
 // Local files only; anything else gets no drop cursor.
-static QStringList droppedLocalFiles(const QMimeData *data)
+// By their own bytes, which a URL keeps where they are no valid UTF-8 and its text
+// form would lose: Save Many reads such a file by them.
+static QList<QByteArray> droppedLocalFiles(const QMimeData *data)
 {
-    QStringList paths;
+    QList<QByteArray> paths;
     for (const QUrl &url : data->urls()) {
         if (!url.isLocalFile())
-            return QStringList();
-        paths << url.toLocalFile();
+            return {};
+        paths << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     }
     return paths;
 }
@@ -258,7 +264,7 @@ void nuvex::dragEnterEvent(QDragEnterEvent *event)
 // after any command that starts meanwhile, as the document has one user at a time.
 void nuvex::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = droppedLocalFiles(event->mimeData());
+    const QList<QByteArray> paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
@@ -268,12 +274,13 @@ void nuvex::dropEvent(QDropEvent *event)
 
 // One file opens; several, or a folder, go to Save Many. A window closed meanwhile
 // opens nothing more.
-void nuvex::openDropped(const QStringList &paths)
+void nuvex::openDropped(const QList<QByteArray> &paths)
 {
     if (!isVisible())
         return;
-    if (paths.size() == 1 && !QFileInfo(paths.first()).isDir())
-        openFile(paths.first());
+    const QString first = QFile::decodeName(paths.first());
+    if (paths.size() == 1 && !QFileInfo(first).isDir())
+        openFile(first);
     else
-        saves.saveMany(paths);
+        saves.saveManyNames(paths);
 }

@@ -18,6 +18,7 @@
 class QKeyEvent;
 class QLabel;
 class CompareWindow;
+class PresetMenu;
 class RecentFilesMenu;
 class QScrollArea;
 class QComboBox;
@@ -114,7 +115,7 @@ private:
     // Image view.
     void openFile(const QString &path);
     // What a drop brought, once the drop has returned to the file manager.
-    void openDropped(const QStringList &paths);
+    void openDropped(const QList<QByteArray> &paths);
     void reportUnreadableFile(const QString &path, const QString &reason);
     void showDamage(bool damaged);
     void showMemoryCost(qint64 bytes);
@@ -154,6 +155,7 @@ private:
     EstimateDisplay estimateDisplay{estimator, document, ui, this};
     QAction *saveUnderSizeAction = nullptr;
     QAction *saveLosslesslyAction = nullptr;
+    PresetMenu *presetMenu = nullptr;
     RecentFilesMenu *recentFiles = nullptr;
     QLabel *emptyViewHint = nullptr;
     // The form's title, which the open file's name comes before.

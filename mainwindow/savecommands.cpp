@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -185,7 +186,16 @@ void SaveCommands::showUnderSizeSaved(const UnderSizeSaved &saved)
 // the window's own picture and file are left as they are.
 void SaveCommands::saveMany(const QStringList &files)
 {
-    BatchDialog dialog(files, document.metadataPolicy(), work, *dialogs, window);
+    QList<QByteArray> names;
+    for (const QString &file : files)
+        names << QFile::encodeName(file);
+    saveManyNames(names);
+}
+
+void SaveCommands::saveManyNames(const QList<QByteArray> &names)
+{
+    BatchDialog dialog(QStringList(), document.metadataPolicy(), work, *dialogs, window);
+    dialog.startWith(names);
     dialog.listAlso(listedBefore);
     dialog.exec();
     // A list cancelled stays for the next time; one saved is done with.

@@ -56,6 +56,8 @@ public:
 
     // Save Many, its list starting with files.
     void saveMany(const QStringList &files);
+    // The same for files and folders given by their own bytes (batchSourcesOfNames).
+    void saveManyNames(const QList<QByteArray> &names);
 
     // Says why nothing can be saved at width, before any dialog asks where: the width
     // is 0, or the original is gone or damaged.

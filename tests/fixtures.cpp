@@ -574,11 +574,13 @@ void postClick(QWidget *widget)
 
 } // namespace fixtures
 
-// Settings go to a folder of the test run's own, never to the user's.
+// Settings go to a folder of the test run's own, never to the user's, and so do the
+// presets, in the configuration folder, of the programs the tests start too.
 static void keepSettingsInTemporaryFolder()
 {
     static QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
 }
 Q_COREAPP_STARTUP_FUNCTION(keepSettingsInTemporaryFolder)
 

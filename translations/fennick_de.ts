@@ -89,10 +89,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Ein Bild vergrößern, das kleiner als die verlangte Größe ist; ohne diese Option wird es in seiner eigenen Größe geschrieben.</translation>
     </message>
     <message>
-        <source>Output name, less the format&apos;s extension: {name} is the source&apos;s name less its extension, {width} and {height} the size written (the default, {name}).</source>
-        <translation>Name der Ausgabe ohne die Endung des Formats: {name} ist der Name der Quelle ohne Endung, {width} und {height} die geschriebene Größe (die Voreinstellung, {name}).</translation>
-    </message>
-    <message>
         <source>PATTERN</source>
         <translation>MUSTER</translation>
     </message>
@@ -332,6 +328,38 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>--max-memory takes a size such as 512M or 4G, not &quot;%1&quot;</source>
         <translation>--max-memory braucht eine Größe wie 512M oder 4G, nicht „%1“</translation>
     </message>
+    <message>
+        <source>Output name, less the format&apos;s extension: {name} is the source&apos;s name less its extension, {width} and {height} the size written, {preset} the preset&apos;s name, {format} the format&apos;s key (the default, {name}).</source>
+        <translation>Name der Ausgabe ohne die Endung des Formats: {name} ist der Name der Quelle ohne Endung, {width} und {height} die geschriebene Größe, {preset} der Name der Vorlage, {format} der Schlüssel des Formats (die Voreinstellung, {name}).</translation>
+    </message>
+    <message>
+        <source>Save as the preset NAME says; give it again for another output of each file, all made from one read of it. Other options given change that choice of every preset.</source>
+        <translation>Speichern, wie es die Vorlage NAME sagt; erneut angegeben für eine weitere Ausgabe jeder Datei, alle aus einem Lesen der Datei. Weitere angegebene Optionen ändern diese Wahl jeder Vorlage.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>List the presets and what each does.</source>
+        <translation>Die Vorlagen auflisten und was jede tut.</translation>
+    </message>
+    <message>
+        <source>there is no preset named &quot;%1&quot;; the presets are: %2</source>
+        <translation>es gibt keine Vorlage namens „%1“; die Vorlagen sind: %2</translation>
+    </message>
+    <message>
+        <source>the preset %1 cannot be used: %2</source>
+        <translation>die Vorlage %1 kann nicht verwendet werden: %2</translation>
+    </message>
+    <message>
+        <source>with the preset %1: %2</source>
+        <translation>mit der Vorlage %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -389,6 +417,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>Box W × H</source>
         <translation>Rahmen B × H</translation>
+    </message>
+    <message>
+        <source>Metadata: none is kept, as the preset says.</source>
+        <translation>Metadaten: keine werden übernommen, wie es die Vorlage sagt.</translation>
+    </message>
+    <message>
+        <source>Metadata: the date, camera and exposure are kept, never the location, as the preset says.</source>
+        <translation>Metadaten: Datum, Kamera und Belichtung werden übernommen, der Aufnahmeort nie, wie es die Vorlage sagt.</translation>
     </message>
 </context>
 <context>
@@ -471,6 +507,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>No program opened the folder %1: open it in your file manager.</source>
         <translation>Kein Programm hat den Ordner %1 geöffnet: öffnen Sie ihn in Ihrer Dateiverwaltung.</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchSave</name>
@@ -509,10 +549,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>the name pattern cannot hold a folder</source>
         <translation>das Namensmuster darf keinen Ordner enthalten</translation>
-    </message>
-    <message>
-        <source>the name pattern&apos;s %1 is none of {name}, {width}, {height}</source>
-        <translation>%1 im Namensmuster ist weder {name} noch {width} noch {height}</translation>
     </message>
     <message>
         <source>no output folder was chosen</source>
@@ -608,6 +644,54 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%n Datei, die Fennick erstellt hat, wurde ausgelassen</numerusform>
             <numerusform>%n Dateien, die Fennick erstellt hat, wurden ausgelassen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the name pattern&apos;s %1 is none of {name}, {width}, {height}, {preset}, {format}</source>
+        <translation>%1 im Namensmuster ist keines von {name}, {width}, {height}, {preset}, {format}</translation>
+    </message>
+    <message>
+        <source>output %1</source>
+        <translation>Ausgabe %1</translation>
+    </message>
+    <message>
+        <source>%1 and %2 would write files of the same names in the same folder: give them other folders, or {preset} or {format} in the name pattern</source>
+        <translation>%1 und %2 würden Dateien gleichen Namens in denselben Ordner schreiben: geben Sie ihnen andere Ordner oder {preset} oder {format} im Namensmuster</translation>
+    </message>
+    <message>
+        <source>this version does not know %1 for %2</source>
+        <translation>diese Version kennt %1 für %2 nicht</translation>
+    </message>
+    <message>
+        <source>filling %1 × %2</source>
+        <translation>füllt %1 × %2</translation>
+    </message>
+    <message>
+        <source>padded to %1 × %2</source>
+        <translation>aufgefüllt auf %1 × %2</translation>
+    </message>
+    <message>
+        <source>within %1 × %2</source>
+        <translation>innerhalb von %1 × %2</translation>
+    </message>
+    <message>
+        <source>cut to %1:%2</source>
+        <translation>zugeschnitten auf %1:%2</translation>
+    </message>
+    <message>
+        <source>padded to %1:%2</source>
+        <translation>aufgefüllt auf %1:%2</translation>
+    </message>
+    <message>
+        <source>within %1:%2</source>
+        <translation>innerhalb von %1:%2</translation>
+    </message>
+    <message>
+        <source>turned %1°</source>
+        <translation>um %1° gedreht</translation>
+    </message>
+    <message>
+        <source>flipped</source>
+        <translation>gespiegelt</translation>
     </message>
 </context>
 <context>
@@ -841,6 +925,298 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     </message>
 </context>
 <context>
+    <name>PresetBox</name>
+    <message>
+        <source>(changed)</source>
+        <translation>(geändert)</translation>
+    </message>
+    <message>
+        <source>Each file is saved once for each preset listed, all from one read of it.</source>
+        <translation>Jede Datei wird einmal für jede aufgeführte Vorlage gespeichert, alle aus einem Lesen der Datei.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>Save as Preset...</source>
+        <translation>Als Vorlage speichern...</translation>
+    </message>
+    <message>
+        <source>Rename Preset...</source>
+        <translation>Vorlage umbenennen...</translation>
+    </message>
+    <message>
+        <source>Delete Preset</source>
+        <translation>Vorlage löschen</translation>
+    </message>
+    <message>
+        <source>Restore the shipped presets</source>
+        <translation>Die mitgelieferten Vorlagen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Add Output</source>
+        <translation>Ausgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the preset chosen to the outputs.</source>
+        <translation>Fügt die gewählte Vorlage den Ausgaben hinzu.</translation>
+    </message>
+    <message>
+        <source>Remove Output</source>
+        <translation>Ausgabe entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Vorlage:</translation>
+    </message>
+    <message>
+        <source>&amp;Outputs:</source>
+        <translation>Aus&amp;gaben:</translation>
+    </message>
+    <message>
+        <source>None: the choices below</source>
+        <translation>Keine: die Wahl unten</translation>
+    </message>
+    <message>
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <source>Cannot change the presets: %1.</source>
+        <translation>Die Vorlagen können nicht geändert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Save as Preset</source>
+        <translation>Als Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Name der Vorlage:</translation>
+    </message>
+    <message>
+        <source>choose one of your own presets to rename</source>
+        <translation>wählen Sie eine eigene Vorlage zum Umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename Preset</source>
+        <translation>Vorlage umbenennen</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Neuer Name:</translation>
+    </message>
+    <message>
+        <source>choose a preset to delete</source>
+        <translation>wählen Sie eine Vorlage zum Löschen</translation>
+    </message>
+    <message>
+        <source>choose a preset to add to the outputs</source>
+        <translation>wählen Sie eine Vorlage, die den Ausgaben hinzugefügt werden soll</translation>
+    </message>
+</context>
+<context>
+    <name>PresetMenu</name>
+    <message>
+        <source>Save with &amp;Preset</source>
+        <translation>Mit &amp;Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <source>A preset saves a file as it is: save the pasted picture first.</source>
+        <translation>Eine Vorlage speichert eine Datei, wie sie ist: speichern Sie das eingefügte Bild zuerst.</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot save with the preset %1: %2.</source>
+        <translation>Mit der Vorlage %1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Saving with the preset %1...</source>
+        <translation>Mit der Vorlage %1 speichern...</translation>
+    </message>
+    <message>
+        <source>Not saved with the preset %1: %2</source>
+        <translation>Nicht mit der Vorlage %1 gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save %1 with the preset %2: %3.</source>
+        <translation>%1 kann nicht mit der Vorlage %2 gespeichert werden: %3.</translation>
+    </message>
+    <message>
+        <source>Saved with the preset %1: %2 (%3 X %4, %5)</source>
+        <translation>Mit der Vorlage %1 gespeichert: %2 (%3 X %4, %5)</translation>
+    </message>
+</context>
+<context>
+    <name>PresetRun</name>
+    <message>
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <source>There is no preset named &quot;%1&quot;. The presets are: %2.</source>
+        <translation>Es gibt keine Vorlage namens „%1“. Die Vorlagen sind: %2.</translation>
+    </message>
+    <message>
+        <source>The preset %1 cannot be used: %2.</source>
+        <translation>Die Vorlage %1 kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>no image files were given</source>
+        <translation>es wurden keine Bilddateien angegeben</translation>
+    </message>
+    <message>
+        <source>the image engine (libvips) did not start</source>
+        <translation>die Bildbibliothek (libvips) ist nicht gestartet</translation>
+    </message>
+    <message>
+        <source>Cannot save with the preset %1: %2.</source>
+        <translation>Mit der Vorlage %1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Saving with the preset %1...</source>
+        <translation>Mit der Vorlage %1 speichern...</translation>
+    </message>
+    <message>
+        <source>Saved with the preset %1</source>
+        <translation>Mit der Vorlage %1 gespeichert</translation>
+    </message>
+</context>
+<context>
+    <name>Presets</name>
+    <message>
+        <source>this version does not know %1</source>
+        <translation>diese Version kennt %1 nicht</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number, not &quot;%2&quot;</source>
+        <translation>%1 nimmt eine ganze Zahl, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>it gives more than one of shorter, longer, width, height and percent</source>
+        <translation>sie gibt mehr als eines von shorter, longer, width, height und percent an</translation>
+    </message>
+    <message>
+        <source>this version does not know the format %1</source>
+        <translation>diese Version kennt das Format %1 nicht</translation>
+    </message>
+    <message>
+        <source>this version does not know %1 for %2</source>
+        <translation>diese Version kennt %1 für %2 nicht</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Square post</source>
+        <translation>Quadratischer Beitrag</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>cannot be used: %1</source>
+        <translation>nicht verwendbar: %1</translation>
+    </message>
+    <message>
+        <source>lossless</source>
+        <translation>verlustfrei</translation>
+    </message>
+    <message>
+        <source>shorter side %1</source>
+        <translation>kürzere Seite %1</translation>
+    </message>
+    <message>
+        <source>longer side %1</source>
+        <translation>längere Seite %1</translation>
+    </message>
+    <message>
+        <source>width %1</source>
+        <translation>Breite %1</translation>
+    </message>
+    <message>
+        <source>height %1</source>
+        <translation>Höhe %1</translation>
+    </message>
+    <message>
+        <source>%1% of the size</source>
+        <translation>%1 % der Größe</translation>
+    </message>
+    <message>
+        <source>own size</source>
+        <translation>eigene Größe</translation>
+    </message>
+    <message>
+        <source>%1 under %2 KB</source>
+        <translation>%1 unter %2 KB</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>no metadata</source>
+        <translation>keine Metadaten</translation>
+    </message>
+    <message>
+        <source>named %1</source>
+        <translation>benannt %1</translation>
+    </message>
+    <message>
+        <source>beside each original</source>
+        <translation>neben jedem Original</translation>
+    </message>
+    <message>
+        <source>into %1</source>
+        <translation>nach %1</translation>
+    </message>
+    <message>
+        <source>a preset needs a name</source>
+        <translation>eine Vorlage braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>a preset&apos;s name cannot hold / or \</source>
+        <translation>der Name einer Vorlage darf weder / noch \ enthalten</translation>
+    </message>
+    <message>
+        <source>%1 is the name of a shipped preset</source>
+        <translation>%1 ist der Name einer mitgelieferten Vorlage</translation>
+    </message>
+    <message>
+        <source>a preset named %1 exists</source>
+        <translation>eine Vorlage namens %1 gibt es schon</translation>
+    </message>
+    <message>
+        <source>the file %1 cannot be written</source>
+        <translation>die Datei %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>there is no preset of yours named %1</source>
+        <translation>es gibt keine eigene Vorlage namens %1</translation>
+    </message>
+    <message>
+        <source>there is no preset named %1</source>
+        <translation>es gibt keine Vorlage namens %1</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Fennick</source>
@@ -861,6 +1237,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>[files...]</source>
         <translation>[Dateien...]</translation>
+    </message>
+    <message>
+        <source>Save the files beside each original as the preset NAME says, as fennick-batch --preset does, then show the results.</source>
+        <translation>Die Dateien neben jedem Original speichern, wie es die Vorlage NAME sagt, wie es fennick-batch --preset tut, dann die Ergebnisse zeigen.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
     </message>
 </context>
 <context>
@@ -1131,10 +1515,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>Ein Ordner, der neben jedem Original für dessen kleinere Datei angelegt wird; ohne ihn muss der Name von {name} abweichen.</translation>
     </message>
     <message>
-        <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written. The format&apos;s extension follows.</source>
-        <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe. Danach folgt die Endung des Formats.</translation>
-    </message>
-    <message>
         <source>Date:</source>
         <translation>Datum:</translation>
     </message>
@@ -1165,6 +1545,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>Save it anyway</source>
         <translation>Trotzdem speichern</translation>
+    </message>
+    <message>
+        <source>{name}: the file&apos;s name less its extension; {width} and {height}: the size written; {preset}: the preset&apos;s name; {format}: the format&apos;s key. The format&apos;s extension follows.</source>
+        <translation>{name}: Dateiname ohne Endung; {width} und {height}: die geschriebene Größe; {preset}: der Name der Vorlage; {format}: der Schlüssel des Formats. Danach folgt die Endung des Formats.</translation>
     </message>
 </context>
 <context>

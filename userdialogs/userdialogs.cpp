@@ -51,6 +51,20 @@ std::optional<int> UserDialogs::integer(QWidget *parent, const QString &title, c
     return dialog.intValue();
 }
 
+std::optional<QString> UserDialogs::line(QWidget *parent, const QString &title, const QString &label,
+                                         const QString &value)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(value);
+    if (auto *labelWidget = dialog.findChild<QLabel *>())
+        labelWidget->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + titleBarButtonsWidth);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 int UserDialogs::question(QWidget *parent, const QString &title, const QString &text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

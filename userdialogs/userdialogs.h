@@ -33,6 +33,9 @@ public:
     // for its whole title.
     virtual std::optional<int> integer(QWidget *parent, const QString &title, const QString &label, int value,
                                        int minimum, int maximum);
+    // The line typed, or nothing when the user cancelled.
+    virtual std::optional<QString> line(QWidget *parent, const QString &title, const QString &label,
+                                        const QString &value);
 };
 
 #endif

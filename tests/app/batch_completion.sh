@@ -10,6 +10,9 @@ mkdir -p "$scratch/bin" "$scratch/files/album"
 ln -s "$batch" "$scratch/bin/fennick-batch"
 touch "$scratch/files/photo.jpg" "$scratch/files/SCAN.PNG" "$scratch/files/notes.txt"
 
+# The presets are the shipped ones alone.
+export XDG_CONFIG_HOME="$scratch/config"
+
 failures=0
 check() {
     local typed="$1" expected="$2" offered
@@ -43,6 +46,10 @@ check "fennick-batch --rotate " "180 270 90"
 check "fennick-batch --flip " "h v"
 check "fennick-batch --shape 1" "16:9 1:1"
 check "fennick-batch --fl" "--flip"
+check "fennick-batch --pre" "--preset"
+check "fennick-batch --list" "--list-presets"
+check "fennick-batch --preset " 'Archive Chat E-mail Square\ post Web\ page'
+check "fennick-batch --preset W" 'Web\ page'
 check "fennick-batch --colours " ""
 check "fennick-batch --quality " ""
 check "fennick-batch --max" "--max-memory"

@@ -6,6 +6,7 @@
 #include "fennickversion.h"
 #include "fixtures.h"
 #include "imageengine.h"
+#include "imagefile.h"
 
 class BatchCommandTest : public QObject
 {
@@ -33,8 +34,14 @@ private slots:
     void nothingSavedMakesNoFolder();
     void controlCharactersInNamesEscaped();
     void germanHelp();
+    void presetAloneRepeatedAndChanged();
+    void listPresets();
+    void unknownPresetNamesThoseThatExist();
+    void outputsOfOneNameRefusedBeforeAnyWrite();
 
 private:
+    // An environment whose presets file is the test's own, holding presetsIni.
+    QProcessEnvironment withPresets(const QByteArray &presetsIni);
     struct Run
     {
         int status = -1;
@@ -82,8 +89,9 @@ void BatchCommandTest::help()
                                "--quality <Q>", "--under-kb <N>", "--enlarge", "--name <PATTERN>",
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
                                "--colours <N>", "--if-larger <copy|skip|save>", "--lossless", "--max-memory <N>",
-                               "-o <DIR>", "--verbose", "--version", "--shape <W:H>", "--box <WxH>", "--fill",
-                               "--pad", "--anchor <WHERE>", "--rotate <90|180|270>", "--flip <h|v>", "--trim"})
+                               "-o, --output <DIR>", "--preset <NAME>", "--list-presets", "--verbose", "--version",
+                               "--shape <W:H>", "--box <WxH>", "--fill", "--pad", "--anchor <WHERE>",
+                               "--rotate <90|180|270>", "--flip <h|v>", "--trim"})
         QVERIFY2(text.contains(option), option);
     for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL", "PNG"})
         QVERIFY2(text.contains(format), format);
@@ -551,6 +559,90 @@ void BatchCommandTest::germanHelp()
     const Run wrong = run({"PHOTO"}, QString(), german);
     QCOMPARE(wrong.status, 2);
     QVERIFY2(!wrong.err.contains("give the output folder"), qPrintable(wrong.err));
+}
+
+QProcessEnvironment BatchCommandTest::withPresets(const QByteArray &presetsIni)
+{
+    const QString config = dir.filePath("config");
+    QDir().mkpath(config + "/Fennick");
+    fixtures::writeFile(config + "/Fennick/presets.ini", presetsIni);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", config);
+    return environment;
+}
+
+// One preset, then two for two outputs of each file, and a preset's choices
+// changed by the options given with it.
+void BatchCommandTest::presetAloneRepeatedAndChanged()
+{
+    const QProcessEnvironment environment = withPresets("[Thumb]\nwidth=320\nformat=avif\n");
+    QTemporaryDir out;
+    const Run alone = run({"--preset", "Web page", "-o", out.filePath("alone"), landscape}, QString(), environment);
+    QCOMPARE(alone.status, 0);
+    QCOMPARE(readImage(out.filePath("alone/landscape.webp")).size(), QSize(1600, 1200));
+
+    const Run twice = run({"--preset", "e-mail", "--preset", "Thumb", "--name", "{name}-{preset}", "--output",
+                           out.filePath("twice"), landscape, portrait},
+                          QString(), environment);
+    QCOMPARE(twice.status, 0);
+    QCOMPARE(QDir(out.filePath("twice")).entryList(QDir::Files, QDir::Name),
+             QStringList({"landscape-E-mail.jpg", "landscape-Thumb.avif", "portrait-E-mail.jpg", "portrait-Thumb.avif"}));
+    QCOMPARE(readImage(out.filePath("twice/portrait-E-mail.jpg")).size(), QSize(450, 600));
+    QCOMPARE(readImage(out.filePath("twice/landscape-Thumb.avif")).size(), QSize(320, 240));
+    QVERIFY2(twice.out.last().startsWith("Saved 4 of 4 files to "), qPrintable(twice.out.last()));
+
+    const Run changed = run({"--preset", "Web page", "--longer", "800", "--quality", "40", "-o",
+                             out.filePath("changed"), landscape},
+                            QString(), environment);
+    QCOMPARE(changed.status, 0);
+    QCOMPARE(readImage(out.filePath("changed/landscape.webp")).size(), QSize(800, 600));
+    // E-mail saves beside each original unless told where.
+    QTemporaryDir originals;
+    const QString photo = fixtures::jpegIn(originals, "photo.jpg", QSize(900, 600));
+    const Run beside = run({"--preset", "E-mail", photo}, QString(), environment);
+    QCOMPARE(beside.status, 0);
+    QCOMPARE(readImage(originals.filePath("photo-675x450.jpg")).size(), QSize(675, 450));
+}
+
+void BatchCommandTest::listPresets()
+{
+    const Run listed =
+        run({"--list-presets"}, QString(), withPresets("[Thumb]\nwidth=320\nformat=avif\n\n[Later]\nformat=heif\n"));
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, QStringList({"E-mail: shorter side 450, JPEG 85, named {name}-{width}x{height}, beside each original",
+                                      "Web page: longer side 1600, WebP 80", "Chat: own size, JPEG under 500 KB",
+                                      "Square post: filling 1080 × 1080, JPEG 90",
+                                      "Archive: lossless, JPEG XL",
+                                      "Later: cannot be used: this version does not know the format heif",
+                                      "Thumb: width 320, AVIF 85"}));
+}
+
+void BatchCommandTest::unknownPresetNamesThoseThatExist()
+{
+    QTemporaryDir out;
+    const QProcessEnvironment environment = withPresets("[Thumb]\nwidth=320\n\n[Later]\nformat=heif\n");
+    const Run unknown = run({"--preset", "Poster", "-o", out.filePath("none"), landscape}, QString(), environment);
+    QCOMPARE(unknown.status, 2);
+    QVERIFY2(unknown.err.contains("there is no preset named \"Poster\"; the presets are: E-mail, Web page, Chat, "
+                                  "Square post, Archive, Later, Thumb."),
+             qPrintable(unknown.err));
+    const Run greyed = run({"--preset", "Later", "-o", out.filePath("none"), landscape}, QString(), environment);
+    QCOMPARE(greyed.status, 2);
+    QVERIFY2(greyed.err.contains("the preset Later cannot be used: this version does not know the format heif"),
+             qPrintable(greyed.err));
+    QVERIFY(!QFileInfo::exists(out.filePath("none")));
+}
+
+void BatchCommandTest::outputsOfOneNameRefusedBeforeAnyWrite()
+{
+    QTemporaryDir out;
+    const Run clash = run({"--preset", "E-mail", "--preset", "Chat", "--name", "{name}", "-o", out.filePath("clash"),
+                           landscape},
+                          QString(), withPresets(""));
+    QCOMPARE(clash.status, 2);
+    QVERIFY2(clash.err.contains("E-mail and Chat would write files of the same names in the same folder"),
+             qPrintable(clash.err));
+    QVERIFY(!QFileInfo::exists(out.filePath("clash")));
 }
 
 QTEST_MAIN(BatchCommandTest)

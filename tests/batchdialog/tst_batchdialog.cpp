@@ -50,6 +50,8 @@ private slots:
     void losslessChoice();
     void timeLeft_data();
     void timeLeft();
+    void presetsFillTheChoices();
+    void outputsListedUnderTheirFile();
 
 private:
     QTemporaryDir dir;
@@ -341,6 +343,23 @@ void BatchDialogTest::droppedNameNotValidText()
     QCOMPARE(listed, QStringList{QString::fromUtf8("bad\uFFFD\uFFFD.jpg")});
     // Its size is found by its bytes, too.
     QVERIFY2(totals.startsWith("1 file, ") && !totals.contains(" 0 bytes"), qPrintable(totals));
+
+    // Dropped on the window with another file, it goes to Save Many the same way.
+    WindowUnderTest other;
+    listed.clear();
+    whenDialogShown([&](QDialog *dialog) {
+        const auto *list = in<QListWidget>(dialog, "fileList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << QFileInfo(list->item(row)->data(Qt::UserRole).toString()).fileName();
+        totals = in<QLabel>(dialog, "fileTotals")->text();
+        dialog->reject();
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + bad.toPercentEncoding("/")),
+                  QUrl::fromLocalFile(fixtures::jpegIn(folder, "plain.jpg", QSize(80, 60)))});
+    dropOnto(other.window(), &data);
+    QCOMPARE(listed, (QStringList{QString::fromUtf8("bad\uFFFD\uFFFD.jpg"), "plain.jpg"}));
+    QVERIFY2(totals.startsWith("2 files, "), qPrintable(totals));
 }
 
 // Cancel stops before the next file: the progress dialog stays, saying so, until the
@@ -634,6 +653,84 @@ void BatchDialogTest::timeLeft()
     QFETCH(qint64, milliseconds);
     QFETCH(QString, text);
     QCOMPARE(timeLeftText(milliseconds), text);
+}
+
+// A preset fills every choice, a change shows, and the user's presets are saved,
+// renamed and deleted from the dialog.
+void BatchDialogTest::presetsFillTheChoices()
+{
+    WindowUnderTest w;
+    w.dialogs.lineAnswers << "Mine" << "Ours";
+    QStringList seen;
+    QStringList listed;
+    whenDialogShown([&](QDialog *dialog) {
+        auto presets = in<QComboBox>(dialog, "presetBox");
+        for (int row = 0; row < presets->count(); ++row)
+            listed << presets->itemText(row);
+        const int square = presets->findText("Square post");
+        QVERIFY(qobject_cast<QStandardItemModel *>(presets->model())->item(square)->isEnabled());
+        presets->setCurrentIndex(square);
+        emit presets->activated(square);
+        seen << in<QComboBox>(dialog, "sizeRule")->currentText()
+             << QString::number(in<QSpinBox>(dialog, "boxWidth")->value())
+             << in<QComboBox>(dialog, "shapeFit")->currentText();
+        presets->setCurrentIndex(presets->findText("Web page"));
+        emit presets->activated(presets->currentIndex());
+        seen << in<QComboBox>(dialog, "sizeRule")->currentText()
+             << QString::number(in<QSpinBox>(dialog, "sizeValue")->value())
+             << in<QComboBox>(dialog, "formatBox")->currentText()
+             << QString::number(in<QSpinBox>(dialog, "qualityBox")->value());
+        auto changed = in<QLabel>(dialog, "presetChangedNote");
+        QVERIFY(changed->isHidden());
+        in<QSpinBox>(dialog, "qualityBox")->setValue(70);
+        QVERIFY(!changed->isHidden());
+        QCOMPARE(changed->text(), QString("(changed)"));
+        in<QAction>(dialog, "savePreset")->trigger();
+        seen << presets->currentText();
+        QVERIFY(changed->isHidden());
+        in<QAction>(dialog, "renamePreset")->trigger();
+        seen << presets->currentText();
+        in<QAction>(dialog, "deletePreset")->trigger();
+        seen << QString::number(presets->findText("Ours"));
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(listed, (QStringList{"None: the choices below", "E-mail", "Web page", "Chat", "Square post", "Archive"}));
+    QCOMPARE(seen, (QStringList{"Box W × H", "1080", "Fill (cut the rest)", "Longer side", "1600", "WebP", "80",
+                                "Mine", "Ours", "-1"}));
+    QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.join('\n')));
+}
+
+void BatchDialogTest::outputsListedUnderTheirFile()
+{
+    WindowUnderTest w;
+    QTemporaryDir out;
+    const QString photo = fixtures::jpegIn(dir, "two outputs.jpg", QSize(2000, 1500));
+    w.dialogs.openManyAnswers << QStringList{photo};
+    whenDialogShown([&](QDialog *dialog) {
+        in<QPushButton>(dialog, "addFilesButton")->click();
+        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
+        auto presets = in<QComboBox>(dialog, "presetBox");
+        for (const char *name : {"Web page", "Chat"}) {
+            presets->setCurrentIndex(presets->findText(name));
+            in<QPushButton>(dialog, "addOutputButton")->click();
+        }
+        QCOMPARE(in<QListWidget>(dialog, "outputList")->count(), 2);
+        button(dialog, QDialogButtonBox::Save)->click();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QTRY_VERIFY(resultsWindow());
+    QDialog *results = resultsWindow();
+    auto table = in<QTableWidget>(results, "table");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 0)->text(), QString("two outputs.jpg"));
+    QCOMPARE(table->item(0, 3)->text(), QString("Web page: two outputs.webp"));
+    QCOMPARE(table->item(1, 0)->text(), QString());
+    QCOMPARE(table->item(1, 3)->text(), QString("Chat: two outputs.jpg"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), (QStringList{"two outputs.jpg", "two outputs.webp"}));
+    QPointer<QDialog> closing = results;
+    button(results, QDialogButtonBox::Close)->click();
+    QTRY_VERIFY(closing.isNull());
 }
 
 QTEST_MAIN(BatchDialogTest)

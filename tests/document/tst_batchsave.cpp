@@ -426,7 +426,7 @@ void BatchSaveTest::optionsRefused_data()
     QTest::newRow("a folder in the name") << "../{name}" << SizeRule::Width << 100
                                           << "the name pattern cannot hold a folder";
     QTest::newRow("unknown field") << "{name}-{date}" << SizeRule::Width << 100
-                                   << "the name pattern's {date} is none of {name}, {width}, {height}";
+                                   << "the name pattern's {date} is none of {name}, {width}, {height}, {preset}, {format}";
     QTest::newRow("no pixels") << "{name}" << SizeRule::Height << 0 << "the size must be at least 1 pixel";
     QTest::newRow("beyond 100 percent") << "{name}" << SizeRule::Percent << 101
                                         << "the percentage must be from 1 to 100";

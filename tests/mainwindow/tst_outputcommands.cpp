@@ -5,6 +5,7 @@
 
 #include "encoding.h"
 #include "fixtures.h"
+#include "imagefile.h"
 #include "outputmark.h"
 #include "readouts.h"
 
@@ -43,6 +44,7 @@ private slots:
     void rotatedPhotoSavesUpright();
     void metadataOption_data();
     void metadataOption();
+    void saveWithPresetBesideTheFile();
 
     void estimateEqualsSavedFile_data();
     void estimateEqualsSavedFile();
@@ -649,6 +651,49 @@ void OutputCommandsTest::nothingWrittenToWorkingDirectory()
     w.control<QSpinBox>("spinBoxWidth")->setValue(300);
     QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"tmp.jpg"});
     QCOMPARE(fixtures::fileBytes("tmp.jpg"), QByteArray("the user's own file"));
+}
+
+// Each preset saves the open file beside it, whatever width is shown; the last one
+// used takes Ctrl+Shift+P.
+void OutputCommandsTest::saveWithPresetBesideTheFile()
+{
+    WindowUnderTest w;
+    w.open(jpeg("preset.jpg", QSize(2000, 1500)));
+    w.control<QSpinBox>("spinBoxWidth")->setValue(300);
+    auto *menu = w.control<QMenu>("menuSaveWithPreset");
+    emit menu->aboutToShow();
+    QStringList names;
+    QAction *web = nullptr, *mail = nullptr;
+    for (QAction *action : menu->actions()) {
+        names << action->text();
+        if (action->text() == "Web page")
+            web = action;
+        if (action->text() == "E-mail")
+            mail = action;
+        QVERIFY(action->isEnabled());
+    }
+    QCOMPARE(names, (QStringList{"E-mail", "Web page", "Chat", "Square post", "Archive"}));
+    web->trigger();
+    QCOMPARE(decodedImage(fixtures::fileBytes(savePath("preset-1600x1200.webp"))).size(), QSize(1600, 1200));
+    QVERIFY2(w.status().startsWith("Saved with the preset Web page: " + savePath("preset-1600x1200.webp") +
+                                   " (1600 X 1200, "),
+             qPrintable(w.status()));
+    const auto shortcutOf = [&](const QString &name) {
+        for (QAction *action : menu->actions())
+            if (action->text() == name)
+                return action->shortcut();
+        return QKeySequence();
+    };
+    QCOMPARE(shortcutOf("Web page"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    for (QAction *action : menu->actions())
+        if (action->text() == "E-mail")
+            mail = action;
+    mail->trigger();
+    QCOMPARE(fixtures::imageSizeOf(savePath("preset-600x450.jpg")), QSize(600, 450));
+    QCOMPARE(shortcutOf("E-mail"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    QCOMPARE(shortcutOf("Web page"), QKeySequence());
+    QVERIFY(w.window().actions().contains(menu->actions().first()));
+    QCOMPARE(w.labelSize().width(), 300);
 }
 
 QTEST_MAIN(OutputCommandsTest)

@@ -27,21 +27,32 @@ expected="./usr/bin/fennick
 ./usr/bin/fennick-batch
 ./usr/share/applications/fennick.desktop
 ./usr/share/bash-completion/completions/fennick-batch
-./usr/share/fennick/nautilus/Make Smaller with Fennick
+./usr/share/fennick/nautilus/Make Smaller with Fennick/Archive
+./usr/share/fennick/nautilus/Make Smaller with Fennick/Chat
+./usr/share/fennick/nautilus/Make Smaller with Fennick/E-mail
+./usr/share/fennick/nautilus/Make Smaller with Fennick/Open or Save Many
+./usr/share/fennick/nautilus/Make Smaller with Fennick/Square post
+./usr/share/fennick/nautilus/Make Smaller with Fennick/Web page
 ./usr/share/fennick/thunar/thunar-action.xml
 ./usr/share/icons/hicolor/scalable/apps/fennick.svg
 ./usr/share/kio/servicemenus/fennick-make-smaller.desktop
 ./usr/share/man/man1/fennick-batch.1.gz
 ./usr/share/man/man1/fennick.1.gz
 ./usr/share/metainfo/org.quillbay.fennick.metainfo.xml
-./usr/share/nemo/actions/fennick-make-smaller.nemo_action"
+./usr/share/nemo/actions/fennick-make-smaller.nemo_action
+./usr/share/nemo/actions/fennick-preset-archive.nemo_action
+./usr/share/nemo/actions/fennick-preset-chat.nemo_action
+./usr/share/nemo/actions/fennick-preset-email.nemo_action
+./usr/share/nemo/actions/fennick-preset-square-post.nemo_action
+./usr/share/nemo/actions/fennick-preset-web-page.nemo_action"
 files="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
 [ "$files" = "$expected" ] || { diff <(echo "$expected") <(echo "$files"); exit 1; }
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 test -x "$root/usr/bin/fennick"
-test -x "$root/usr/share/fennick/nautilus/Make Smaller with Fennick"
+test -x "$root/usr/share/fennick/nautilus/Make Smaller with Fennick/Open or Save Many"
+test -x "$root/usr/share/fennick/nautilus/Make Smaller with Fennick/Web page"
 # The programs carry no debugging information into the package.
 ! file "$root/usr/bin/fennick-batch" | grep -q 'not stripped'
 [ "$("$root/usr/bin/fennick-batch" --version)" = "fennick-batch $version" ]

@@ -44,6 +44,13 @@ std::optional<int> ScriptedDialogs::integer(QWidget *, const QString &title, con
     return integerAnswers.isEmpty() ? std::nullopt : std::optional<int>(integerAnswers.takeFirst());
 }
 
+std::optional<QString> ScriptedDialogs::line(QWidget *, const QString &title, const QString &label,
+                                             const QString &value)
+{
+    otherQuestions << QStringLiteral("%1|%2|%3").arg(title, label, value);
+    return lineAnswers.isEmpty() ? std::nullopt : std::optional<QString>(lineAnswers.takeFirst());
+}
+
 int ScriptedDialogs::question(QWidget *, const QString &title, const QString &text)
 {
     questions << title + QLatin1Char('|') + text;

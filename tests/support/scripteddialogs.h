@@ -21,6 +21,7 @@ public:
     QList<QStringList> openManyAnswers;
     QStringList folderAnswers;
     QList<int> integerAnswers;
+    QStringList lineAnswers; // a line typed; cancelled once they run out
     QStringList otherQuestions; // caption + "|" + directory, or title + "|" + label + "|" + value
     QStringList questions;      // title + "|" + text
     QList<int> questionAnswers; // QMessageBox::StandardButton; Cancel once they run out
@@ -35,6 +36,7 @@ public:
     int question(QWidget *, const QString &title, const QString &text) override;
     std::optional<int> integer(QWidget *, const QString &title, const QString &label, int value, int minimum,
                                int maximum) override;
+    std::optional<QString> line(QWidget *, const QString &title, const QString &label, const QString &value) override;
 };
 
 #endif
