@@ -132,8 +132,17 @@ void nuvex::showFrame()
     const double scale = double(ui.label->width()) / source.width();
     const auto shown = [scale](int value) { return int(std::lround(value * scale)); };
     QRect onLabel(shown(frame.x()), shown(frame.y()), shown(frame.width()), shown(frame.height()));
-    if (!exactFrame.isEmpty())
+    // An exact size stays that many pixels as shown, whatever the scale: the
+    // document's frame follows, so that the saves agree with what is drawn.
+    if (!exactFrame.isEmpty()) {
         onLabel.setSize(exactFrame.boundedTo(ui.label->size()));
+        onLabel.moveLeft(qBound(0, onLabel.left(), ui.label->width() - onLabel.width()));
+        onLabel.moveTop(qBound(0, onLabel.top(), ui.label->height() - onLabel.height()));
+        const double toSource = 1.0 / scale;
+        const auto inSource = [toSource](int value) { return int(std::lround(value * toSource)); };
+        document.setFrame(QRect(inSource(onLabel.x()), inSource(onLabel.y()), qMax(1, inSource(onLabel.width())),
+                                qMax(1, inSource(onLabel.height()))));
+    }
     frameOverlay->setFrame(onLabel, chosenRatio(), !exactFrame.isEmpty());
     frameOverlay->show();
     frameOverlay->raise();

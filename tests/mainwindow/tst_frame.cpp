@@ -172,6 +172,10 @@ void FrameTest::exactSizeAsAsked()
     w.dialogs.saveAnswers << out;
     QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
     QCOMPARE(fixtures::imageSizeOf(out), QSize(200, 100));
+    // At another width the frame keeps its pixels as shown.
+    w.control<QSpinBox>("spinBoxWidth")->setValue(300);
+    QCOMPARE(frame->frame().size(), QSize(200, 100));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(200 X 100)"));
 }
 
 // Ctrl+R and Ctrl+Shift+R turn the view, the frame and the save; the flips mirror them.
