@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 
+#include "batchrunoptions.h"
+#include "equallook.h"
 #include "shapeoptions.h"
 #include "sizetexts.h"
 
@@ -33,6 +35,20 @@ const SizeOption sizeOptions[] = {
     {"percent", SizeRule::Percent, QT_TRANSLATE_NOOP("BatchCommand", "P percent of the original, 1 to 100.")},
 };
 
+// The one-letter forms of the options used most, as other image tools spell them.
+const std::pair<const char *, const char *> shortForms[] = {
+    {"quality", "q"}, {"width", "w"}, {"format", "f"}, {"longer", "l"}};
+
+// An option's names: its one-letter form, when it has one, and its long name.
+QStringList namesOf(const char *name)
+{
+    QStringList names;
+    for (const auto &[longName, shortName] : shortForms)
+        if (qstrcmp(longName, name) == 0)
+            names << QString::fromLatin1(shortName);
+    return names << QString::fromLatin1(name);
+}
+
 std::optional<int> wholeNumber(const QString &text)
 {
     bool ok = false;
@@ -56,6 +72,106 @@ bool chooseFrom(const QCommandLineParser &parser, const QString &option,
         }
     }
     return false;
+}
+
+// "50%" as "50": a percentage may be written with its sign.
+QString withoutPercentSign(const QString &text)
+{
+    return text.endsWith(QLatin1Char('%')) ? text.chopped(1) : text;
+}
+
+void describeSizeBoxOption(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("size"),
+                      Text::tr("Fit each picture inside W by H pixels, keeping its shape; or P% of the original."),
+                      Text::tr("WxH")});
+}
+
+// --size WxH fits the picture inside the box; --size P% is --percent P. Counted
+// among the size rules; false, with the reason, for a size that is neither.
+bool sizeBoxFrom(const QCommandLineParser &parser, BatchOptions *options, int *sizeRules, QString *problem)
+{
+    const QString given = parser.value(QStringLiteral("size"));
+    if (!parser.isSet(QStringLiteral("size")))
+        return true;
+    ++*sizeRules;
+    if (given.endsWith(QLatin1Char('%'))) {
+        if (const std::optional<int> percent = wholeNumber(withoutPercentSign(given))) {
+            options->sizeRule = SizeRule::Percent;
+            options->sizeValue = *percent;
+            return true;
+        }
+    }
+    static const QRegularExpression box(QStringLiteral("^(\\d+)[x×X](\\d+)$"));
+    const QRegularExpressionMatch match = box.match(given);
+    const std::optional<int> width = wholeNumber(match.captured(1)), height = wholeNumber(match.captured(2));
+    if (!match.hasMatch() || !width || !height) {
+        *problem = Text::tr("--size takes a width and height, such as 800x600, or a percentage, not \"%1\"").arg(given);
+        return false;
+    }
+    options->sizeRule = SizeRule::Box;
+    options->box = QSize(*width, *height);
+    return true;
+}
+
+void describeQualityOptions(QCommandLineParser &parser)
+{
+    parser.addOption({namesOf("quality"),
+                      Text::tr("Quality Q, 0 to 100 (the default, 85): the look of JPEG at quality Q, in any "
+                               "format."),
+                      QStringLiteral("Q")});
+    parser.addOption({QStringLiteral("quality-as-is"),
+                      Text::tr("Take Q on the chosen format's own scale instead.")});
+}
+
+// The quality for the encoder: --quality, or the default, is the look of JPEG at it,
+// made the format's own quality, unless --quality-as-is says it is that already. A
+// preset's own quality, like Save Many's, is on its format's scale already. A quality
+// outside 0 to 100 is left for the options' check to refuse.
+int qualityOnItsScale(const QCommandLineParser &parser, const BatchOptions &options)
+{
+    const bool asLook = parser.isSet(QStringLiteral("quality")) || !parser.isSet(QStringLiteral("preset"));
+    if (!asLook || parser.isSet(QStringLiteral("quality-as-is")) || options.quality < 0 || options.quality > 100)
+        return options.quality;
+    return qualityForJpegLook(options.format, options.quality);
+}
+
+void describeBesideOption(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("beside"),
+                      Text::tr("Write each file beside its original, instead of into -o DIR, under a --name pattern "
+                               "other than {name}, such as {name}-small.")});
+}
+
+// Into the output folder -o names, or beside each original; placed says whether
+// options, from a preset, name a place already, which either changes.
+bool placeFrom(const QCommandLineParser &parser, BatchOptions *options, bool placed, QString *problem)
+{
+    if (parser.isSet(QStringLiteral("beside"))) {
+        if (parser.isSet(QStringLiteral("o"))) {
+            *problem = Text::tr("give -o DIR or --beside, not both");
+            return false;
+        }
+        options->place = OutputPlace::BesideEachOriginal;
+        options->outputFolder.clear();
+        if (options->besideFolder.isEmpty() && options->namePattern == BatchOptions().namePattern) {
+            *problem = Text::tr("--beside would write over each original: give a --name pattern other than {name}, "
+                                "such as {name}-small");
+            return false;
+        }
+        return true;
+    }
+    if (parser.isSet(QStringLiteral("o"))) {
+        options->place = OutputPlace::OneFolder;
+        options->outputFolder = parser.value(QStringLiteral("o"));
+    } else if (!placed) {
+        options->outputFolder.clear();
+    }
+    if (options->place == OutputPlace::OneFolder && options->outputFolder.isEmpty()) {
+        *problem = Text::tr("give the output folder with -o DIR, or --beside");
+        return false;
+    }
+    return true;
 }
 
 void describeMemoryOption(QCommandLineParser &parser)
@@ -109,14 +225,15 @@ void describeOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     for (const SizeOption &size : sizeOptions)
-        parser.addOption({QString::fromLatin1(size.name), Text::tr(size.description),
+        parser.addOption({namesOf(size.name), Text::tr(size.description),
                           size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
     describeShapeOptions(parser);
-    parser.addOption({QStringLiteral("quality"), Text::tr("Quality Q of the format chosen, 0 to 100 (the default, 85)."), QStringLiteral("Q")});
+    describeSizeBoxOption(parser);
+    describeQualityOptions(parser);
     parser.addOption({QStringLiteral("under-kb"),
                       Text::tr("Each file at the highest quality that keeps it under N KB, as Save Under Size does."),
                       QStringLiteral("N")});
-    parser.addOption({QStringLiteral("format"), Text::tr("The file format: jpeg (the default), webp, avif, jxl or png."),
+    parser.addOption({namesOf("format"), Text::tr("The file format: jpeg (the default), webp, avif, jxl or png."),
                       QStringLiteral("jpeg|webp|avif|jxl|png")});
     parser.addOption({QStringLiteral("colours"),
                       Text::tr("With --format png: PNG with reduced colours, at most N of them, 2 to 256, at the "
@@ -154,9 +271,11 @@ void describeOptions(QCommandLineParser &parser)
                       Text::tr("Date each file written as now, not as its original was last modified.")});
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
+    describeBesideOption(parser);
     describePresetOptions(parser);
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
+    describeRunOptions(parser);
     parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
                                  Text::tr("FILE|FOLDER..."));
 }
@@ -171,7 +290,8 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         if (!parser.isSet(name))
             continue;
         ++sizeRules;
-        const std::optional<int> value = wholeNumber(parser.value(name));
+        const std::optional<int> value =
+            wholeNumber(size.rule == SizeRule::Percent ? withoutPercentSign(parser.value(name)) : parser.value(name));
         if (!value) {
             *problem = Text::tr("--%1 takes a whole number, not \"%2\"").arg(name, parser.value(name));
             return std::nullopt;
@@ -179,8 +299,10 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         options.sizeRule = size.rule;
         options.sizeValue = *value;
     }
+    if (!sizeBoxFrom(parser, &options, &sizeRules, problem))
+        return std::nullopt;
     if (sizeRules > 1) {
-        *problem = Text::tr("give one of --shorter, --longer, --width, --height and --percent");
+        *problem = Text::tr("give one of --shorter, --longer, --width, --height, --percent and --size");
         return std::nullopt;
     }
     if (parser.isSet(QStringLiteral("quality")) && parser.isSet(QStringLiteral("under-kb"))) {
@@ -277,20 +399,15 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         options.metadata = MetadataPolicy::RemoveAll;
     if (parser.isSet(QStringLiteral("date-now")))
         options.keepDates = false;
-    if (parser.isSet(QStringLiteral("o"))) {
-        options.place = OutputPlace::OneFolder;
-        options.outputFolder = parser.value(QStringLiteral("o"));
-    } else if (!placed) {
-        options.outputFolder.clear();
-    }
-    if (options.place == OutputPlace::OneFolder && options.outputFolder.isEmpty()) {
-        *problem = Text::tr("give the output folder with -o DIR");
+    options.quality = qualityOnItsScale(parser, options);
+    if (!placeFrom(parser, &options, placed, problem))
         return std::nullopt;
-    }
-    if (parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().isEmpty() && !namesAList(parser)) {
         *problem = Text::tr("give the files or folders to save");
         return std::nullopt;
     }
+    if (!runOptionsFrom(parser, &options, problem))
+        return std::nullopt;
     *problem = batchOptionsProblem(options);
     return problem->isEmpty() ? std::optional<BatchOptions>(options) : std::nullopt;
 }

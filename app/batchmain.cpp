@@ -1,6 +1,7 @@
 // fennick-batch: Save Many from the command line, over the window's own batch engine.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -12,11 +13,14 @@
 #include <unistd.h>
 
 #include "batchcommandline.h"
+#include "batchjson.h"
 #include "shapeoptions.h"
 #include "batchreport.h"
+#include "batchrunoptions.h"
 #include "batchsave.h"
 #include "fennickversion.h"
 #include "imageengine.h"
+#include "optionadvice.h"
 #include "presetoptions.h"
 #include "translation.h"
 
@@ -33,12 +37,12 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(BatchCommand)
 };
 
-// "12 of 36: photo.jpg", rewritten in place on a terminal.
+// "12 of 36: photo.jpg", rewritten in place on a terminal; none for a total of 0.
 class ProgressLine
 {
 public:
     explicit ProgressLine(int total)
-        : total(total), shown(::isatty(STDERR_FILENO) == 1)
+        : total(total), shown(total > 0 && ::isatty(STDERR_FILENO) == 1)
     {
     }
     ~ProgressLine()
@@ -73,6 +77,21 @@ private:
     QString writing;
 };
 
+// A line for each file, with the engine's words under it when verbose, then the totals.
+void printForPeople(QTextStream &people, const BatchResult &result, bool dryRun, bool verbose)
+{
+    for (const BatchFileResult &file : result.files) {
+        people << (dryRun ? batchPlannedLine(file) : batchFileLine(file)) << '\n';
+        const QString detail = batchDetailLines(file);
+        if (verbose && !detail.isEmpty())
+            people << detail << '\n';
+    }
+    people << (dryRun ? batchWouldSaveText(result) : batchSavedText(result));
+    if (result.savedCount() > 0)
+        people << ' ' << batchTotalsText(result);
+    people << '\n';
+}
+
 // The files and folders given, by their own bytes: the arguments as Qt gives them
 // are text, which loses what of a name is no valid UTF-8. Each is found among argv
 // by the text it makes, in their order.
@@ -106,14 +125,20 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     describeOptions(parser);
     const auto usageError = [&](QString problem) {
-        // Qt's own parse errors end in a full stop already.
+        // Qt's own parse errors end in a full stop already; a question needs none.
         if (problem.endsWith(QLatin1Char('.')))
             problem.chop(1);
-        err << Text::tr("fennick-batch: %1.").arg(problem) << '\n'
+        err << (problem.endsWith(QLatin1Char('?')) ? Text::tr("fennick-batch: %1") : Text::tr("fennick-batch: %1."))
+                   .arg(problem)
+            << '\n'
             << Text::tr("Try \"fennick-batch --help\" for the options.") << '\n';
         return wrongUsage;
     };
-    if (!parser.parse(withPadColourApart(app.arguments())))
+    const bool parsed = parser.parse(withPadColourApart(app.arguments()));
+    const QString advice = mistypedOptionAdvice(parser, withPadColourApart(app.arguments()));
+    if (!advice.isEmpty())
+        return usageError(advice);
+    if (!parsed)
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
@@ -132,52 +157,67 @@ int main(int argc, char *argv[])
     const std::optional<QList<BatchOptions>> outputs = outputsFrom(parser, presets, &problem);
     if (!outputs)
         return usageError(problem);
+    const std::optional<QList<QByteArray>> namesListed = namesInList(parser, &problem);
+    if (!namesListed)
+        return usageError(problem);
+    const BatchPrinting printing = printingFrom(parser);
 
     if (!ensureImageEngine()) {
         err << Text::tr("fennick-batch: the image engine (libvips) did not start.") << '\n';
         return someNotSaved;
     }
+    const bool dryRun = outputs->first().dryRun;
     for (const BatchOptions &options : *outputs) {
-        const QString folderProblem = outputPlaceProblem(options);
+        // A dry run writes nothing, not even the probe of a folder.
+        const QString folderProblem = dryRun ? QString() : outputPlaceProblem(options);
         if (!folderProblem.isEmpty()) {
             err << Text::tr("fennick-batch: cannot save: %1.").arg(folderProblem) << '\n';
             return someNotSaved;
         }
     }
     int madeByFennick = 0;
-    const QList<BatchSource> listed = batchSourcesOfNames(givenNames(parser.positionalArguments(), argc, argv),
-                                                          &madeByFennick);
+    const QList<BatchSource> listed =
+        batchSourcesOfNames(givenNames(parser.positionalArguments(), argc, argv) + *namesListed, &madeByFennick);
     if (madeByFennick > 0)
         err << Text::tr("fennick-batch: %1.").arg(leftOutAsOursText(madeByFennick)) << '\n';
     QList<BatchSource> sources = listed;
     for (const BatchOptions &options : *outputs) {
         const QString inside = outputInsideInputText(listed, options);
-        if (!inside.isEmpty())
+        if (!inside.isEmpty() && !printing.quiet)
             err << Text::tr("fennick-batch: %1").arg(inside) << '\n';
         sources = sourcesForBatch(sources, options);
     }
     if (sources.isEmpty()) {
         err << Text::tr("fennick-batch: no image files found in %1.")
-                   .arg(printable(parser.positionalArguments().join(QStringLiteral(", "))))
+                   .arg(printable(parser.positionalArguments().isEmpty()
+                                      ? parser.value(QStringLiteral("files-from"))
+                                      : parser.positionalArguments().join(QStringLiteral(", "))))
             << '\n';
         return someNotSaved;
     }
+    // With --json, standard output is the JSON lines' alone, each file's written as
+    // soon as it has its name, so that a script sees them as the run goes.
+    QFile json;
+    if (printing.json)
+        json.open(stdout, QIODevice::WriteOnly);
     const std::atomic<bool> neverCancelled{false};
     BatchResult result;
+    QElapsedTimer clock;
+    clock.start();
     {
-        ProgressLine progress(int(sources.size()));
-        result = saveMany(sources, *outputs, neverCancelled, progress.events());
+        ProgressLine progress(printing.quiet ? 0 : int(sources.size()));
+        BatchFileEvents events = progress.events();
+        if (printing.json)
+            events.named = [&](const BatchFileResult &file) {
+                json.write(jsonFileLine(file, outputs->at(file.outputIndex)) + '\n');
+                json.flush();
+            };
+        result = saveMany(sources, *outputs, neverCancelled, events);
     }
-    const bool verbose = parser.isSet(QStringLiteral("verbose"));
-    for (const BatchFileResult &file : std::as_const(result.files)) {
-        out << batchFileLine(file) << '\n';
-        const QString detail = batchDetailLines(file);
-        if (verbose && !detail.isEmpty())
-            out << detail << '\n';
-    }
-    out << batchSavedText(result);
-    if (result.savedCount() > 0)
-        out << ' ' << batchTotalsText(result);
-    out << '\n';
+    const qint64 milliseconds = clock.elapsed();
+    if (printing.json)
+        json.write(jsonTotalsLine(result, milliseconds, dryRun) + '\n');
+    if (!printing.quiet)
+        printForPeople(printing.json ? err : out, result, dryRun, parser.isSet(QStringLiteral("verbose")));
     return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QTextStream>
 #include <QTimer>
 #include <QtPlugin>
 
@@ -31,11 +32,8 @@ static bool quitWhenFormatsAreMissing(QApplication &app)
     return true;
 }
 
-// The files a file manager's Open With passes, or a user types after the name; the
-// preset the file managers' preset entries name, in preset.
-static QStringList pathsToOpen(const QApplication &app, QString *preset)
+static void describeArguments(QCommandLineParser &parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(QObject::tr("Makes large image files smaller."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -46,18 +44,63 @@ static QStringList pathsToOpen(const QApplication &app, QString *preset)
                       QObject::tr("Save the files beside each original as the preset NAME says, as fennick-batch "
                                   "--preset does, then show the results."),
                       QObject::tr("NAME")});
+}
+
+static void nameTheProgram(QCoreApplication &app)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Fennick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Fennick"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FENNICK_VERSION));
+    installTranslations(app);
+}
+
+// The files a file manager's Open With passes, or a user types after the name; the
+// preset the file managers' preset entries name, in preset.
+static QStringList pathsToOpen(const QApplication &app, QString *preset)
+{
+    QCommandLineParser parser;
+    describeArguments(parser);
     parser.process(app);
     *preset = parser.value(QStringLiteral("preset"));
     return parser.positionalArguments();
 }
 
+// Whether the command line asks only for the help or the version, which need no
+// display: over SSH, or before a desktop is running. All of the help (--help-all)
+// names the display's own options, and is left to the window's application.
+static bool asksHelpOrVersion(int argc, char *argv[])
+{
+    for (int i = 1; i < argc && qstrcmp(argv[i], "--") != 0; ++i)
+        for (const char *option : {"-h", "--help", "-?", "-v", "--version"})
+            if (qstrcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+// The help or the version, as the window's application prints them, without one.
+static int answerHelpOrVersion(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameTheProgram(app);
+    QCommandLineParser parser;
+    describeArguments(parser);
+    // The display's options (-platform, -display) are no business of this answer.
+    parser.parse(app.arguments());
+    QTextStream out(stdout);
+    // The version first, as the parser's own answer has it.
+    if (parser.isSet(QStringLiteral("version")))
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+    else
+        out << parser.helpText();
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
+    if (asksHelpOrVersion(argc, argv))
+        return answerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Fennick"));
-    QCoreApplication::setApplicationName(QStringLiteral("Fennick"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(FENNICK_VERSION));
-    installTranslations(app);
+    nameTheProgram(app);
     QString preset;
     const QStringList paths = pathsToOpen(app, &preset);
     startImageEngineInBackground();

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "batchshapes.h"
+
 namespace {
 
 // The translators' context of the command line's texts.
@@ -66,9 +68,14 @@ bool takeTurn(const QCommandLineParser &parser, BatchOptions *options, QString *
 
 bool takeBox(const QCommandLineParser &parser, bool sizeRuleGiven, BatchOptions *options, QString *problem)
 {
-    // What the command line gives replaces a preset's box, ratio or size rule.
-    if (sizeRuleGiven || parser.isSet(QStringLiteral("shape")))
+    // What the command line gives replaces a preset's box, ratio or size rule; --size
+    // WxH is a box too, which a fill or pad meets.
+    const bool boxAsSize = options->sizeRule == SizeRule::Box && sizeRuleGiven;
+    if ((sizeRuleGiven && !boxAsSize) || parser.isSet(QStringLiteral("shape"))) {
         options->box = QSize();
+        if (options->sizeRule == SizeRule::Box)
+            options->sizeRule = BatchOptions().sizeRule;
+    }
     if (parser.isSet(QStringLiteral("shape"))) {
         const QString given = parser.value(QStringLiteral("shape"));
         options->shapeRatio = parsedRatio(given);
@@ -89,6 +96,7 @@ bool takeBox(const QCommandLineParser &parser, bool sizeRuleGiven, BatchOptions 
             return false;
         }
         options->shapeRatio = QSize();
+        options->sizeRule = SizeRule::Box;
     }
     return true;
 }
@@ -101,7 +109,7 @@ bool takeFit(const QCommandLineParser &parser, BatchOptions *options, QString *p
         *problem = Text::tr("give --fill or --pad, not both");
         return false;
     }
-    if ((fill || pad) && options->shapeRatio.isEmpty() && options->box.isEmpty()) {
+    if ((fill || pad) && options->shapeRatio.isEmpty() && !batchHasBox(*options)) {
         *problem = Text::tr("--%1 needs a shape to fill: give --shape W:H or --box WxH")
                        .arg(fill ? QStringLiteral("fill") : QStringLiteral("pad"));
         return false;

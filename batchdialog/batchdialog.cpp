@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
@@ -44,6 +45,8 @@ QByteArray sourceKey(const BatchSource &source)
 }
 
 const QString settingsGroup = QStringLiteral("saveMany");
+// Below settingsGroup.
+const QString qualitiesGroup = QStringLiteral("qualities");
 
 // The entry of a list that a box's index names; the first, the default, for an index
 // outside it.
@@ -140,6 +143,8 @@ void BatchDialog::connectControls()
     connect(ui.outputFolder, &QLineEdit::textChanged, this, &BatchDialog::showOutputInsideInput);
     connect(ui.qualityChoice, &QRadioButton::toggled, this, &BatchDialog::showWhetherQualityApplies);
     connect(ui.formatBox, &QComboBox::currentIndexChanged, this, &BatchDialog::showWhetherQualityApplies);
+    connect(ui.formatBox, &QComboBox::currentIndexChanged, this, &BatchDialog::formatChosen);
+    connect(ui.qualityBox, &QSpinBox::valueChanged, this, &BatchDialog::qualityChosen);
     connect(ui.underKbChoice, &QRadioButton::toggled, ui.underKbBox, &QSpinBox::setEnabled);
     connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &BatchDialog::accept);
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &BatchDialog::reject);
@@ -174,13 +179,15 @@ void BatchDialog::fillChoices(const Preset &preset)
     const auto indexIn = [](const auto &listed, auto choice) {
         return int(std::find(std::begin(listed), std::end(listed), choice) - std::begin(listed));
     };
-    ui.sizeRule->setCurrentIndex(chosen.box.isEmpty() ? indexIn(listedRules, chosen.sizeRule) : int(std::size(listedRules)));
+    ui.sizeRule->setCurrentIndex(chosen.sizeRule != SizeRule::Box ? indexIn(listedRules, chosen.sizeRule) : int(std::size(listedRules)));
     sizeRuleChosen(ui.sizeRule->currentIndex());
     shapes->show(chosen);
     ui.sizeValue->setValue(chosen.sizeValue);
     ui.neverEnlarge->setChecked(chosen.neverEnlarge);
-    ui.qualityBox->setValue(chosen.quality);
+    // The format first: the quality box follows it, then takes the preset's quality
+    // for that format.
     ui.formatBox->setCurrentIndex(int(outputFormats().indexOf(chosen.format)));
+    ui.qualityBox->setValue(chosen.quality);
     if (chosen.underKb > 0)
         ui.underKbBox->setValue(chosen.underKb);
     (chosen.lossless ? ui.losslessChoice : chosen.underKb > 0 ? ui.underKbChoice : ui.qualityChoice)->setChecked(true);
@@ -228,9 +235,10 @@ void BatchDialog::restoreChoices()
     if (ui.sizeValue->isEnabled())
         ui.sizeValue->setValue(settings.value(QStringLiteral("sizeValue"), defaults.sizeValue).toInt());
     ui.neverEnlarge->setChecked(settings.value(QStringLiteral("neverEnlarge"), defaults.neverEnlarge).toBool());
-    ui.qualityBox->setValue(settings.value(QStringLiteral("quality"), defaults.quality).toInt());
+    qualities.restore(settings, qualitiesGroup);
     ui.formatBox->setCurrentIndex(int(outputFormats().indexOf(
         outputFormatFromKey(settings.value(QStringLiteral("format")).toString()).value_or(defaults.format))));
+    formatChosen();
     ui.underKbBox->setValue(settings.value(QStringLiteral("underKb"), ui.underKbBox->value()).toInt());
     if (settings.value(QStringLiteral("underKbChosen"), false).toBool())
         ui.underKbChoice->setChecked(true);
@@ -256,7 +264,7 @@ void BatchDialog::rememberChoices() const
     if (ui.sizeValue->isEnabled())
         settings.setValue(QStringLiteral("sizeValue"), ui.sizeValue->value());
     settings.setValue(QStringLiteral("neverEnlarge"), ui.neverEnlarge->isChecked());
-    settings.setValue(QStringLiteral("quality"), ui.qualityBox->value());
+    qualities.remember(settings, qualitiesGroup);
     settings.setValue(QStringLiteral("format"), outputFormatKey(chosenFormat()));
     settings.setValue(QStringLiteral("underKb"), ui.underKbBox->value());
     settings.setValue(QStringLiteral("underKbChosen"), ui.underKbChoice->isChecked());
@@ -310,6 +318,28 @@ void BatchDialog::sizeRuleChosen(int rule)
 void BatchDialog::showWhetherQualityApplies()
 {
     ui.qualityBox->setEnabled(ui.qualityChoice->isChecked() && !outputFormatEntry(chosenFormat()).lossless);
+}
+
+// The quality box follows the format as the panel's does (FormatQualities).
+void BatchDialog::formatChosen()
+{
+    {
+        const QScopedValueRollback<bool> byTheProgram(settingQualityBox, true);
+        ui.qualityBox->setValue(qualities.qualityOnChangingTo(chosenFormat()));
+    }
+    showQualityLook();
+}
+
+void BatchDialog::qualityChosen(int quality)
+{
+    showQualityLook();
+    if (!settingQualityBox)
+        qualities.choose(chosenFormat(), quality);
+}
+
+void BatchDialog::showQualityLook()
+{
+    ui.qualityBox->setToolTip(jpegLookText(chosenFormat(), ui.qualityBox->value()));
 }
 
 // The output folder's row serves one folder, the folder beside each the other choice.

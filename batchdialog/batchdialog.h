@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "batchsave.h"
+#include "formatqualities.h"
 #include "ui_batchdialog.h"
 
 class LongWork;
@@ -55,6 +56,9 @@ private slots:
     void outputPlaceChosen(int place);
     // The quality box serves the quality choice, for a format that has a quality.
     void showWhetherQualityApplies();
+    // The quality box shows the format's quality; one the user sets is the format's.
+    void formatChosen();
+    void qualityChosen(int quality);
     // Says when the output folder lies inside a folder added.
     void showOutputInsideInput();
     // Every choice becomes the preset's; the place too, when it names one.
@@ -75,6 +79,7 @@ private:
     void addPresetBox();
     // The options of each output: one for each preset of the Outputs list, or the choices made.
     QList<BatchOptions> outputs() const;
+    void showQualityLook();
 
     Ui::batchDialog ui;
     LongWork &work;
@@ -86,6 +91,9 @@ private:
     // Files Fennick made, left out of the folders added.
     int leftOutAsOurs = 0;
     bool ranWhole = false;
+    FormatQualities qualities;
+    // Set while the program sets the quality box.
+    bool settingQualityBox = false;
     ShapeChoices *shapes;
 };
 

@@ -151,11 +151,13 @@ void ShapeChoices::show(const BatchOptions &options)
 
 void ShapeChoices::applyTo(BatchOptions *options) const
 {
-    if (boxRule)
+    if (boxRule) {
+        options->sizeRule = SizeRule::Box;
         options->box = QSize(boxWidth->value(), boxHeight->value());
-    else if (ratio->currentIndex() > 0)
+    } else if (ratio->currentIndex() > 0) {
         options->shapeRatio = parsedRatio(QString::fromLatin1(listedRatios[ratio->currentIndex() - 1]));
-    const bool hasBox = !options->box.isEmpty() || !options->shapeRatio.isEmpty();
+    }
+    const bool hasBox = boxRule || !options->shapeRatio.isEmpty();
     options->shapeFit = hasBox ? listedFits[qBound(0, fit->currentIndex(), 2)] : ShapeFit::Fit;
     if (options->shapeFit == ShapeFit::Fill)
         options->anchor = listedAnchors[qBound(0, anchor->currentIndex(), int(std::size(listedAnchors)) - 1)];

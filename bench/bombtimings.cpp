@@ -72,9 +72,11 @@ int bombSave(const QString &in, const QString &mode, const QString &outFolder)
     BatchOptions options; // Save Many's defaults: shorter side 450, quality 85
     options.outputFolder = outFolder;
     options.onClash = OnClash::Replace;
-    options.lossless = mode != "batch";
+    options.lossless = mode == "lossless" || mode == "lossless-jxl";
     if (mode == "lossless-jxl")
         options.format = OutputFormat::JpegXl;
+    if (mode == "undersize")
+        options.underKb = 100;
     const std::atomic<bool> cancel{false};
     const BatchResult result = saveMany(batchSources({in}), options, cancel);
     const BatchFileResult &file = result.files.first();
@@ -103,6 +105,9 @@ int bombTable(const QString &folder)
             break;
         case bombs::SaveKind::LosslessJpegXl:
             modes = {"lossless-jxl"};
+            break;
+        case bombs::SaveKind::UnderSize:
+            modes = {"undersize"};
             break;
         }
         for (const QString &mode : modes) {

@@ -21,8 +21,9 @@
 //                                                    JPEG at 85, on the JPEG photos in DIR at the size of Save
 //                                                    (600 X 450); the bytes it needs for JPEG 85's SSIM (mean,
 //                                                    median, on how many photos fewer than JPEG's; a photo it
-//                                                    never reaches that on counts at quality 100); and the time
-//                                                    of a quality step's file size
+//                                                    never reaches that on counts at quality 100); the time
+//                                                    of a quality step's file size; and the table of equal
+//                                                    looks (imagefiles/equallook.cpp), in the form kept there
 //   fennick-bench lossless DIR                        for the JPEGs in DIR: the bytes Save Losslessly saves,
 //                                                    whether each decoded picture is identical, and the JPEG XL
 //                                                    form's bytes and whether it rebuilds the JPEG exactly
@@ -32,9 +33,11 @@
 //                                                    largest alpha difference at any pixel
 //   fennick-bench bombs DIR                           writes the bomb table into DIR, saves each file as its
 //                                                    row says in a process of its own (Save (600 X 450) and
-//                                                    Save Many, or Save Many's lossless saves), and prints
-//                                                    each one's outcome, time and peak memory, then the largest
-//   fennick-bench bombsave IN save600|batch|lossless|lossless-jxl OUTDIR   one of those saves
+//                                                    Save Many, Save Many's lossless saves, or its save under
+//                                                    a size in KB), and prints each one's outcome, time and
+//                                                    peak memory, then the largest
+//   fennick-bench bombsave IN save600|batch|lossless|lossless-jxl|undersize OUTDIR
+//                                                    one of those saves
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>

@@ -104,7 +104,7 @@ void CompareWindow::showPreview(const SavePreview &preview)
 {
     if (preview.bytes.isEmpty() || preview.decoded.isNull()) {
         ui.comparisonView->setPictures(QImage(), QImage());
-        ui.labelCaption->setText(QString());
+        ui.labelCaption->setText(preview.notMade);
         return;
     }
     ui.comparisonView->setPictures(preview.original, preview.decoded);

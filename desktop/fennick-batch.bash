@@ -6,7 +6,7 @@ _fennick_batch()
     _init_completion || return
 
     case $prev in
-        --format)
+        --format | -f)
             COMPREPLY=($(compgen -W 'jpeg webp avif jxl png' -- "$cur"))
             return
             ;;
@@ -38,6 +38,10 @@ _fennick_batch()
             _filedir -d
             return
             ;;
+        --files-from)
+            _filedir
+            return
+            ;;
         --preset)
             # The names --list-presets gives, each before its ": "; one with a space
             # is offered with it escaped.
@@ -46,7 +50,7 @@ _fennick_batch()
             COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return
             ;;
-        --shorter | --longer | --width | --height | --percent | --quality | --under-kb | --colours | --name | --max-memory | --box)
+        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory | --shard | --jobs | --box)
             return
             ;;
         --help | --version | -h | -v)

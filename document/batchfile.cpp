@@ -125,6 +125,7 @@ EngineUse batchEngineUse(const BatchOptions &options)
 void noBytesBecause(const SaveResult &problem, const BatchOptions &options, BatchFileResult *result)
 {
     result->detail = problem.detail;
+    result->reasonKey = problem.reasonKey;
     switch (problem.outcome) {
     case SaveResult::Outcome::SourceUnreadable:
         result->outcome = BatchFileResult::Outcome::Unreadable;
@@ -200,10 +201,12 @@ void noteGated(const GatedBytes &gated, BatchFileResult *result)
     case GatedBytes::Kind::NotSmaller:
         result->outcome = BatchFileResult::Outcome::SkippedAsLarger;
         result->reason = Text::tr("skipped: the new file was not smaller");
+        result->reasonKey = QStringLiteral("not-smaller");
         return;
     case GatedBytes::Kind::OriginalGone:
         result->outcome = BatchFileResult::Outcome::WriteFailed;
         result->reason = Text::tr("could not be copied: %1").arg(readProblemText(ReadProblem::Gone, true));
+        result->reasonKey = readProblemKey(ReadProblem::Gone);
         return;
     }
 }

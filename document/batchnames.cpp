@@ -68,38 +68,6 @@ bool makeFolderBelow(const QString &top, const QString &below, QString *reason)
     return true;
 }
 
-// The folder an output of source goes into.
-QString outputFolderOf(const BatchSource &source, const BatchOptions &options, QString *top, QString *below)
-{
-    if (options.place == OutputPlace::BesideEachOriginal) {
-        *top = QFileInfo(source.path).absolutePath();
-        *below = options.besideFolder;
-    } else {
-        *top = options.outputFolder;
-        *below = options.keepSubfolders ? source.subfolder : QString();
-    }
-    return below->isEmpty() ? *top : QDir(*top).filePath(*below);
-}
-
-// The pattern with the fields filled in that are the same for every source.
-QString patternOfOutput(const BatchOptions &options)
-{
-    QString pattern = options.namePattern;
-    pattern.replace(QStringLiteral("{preset}"), options.presetName);
-    pattern.replace(QStringLiteral("{format}"), outputFormatKey(options.format));
-    return pattern;
-}
-
-// The output's base name: the pattern's fields filled in, made safe.
-QString filledBaseName(const BatchOptions &options, const QString &source, QSize written)
-{
-    QString name = patternOfOutput(options);
-    name.replace(QStringLiteral("{name}"), QFileInfo(source).completeBaseName());
-    name.replace(QStringLiteral("{width}"), QString::number(written.width()));
-    name.replace(QStringLiteral("{height}"), QString::number(written.height()));
-    return outputBaseName(name);
-}
-
 void failed(BatchFileResult *file, const QString &reason)
 {
     file->outcome = BatchFileResult::Outcome::WriteFailed;
@@ -140,9 +108,13 @@ QString batchOutputsProblem(const QList<BatchOptions> &outputs)
     return QString();
 }
 
-OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<BatchOptions> &outputs, BatchResult &result)
-    : sources(sources), outputs(outputs), result(result), waiting(result.files.size())
+OutputNames::OutputNames(const QList<BatchSource> &sources, const QList<int> &share, const QList<BatchOptions> &outputs,
+                         BatchResult &result, const std::function<void(const BatchFileResult &)> &named)
+    : sources(sources), share(share), outputs(outputs), result(result), named(named), waiting(result.files.size())
 {
+    plans.reserve(outputs.size());
+    for (const BatchOptions &options : outputs)
+        plans.emplace_back(sources, options);
     for (const BatchSource &source : sources) {
         if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(source.path))
             untouchable.insert(*identity);
@@ -156,16 +128,16 @@ void OutputNames::done(int index, const BatchOutput &output)
     const GatedBytes gated = gatedBytes(batchGateRequest(sourceOf(index), output, optionsOf(index), file));
     noteGated(gated, &file);
     const QByteArray &bytes = gated.bytes;
+    const NamePlan &plan = planOf(index);
+    const int listed = listedOf(index);
     std::unique_ptr<WaitingFile> written;
-    if (!bytes.isEmpty()) {
-        QString top, below;
-        const QString folder = outputFolderOf(sourceOf(index), optionsOf(index), &top, &below);
+    if (!bytes.isEmpty() && !dryRun()) {
         QString reason;
-        if (!makeFolderBelow(top, below, &reason)) {
+        if (!makeFolderBelow(plan.topOf(listed), plan.belowOf(listed), &reason)) {
             failed(&file, Text::tr("could not be written: %1").arg(reason));
         } else {
             // Dated and marked before it appears under its name.
-            GateOutcome placed = writeGated(gated, {QString(), folder});
+            GateOutcome placed = writeGated(gated, {QString(), plan.folderOf(listed)});
             written = std::move(placed.waiting);
             if (!placed.written)
                 failed(&file, writeProblemText(placed.error));
@@ -174,9 +146,11 @@ void OutputNames::done(int index, const BatchOutput &output)
     const QMutexLocker locker(&lock);
     waiting[index] = {true, std::move(written), bytes.size(), gated.suffix};
     while (next < waiting.size() && waiting.at(next).done) {
-        if (waiting.at(next).file)
-            name(next);
+        if (waiting.at(next).file || (dryRun() && waiting.at(next).bytes > 0))
+            name(int(next));
         waiting[next].file.reset();
+        if (named)
+            named(result.files.at(next));
         ++next;
     }
 }
@@ -184,29 +158,31 @@ void OutputNames::done(int index, const BatchOutput &output)
 void OutputNames::name(int index)
 {
     BatchFileResult &file = result.files[index];
-    WaitingFile &written = *waiting.at(index).file;
     const BatchOptions &options = optionsOf(index);
-    QString top, below;
-    const QString folder = outputFolderOf(sourceOf(index), options, &top, &below);
-    const QString base = QDir(folder).filePath(filledBaseName(options, file.source, file.outputSize));
-    const QString &extension = waiting.at(index).suffix;
-    const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString path = base + suffix;
+    const NamePlan &plan = planOf(index);
+    const int listed = listedOf(index);
+    const QString &suffix = waiting.at(index).suffix;
+    QString path = plan.plannedPath(listed, file.outputSize, suffix);
     NewFileResult placed = NewFileResult::Failed;
     if (options.onClash == OnClash::Replace && mayReplace(path))
-        placed = written.nameReplacing(path) ? NewFileResult::Written : NewFileResult::Failed;
+        placed = replace(index, path) ? NewFileResult::Written : NewFileResult::Failed;
     else
-        placed = written.nameAsNew(path);
-    // A free name of the series "name.jpg", "name (2).jpg", "name (3).jpg"...
+        placed = placeAsNew(index, path);
+    // The planned name is taken by a file not this batch's: a free name of its series
+    // "name.jpg", "name (2).jpg", "name (3).jpg"... that no file of the batch is to have.
+    const QString planned = path;
     for (int number = 2; placed == NewFileResult::Exists && options.onClash != OnClash::Skip && number < 10000;
          ++number) {
-        path = QStringLiteral("%1 (%2)%3").arg(base, QString::number(number), suffix);
-        placed = written.nameAsNew(path);
+        path = plan.numberedPath(listed, number, file.outputSize, suffix);
+        if (!path.isEmpty())
+            placed = placeAsNew(index, path);
     }
     switch (placed) {
     case NewFileResult::Written:
-        if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(path))
-            untouchable.insert(*identity);
+        if (!dryRun()) {
+            if (const std::optional<DeviceAndInode> identity = deviceAndInodeOf(path))
+                untouchable.insert(*identity);
+        }
         file.outcome = BatchFileResult::Outcome::Saved;
         file.output = path;
         file.outputBytes = waiting.at(index).bytes;
@@ -214,11 +190,35 @@ void OutputNames::name(int index)
     case NewFileResult::Exists:
         file.outcome = BatchFileResult::Outcome::SkippedAsTaken;
         file.reason = Text::tr("skipped: the name is taken");
+        file.reasonKey = QStringLiteral("name-taken");
+        file.output = planned;
         return;
     case NewFileResult::Failed:
-        failed(&file, writeProblemText(written.error()));
+        failed(&file, writeProblemText(waiting.at(index).file->error()));
         return;
     }
+}
+
+// The file waiting for index named path if nothing is there; in a dry run, whether
+// it would be, as a name given before counts as taken.
+NewFileResult OutputNames::placeAsNew(int index, const QString &path)
+{
+    if (!dryRun())
+        return waiting.at(index).file->nameAsNew(path);
+    struct stat status;
+    const QString given = absolutePath(path);
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 || givenInDryRun.contains(given))
+        return NewFileResult::Exists;
+    givenInDryRun.insert(given);
+    return NewFileResult::Written;
+}
+
+bool OutputNames::replace(int index, const QString &path)
+{
+    if (!dryRun())
+        return waiting.at(index).file->nameReplacing(path);
+    givenInDryRun.insert(absolutePath(path));
+    return true;
 }
 
 // Whether the file at path may be replaced: a plain file, neither a source nor
@@ -231,6 +231,8 @@ bool OutputNames::mayReplace(const QString &path) const
     if (!S_ISREG(status.st_mode))
         return false;
     if (untouchable.count({quint64(status.st_dev), quint64(status.st_ino)}) > 0)
+        return false;
+    if (givenInDryRun.contains(absolutePath(path)))
         return false;
     return !(ignoresLetterCase(QFileInfo(path).absolutePath()) && sourceNames.contains(absolutePath(path).toCaseFolded()));
 }

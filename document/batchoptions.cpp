@@ -33,12 +33,22 @@ QSize percentOf(QSize size, int percent)
     return QSize(scaled(size.width()), scaled(size.height()));
 }
 
+// The side that meets the box first decides; the other follows in proportion.
+QSize fittedInside(QSize size, QSize box)
+{
+    const bool widthDecides = qint64(size.width()) * box.height() >= qint64(size.height()) * box.width();
+    return widthDecides ? scaledSizeToWidth(size, box.width()) : scaledSizeToHeight(size, box.height());
+}
+
 } // namespace
 
 QString batchOptionsProblem(const BatchOptions &options)
 {
     const bool percent = options.sizeRule == SizeRule::Percent;
-    if (options.sizeRule != SizeRule::KeepSize && (options.sizeValue < 1 || (percent && options.sizeValue > 100)))
+    const bool box = options.sizeRule == SizeRule::Box;
+    if (box && (options.box.width() < 1 || options.box.height() < 1))
+        return Text::tr("the size must be at least 1 pixel");
+    if (options.sizeRule != SizeRule::KeepSize && !box && (options.sizeValue < 1 || (percent && options.sizeValue > 100)))
         return percent ? Text::tr("the percentage must be from 1 to 100") : Text::tr("the size must be at least 1 pixel");
     if (options.quality < 0 || options.quality > 100)
         return Text::tr("the quality must be from 0 to 100");
@@ -62,6 +72,10 @@ QString batchOptionsProblem(const BatchOptions &options)
         if (folder.isEmpty() && options.namePattern == QStringLiteral("{name}"))
             return Text::tr("beside each original, the name pattern must differ from {name} or a folder be given");
     }
+    if (options.share.count < 1 || options.share.number < 1 || options.share.number > options.share.count)
+        return Text::tr("the share must be from 1 to the number of shares");
+    if (options.jobs < 0)
+        return Text::tr("the number of files at once must be at least 1");
     static const QRegularExpression field(QStringLiteral("\\{[^}]*\\}"));
     static const QSet<QString> known = {QStringLiteral("{name}"), QStringLiteral("{width}"), QStringLiteral("{height}"),
                                         QStringLiteral("{preset}"), QStringLiteral("{format}")};
@@ -127,6 +141,9 @@ QSize batchTargetSize(QSize upright, const BatchOptions &options)
         break;
     case SizeRule::KeepSize:
         target = upright;
+        break;
+    case SizeRule::Box:
+        target = fittedInside(upright, options.box);
         break;
     }
     if (options.neverEnlarge && (target.width() > upright.width() || target.height() > upright.height()))

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include "batchshares.h"
 #include "encoding.h"
 #include "formatpolicy.h"
 #include "outputformat.h"
@@ -13,8 +14,9 @@
 // Fill keeps) are the image files' own.
 #include "shaping.h"
 
-// How a batch sizes each picture, from its upright size.
-enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize };
+// How a batch sizes each picture, from its upright size. Box: the largest size that
+// fits inside BatchOptions::box, keeping the picture's shape.
+enum class SizeRule { ShorterSide, LongerSide, Width, Height, Percent, KeepSize, Box };
 // What a batch does when an output's name is taken.
 enum class OnClash { AddNumber, Skip, Replace };
 // Where a batch puts its outputs.
@@ -29,6 +31,9 @@ struct BatchOptions
 {
     SizeRule sizeRule = SizeRule::ShorterSide;
     int sizeValue = 450; // pixels, or percent for SizeRule::Percent
+    // For SizeRule::Box: the width and height the picture meets, as shapeFit says
+    // (fitted inside it by default).
+    QSize box;
     // A picture already smaller than the rule's size is written at its own size.
     bool neverEnlarge = true;
     int quality = 85;
@@ -62,9 +67,8 @@ struct BatchOptions
     // would need more is refused, with the figure, before any of it is spent.
     qint64 maxMemoryBytes = programMemoryBudget;
     // The box each picture meets: of this shape (W:H) sized by the size rule, empty
-    // for the picture's own shape; or exactly box pixels, in place of the size rule.
+    // for the picture's own shape; or, with SizeRule::Box, exactly box pixels.
     QSize shapeRatio;
-    QSize box;
     ShapeFit shapeFit = ShapeFit::Fit;
     ShapeAnchor anchor = ShapeAnchor::Centre;
     // Pad's bars; invalid or transparent: transparent where the format holds
@@ -80,6 +84,14 @@ struct BatchOptions
     // The preset these choices came from, for the name pattern and the results; empty
     // when they were chosen one by one.
     QString presetName;
+    // The share of the sources this run writes, where several runs share one list;
+    // every run names the files of the whole list alike (batchnameplan.h).
+    BatchShare share;
+    // At most this many files at once, one core each; 0 for every core busy, with
+    // two small files or one larger on each.
+    int jobs = 0;
+    // Every file made and named as the run would, but nothing written, no folder made.
+    bool dryRun = false;
 };
 
 // What is wrong with the options' values, for the user; empty when nothing is.

@@ -31,6 +31,17 @@ QString batchSavedText(const BatchResult &result)
         .arg(printable(QDir::toNativeSeparators(result.outputFolder)));
 }
 
+QString batchWouldSaveText(const BatchResult &result)
+{
+    const int files = int(result.files.size());
+    if (result.outputFolder.isEmpty())
+        return Text::tr("Would save %1 of %n files beside their originals; nothing was written.", nullptr, files)
+            .arg(result.savedCount());
+    return Text::tr("Would save %1 of %n files to %2; nothing was written.", nullptr, files)
+        .arg(result.savedCount())
+        .arg(printable(QDir::toNativeSeparators(result.outputFolder)));
+}
+
 QString batchTotalsText(const BatchResult &result)
 {
     const qint64 before = result.bytesBefore(), after = result.bytesAfter();
@@ -71,6 +82,20 @@ QString batchFileLine(const BatchFileResult &file)
         .arg(source, dimensionsText(file.sourceSize), byteSizeText(file.sourceBytes),
              printable(QDir::toNativeSeparators(file.output)), dimensionsText(file.outputSize), byteSizeText(file.outputBytes),
              batchSavingText(file));
+}
+
+QString batchPlannedLine(const BatchFileResult &file)
+{
+    if (!file.saved())
+        return batchFileLine(file);
+    const std::optional<OutputFormat> format = outputFormatForFileName(file.output);
+    const QString formatName = format ? outputFormatName(*format == OutputFormat::PngPalette ? OutputFormat::Png : *format)
+                                      : QFileInfo(file.output).suffix().toUpper();
+    const QString line = Text::tr("%1 -> %2 (%3, %4, %5)")
+                             .arg(printable(QDir::toNativeSeparators(file.source)),
+                                  printable(QDir::toNativeSeparators(file.output)), formatName,
+                                  dimensionsText(file.outputSize), byteSizeText(file.outputBytes));
+    return file.copiedOriginal ? Text::tr("%1: %2").arg(line, batchSavingText(file)) : line;
 }
 
 QString printable(const QString &name)

@@ -12,6 +12,9 @@
 
 // "Saved 12 of 16 files to /photos/small.", or "Saved 12 of 16 files beside their originals."
 QString batchSavedText(const BatchResult &result);
+// In a dry run: "Would save 12 of 16 files to /photos/small; nothing was written.", or
+// "... beside their originals; ...".
+QString batchWouldSaveText(const BatchResult &result);
 // "48.2 MB before, 1.31 MB after: 97% smaller.", over the files saved.
 QString batchTotalsText(const BatchResult &result);
 // "4000 X 3000"; empty for an empty size.
@@ -22,6 +25,10 @@ QString batchSavingText(const BatchFileResult &file);
 // "b.png: not saved: could not be read: ..." or "c.jpg: skipped: the name is taken";
 // names are printable().
 QString batchFileLine(const BatchFileResult &file);
+// In a dry run, what a file would become: "a.jpg -> out/a.jpg (JPEG, 600 X 450, 85 KB)",
+// "... (JPEG, 4000 X 3000, 2.1 MB): the original, copied: the new file was not
+// smaller", or as batchFileLine() for a file that would not be saved.
+QString batchPlannedLine(const BatchFileResult &file);
 // name with its control characters (a newline, an escape) written out as "\n",
 // "\x1b", so that a file's name stays on its own line and cannot steer a terminal.
 QString printable(const QString &name);

@@ -1,6 +1,7 @@
 #include "batchsave.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
 
@@ -56,6 +57,8 @@ qint64 BatchResult::bytesAfter() const
 // every core stays busy. A larger one has a core to itself, which also keeps the
 // memory of a batch of large photos to a few pictures' worth. Files start here, in
 // turn, as shares of the cores come free, each on a worker thread of its own.
+// Told a number of files at once (jobs), it runs that many, whatever their size, to
+// leave the rest of the machine to others.
 BatchResult saveMany(const QList<BatchSource> &sources, const BatchOptions &options, const std::atomic<bool> &cancel,
                      const BatchFileEvents &events, const std::atomic<bool> *abandon)
 {
@@ -70,32 +73,37 @@ BatchResult saveMany(const QList<BatchSource> &sources, const QList<BatchOptions
     result.outputsPerFile = perFile;
     const BatchOptions &first = outputs.first();
     result.outputFolder = first.place == OutputPlace::OneFolder ? first.outputFolder : QString();
-    for (const BatchSource &source : sources) {
+    // The run's own choices, the share, the files at once and the dry run, are the
+    // first output's.
+    const QList<int> share = sourcesInShare(sources, first.share);
+    for (const int listed : share) {
+        const BatchSource &source = sources.at(listed);
         for (int output = 0; output < perFile; ++output) {
             BatchFileResult file;
             file.source = source.path;
             file.outputIndex = output;
             file.preset = outputs.at(output).presetName;
             file.subfolder = source.subfolder;
+            file.sourceName = source.localName;
             file.sourceBytes = sourceFileBytes(source);
             file.reason = Text::tr("cancelled");
             result.files.append(file);
         }
     }
-    OutputNames names(sources, outputs, result);
+    OutputNames names(sources, share, outputs, result, events.named);
     // Largest files first, so that no large one is left to finish alone at the end.
-    QList<int> order(sources.size());
+    QList<int> order(share.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return result.files.at(a * perFile).sourceBytes > result.files.at(b * perFile).sourceBytes;
     });
     const int cores = QThread::idealThreadCount();
-    QSemaphore coreShares(2 * cores);
+    QSemaphore coreShares(first.jobs > 0 ? first.jobs : 2 * cores);
     // The files refer to what this call holds: it ends only once they all have.
     AwaitedWork files;
     for (const int index : std::as_const(order)) {
         const int firstOutput = index * perFile;
-        const int shares = result.files.at(firstOutput).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
+        const int shares = first.jobs > 0 || result.files.at(firstOutput).sourceBytes <= largestCoreSharingBytes ? 1 : 2;
         coreShares.acquire(shares);
         if (cancel) {
             coreShares.release(shares);
@@ -105,7 +113,7 @@ BatchResult saveMany(const QList<BatchSource> &sources, const QList<BatchOptions
         }
         files.add(runAside([&, index, firstOutput, shares] {
             const QSemaphoreReleaser returned(coreShares, shares);
-            const BatchSource &source = sources.at(index);
+            const BatchSource &source = sources.at(share.at(index));
             BatchFileResult *results = &result.files[firstOutput];
             if (events.started)
                 events.started(source.path);
@@ -114,7 +122,11 @@ BatchResult saveMany(const QList<BatchSource> &sources, const QList<BatchOptions
             const ReadableSource readable(source);
             BatchSource asRead = source;
             asRead.path = readable.path();
+            QElapsedTimer clock;
+            clock.start();
             const QList<BatchOutput> made = batchOutputsOf(asRead, outputs, results, abandon);
+            for (int output = 0; output < perFile; ++output)
+                results[output].milliseconds = clock.elapsed();
             if (events.finished)
                 events.finished(results[0]);
             for (int output = 0; output < perFile; ++output)

@@ -29,16 +29,23 @@ struct BatchFileResult
     int outputIndex = 0;
     QString preset;
     QString subfolder; // the source's own folder below the folder added
+    // The source's own bytes where its path is no valid text (BatchSource::localName).
+    QByteArray sourceName;
     qint64 sourceBytes = 0;
     QSize sourceSize; // upright; empty when it could not be read
-    QString output;   // the file written
+    QString output;   // the file written; for a name taken, that name
     qint64 outputBytes = 0;
     QSize outputSize;
     int quality = 0;
     QString reason; // why it was not saved, in plain words
+    // Why, as a word for scripts where the outcome alone does not say it
+    // (SaveResult::reasonKey, "name-taken"); else empty.
+    QString reasonKey;
     QString detail; // the image engine's own words, when they tell more
     // The new file was no smaller: output is a copy of the source, its metadata sifted.
     bool copiedOriginal = false;
+    // The time its read, scaling and encoding took.
+    qint64 milliseconds = 0;
     // The new file was no smaller, and is written all the same: a copy of the
     // source would keep metadata that cannot be taken out without coding it again.
     bool newFileForCopy = false;
@@ -64,9 +71,14 @@ struct BatchFileEvents
 {
     std::function<void(const QString &source)> started;
     std::function<void(const BatchFileResult &file)> finished;
+    // Told one file at a time, in the order of the sources, once what became of the
+    // file is final: its name given, or why it has none.
+    std::function<void(const BatchFileResult &file)> named;
 };
 
-// Saves every source by the options. Outputs are written only inside the output
+// Saves every source of the options' share by the options, and lists them in the
+// result, under the names the whole list plans for them (batchnameplan.h); in a dry
+// run it writes nothing and lists what each would become. Outputs are written only inside the output
 // folder (or beside each original), under names the batch made, and never through
 // a link. A source is never replaced, nor a file this batch wrote, told by the file
 // itself, not its name; any other file only under OnClash::Replace, and then

@@ -27,13 +27,18 @@ bool flagSet(const QMap<QString, QString> &keys, const QString &key)
 
 } // namespace
 
+bool batchHasBox(const BatchOptions &options)
+{
+    return options.sizeRule == SizeRule::Box && !options.box.isEmpty();
+}
+
 PictureShape batchPictureShape(QSize upright, const BatchOptions &options)
 {
     const PictureTurn turn = PictureTurn::ofDegrees(options.rotate, options.flipHorizontal, options.flipVertical);
     const QSize turned = turnedSize(upright, turn);
     const bool mayEnlarge = !options.neverEnlarge;
     PictureShape shape;
-    if (!options.box.isEmpty()) {
+    if (batchHasBox(options)) {
         shape = shapeInBox(turned, options.box, options.shapeFit, options.anchor, mayEnlarge, options.padColour);
     } else if (!options.shapeRatio.isEmpty()) {
         const QSize box = batchTargetSize(ratioBox(turned, options.shapeRatio, options.shapeFit), options);
@@ -56,7 +61,9 @@ QRect batchLosslessPart(QSize turned, const BatchOptions &options)
 
 bool batchShapes(const BatchOptions &options)
 {
-    return !options.shapeRatio.isEmpty() || !options.box.isEmpty() || options.rotate != 0 || options.flipHorizontal
+    // A box the picture only fits inside is a size rule like the others.
+    const bool shapedBox = batchHasBox(options) && options.shapeFit != ShapeFit::Fit;
+    return !options.shapeRatio.isEmpty() || shapedBox || options.rotate != 0 || options.flipHorizontal
            || options.flipVertical;
 }
 
@@ -77,6 +84,7 @@ QString takeBatchShapeKeys(const QMap<QString, QString> &keys, BatchOptions *opt
     }
     if (keys.contains(QStringLiteral("box"))) {
         options->box = parsedBox(keys.value(QStringLiteral("box")));
+        options->sizeRule = SizeRule::Box;
         if (options->box.isEmpty())
             return unknown(QStringLiteral("box"));
     }
@@ -126,7 +134,7 @@ QMap<QString, QString> batchShapeKeysOf(const BatchOptions &options)
     if (!options.shapeRatio.isEmpty())
         keys.insert(QStringLiteral("shape"),
                     QStringLiteral("%1:%2").arg(options.shapeRatio.width()).arg(options.shapeRatio.height()));
-    if (!options.box.isEmpty())
+    if (batchHasBox(options))
         keys.insert(QStringLiteral("box"), QStringLiteral("%1x%2").arg(options.box.width()).arg(options.box.height()));
     if (options.shapeFit == ShapeFit::Fill) {
         keys.insert(QStringLiteral("fill"), QStringLiteral("true"));
@@ -156,11 +164,12 @@ QStringList batchShapeSummary(const BatchOptions &options)
     QStringList parts;
     const bool fill = options.shapeFit == ShapeFit::Fill;
     const bool pad = options.shapeFit == ShapeFit::Pad;
-    if (!options.box.isEmpty())
-        parts << (fill  ? Text::tr("filling %1 × %2").arg(options.box.width()).arg(options.box.height())
-                  : pad ? Text::tr("padded to %1 × %2").arg(options.box.width()).arg(options.box.height())
-                        : Text::tr("within %1 × %2").arg(options.box.width()).arg(options.box.height()));
-    else if (!options.shapeRatio.isEmpty())
+    if (batchHasBox(options)) {
+        // Fitted inside, the size rule's own words say so.
+        if (fill || pad)
+            parts << (fill ? Text::tr("filling %1 × %2").arg(options.box.width()).arg(options.box.height())
+                           : Text::tr("padded to %1 × %2").arg(options.box.width()).arg(options.box.height()));
+    } else if (!options.shapeRatio.isEmpty())
         parts << (fill  ? Text::tr("cut to %1:%2").arg(options.shapeRatio.width()).arg(options.shapeRatio.height())
                   : pad ? Text::tr("padded to %1:%2").arg(options.shapeRatio.width()).arg(options.shapeRatio.height())
                         : Text::tr("within %1:%2").arg(options.shapeRatio.width()).arg(options.shapeRatio.height()));
@@ -175,13 +184,13 @@ QString batchShapeProblem(const BatchOptions &options)
 {
     if (options.rotate != 0 && options.rotate != 90 && options.rotate != 180 && options.rotate != 270)
         return Text::tr("a turn is of 90, 180 or 270 degrees, not %1").arg(options.rotate);
-    if (options.shapeFit != ShapeFit::Fit && options.shapeRatio.isEmpty() && options.box.isEmpty())
+    if (options.shapeFit != ShapeFit::Fit && options.shapeRatio.isEmpty() && !batchHasBox(options))
         return Text::tr("filling and padding need a shape or a box to fill");
     if (options.lossless && options.shapeFit == ShapeFit::Pad)
         return Text::tr("a lossless file keeps its own pixels and cannot be padded");
     // Without loss, blocks are turned and cut, never scaled, nor cut where only the
     // decoded pixels tell.
-    const bool cutOnly = options.box.isEmpty()
+    const bool cutOnly = !batchHasBox(options)
                          && (options.shapeRatio.isEmpty() || options.shapeFit == ShapeFit::Fill)
                          && options.anchor != ShapeAnchor::Interesting;
     if (options.lossless && !cutOnly)

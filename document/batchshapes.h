@@ -11,16 +11,18 @@
 #include "batchoptions.h"
 #include "shaping.h"
 
+// Whether the options' size rule is the box (SizeRule::Box, of BatchOptions::box).
+bool batchHasBox(const BatchOptions &options);
 // The turn, size and shape the options give a picture of upright size. Without a
 // shape, a box or a turn it is the size rule's size alone. With a ratio the size
 // rule sizes the box of that ratio drawn on the picture (the largest inside it for
-// Fill, the smallest around it for Fit and Pad), which the picture then meets; an
-// exact box takes the size rule's place.
+// Fill, the smallest around it for Fit and Pad), which the picture then meets; with
+// the size rule Box, the picture meets that box exactly.
 PictureShape batchPictureShape(QSize upright, const BatchOptions &options);
 // The part of a picture of turned size that a lossless batch keeps: the shape's
 // ratio filled at its own size; null for all of it.
 QRect batchLosslessPart(QSize turned, const BatchOptions &options);
-// Whether the options ask for a shape, a box or a turn.
+// Whether the options ask for a shape, a box filled or padded, or a turn.
 bool batchShapes(const BatchOptions &options);
 // A preset's keys for the shape, box and turn, named as the command line's options:
 // shape (W:H), box (WxH), fill, pad (empty, "transparent" or a colour), anchor,

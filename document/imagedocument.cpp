@@ -271,6 +271,30 @@ qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)
     return previewWork(width, quality, format, false)().byteCount();
 }
 
+namespace {
+
+// Why a picture of upright size is not counted at width in format, before anything
+// is decoded: its encoder would take more memory than an encode may. Empty when it may.
+QString tooLargeToEstimate(QSize upright, int width, OutputFormat format)
+{
+    const QSize target = scaledSizeToWidth(upright, width);
+    if (target.isEmpty() || encodeFitsInMemory(format, target))
+        return QString();
+    return tooLargeToEstimateText(outputFormatName(format), qint64(target.width()) * target.height(),
+                                  largestEncodePixels(format));
+}
+
+// Why no bytes were made, when not by the user's stopping them.
+QString notEstimatedBecause(const SaveResult &problem, OutputFormat format)
+{
+    if (problem.outcome == SaveResult::Outcome::Cancelled)
+        return QString();
+    return cannotEstimateText(outputFormatName(format),
+                              problem.failure.isEmpty() ? encodingProblemText() : problem.failure);
+}
+
+} // namespace
+
 // Encodes as Save Current Size does (encodedPicture), so the figure and the window
 // always show what it writes.
 std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, OutputFormat format,
@@ -280,21 +304,34 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
                                                         const std::atomic<bool> *cancel) const
 {
     return [pictures = widthPictures, path = path, metadata = metadata, source = decodeForSaves(),
-            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), shape = shapeAtWidth(width), width, quality,
-            format, withPictures, stillWanted, counted, cancel] {
+            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), upright = this->source.size(),
+            shape = shapeAtWidth(width), width, quality, format, withPictures, stillWanted, counted, cancel] {
         SavePreview preview;
         preview.width = width;
         preview.quality = quality;
         preview.format = format;
         preview.fileBytes = fileBytes;
         const auto unwanted = [&] { return (stillWanted && !stillWanted()) || (cancel && *cancel); };
+        // With nothing open, or no width, nothing is asked that needs a reason.
+        if (path.isEmpty() || width <= 0)
+            return preview;
+        // Told before anything is decoded for it.
+        preview.notMade = tooLargeToEstimate(upright, width, format);
+        if (!preview.notMade.isEmpty())
+            return preview;
         SaveResult problem;
         const ScaledPicture picture =
             pictures->at(path, uprightReadSize(shape).width(), format, &problem, source, sourceIdentity, cancel)
                 .shaped(shape);
-        if (picture.isNull() || unwanted())
+        if (unwanted())
             return preview;
+        if (picture.isNull()) {
+            preview.notMade = notEstimatedBecause(problem, format);
+            return preview;
+        }
         preview.bytes = encodedPicture(picture, format, quality, metadata, &problem, cancel);
+        if (preview.bytes.isEmpty() && !unwanted())
+            preview.notMade = notEstimatedBecause(problem, format);
         if (counted)
             counted(preview.byteCount());
         if (withPictures && !preview.bytes.isEmpty() && !unwanted()) {

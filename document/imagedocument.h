@@ -34,6 +34,9 @@ struct SavePreview
     OutputFormat format = OutputFormat::Jpeg;
     // The file's bytes; empty when it would write none.
     QByteArray bytes;
+    // Why no bytes were made, for the user: "AVIF: too large to estimate (150 MP;
+    // limit 95 MP)"; empty when they were, or when the count was stopped or dropped.
+    QString notMade;
     // Made only when asked for: the picture the bytes encode, before any loss, and
     // the bytes decoded again.
     QImage original;

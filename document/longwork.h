@@ -24,7 +24,8 @@
 //   its own, as many as the picture's EngineUse allows.
 // - A command, the estimate, and each other piece of work here take one thread.
 // - Save Many runs two small files, or one larger, on each core at once, one engine
-//   thread for each (batchsave.cpp), and never more than memory allows.
+//   thread for each (batchsave.cpp), and never more than memory allows; told a
+//   number of files at once (fennick-batch --jobs), that many.
 // - A picture's second encode (a PNG's second filter, Save Under Size's next
 //   setting) runs beside its first only where the picture has the machine to
 //   itself: never within Save Many (EngineUse::sideBySide).

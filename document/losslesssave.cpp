@@ -39,6 +39,7 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
     if (!fitsInMemory(file.uprightSize())) {
         made.result.outcome = SaveResult::Outcome::SourceUnreadable;
         made.result.failure = readProblemText(ReadProblem::TooLarge, true);
+        made.result.reasonKey = readProblemKey(ReadProblem::TooLarge);
         return made;
     }
     // The picture a PNG's recode holds is its own, which any read of it holds.
@@ -50,7 +51,9 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
         made.result.outcome = SaveResult::Outcome::SourceUnreadable;
-        made.result.failure = readProblemText(readProblemForError(errno), true, errno);
+        const int error = errno;
+        made.result.failure = readProblemText(readProblemForError(error), true, error);
+        made.result.reasonKey = readProblemKey(readProblemForError(error));
         return made;
     }
     const QByteArray original = input.readAll();
@@ -67,6 +70,7 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
     } else {
         made.result.outcome = SaveResult::Outcome::EncodeFailed;
         made.result.failure = losslessOnlyJpegAndPngText();
+        made.result.reasonKey = QStringLiteral("not-jpeg-or-png");
         return made;
     }
     if (made.bytes.isEmpty() && cancel && cancel->load()) {

@@ -293,16 +293,18 @@ QString presetSummary(const Preset &preset)
         parts << Text::tr("lossless") << format << batchShapeSummary(options);
     } else {
         const int value = options.sizeValue;
-        // An exact box takes the size rule's place, and says so with the shape.
-        if (options.box.isEmpty()) {
-            switch (options.sizeRule) {
-            case SizeRule::ShorterSide: parts << Text::tr("shorter side %1").arg(value); break;
-            case SizeRule::LongerSide: parts << Text::tr("longer side %1").arg(value); break;
-            case SizeRule::Width: parts << Text::tr("width %1").arg(value); break;
-            case SizeRule::Height: parts << Text::tr("height %1").arg(value); break;
-            case SizeRule::Percent: parts << Text::tr("%1% of the size").arg(value); break;
-            case SizeRule::KeepSize: parts << Text::tr("own size"); break;
-            }
+        switch (options.sizeRule) {
+        case SizeRule::ShorterSide: parts << Text::tr("shorter side %1").arg(value); break;
+        case SizeRule::LongerSide: parts << Text::tr("longer side %1").arg(value); break;
+        case SizeRule::Width: parts << Text::tr("width %1").arg(value); break;
+        case SizeRule::Height: parts << Text::tr("height %1").arg(value); break;
+        case SizeRule::Percent: parts << Text::tr("%1% of the size").arg(value); break;
+        case SizeRule::KeepSize: parts << Text::tr("own size"); break;
+        case SizeRule::Box:
+            // A box filled or padded says so with the shape.
+            if (options.shapeFit == ShapeFit::Fit)
+                parts << Text::tr("inside %1 x %2").arg(options.box.width()).arg(options.box.height());
+            break;
         }
         parts << batchShapeSummary(options);
         if (options.underKb > 0)

@@ -8,6 +8,7 @@ void tooLargeToSave(OutputFormat format, SaveResult *result)
 {
     result->outcome = SaveResult::Outcome::EncodeFailed;
     result->failure = tooLargeToSaveText(outputFormatName(format));
+    result->reasonKey = QStringLiteral("too-large");
 }
 
 bool fitsTheFormat(QSize size, OutputFormat format)
@@ -45,6 +46,7 @@ void failedToRead(const ImageFile &file, SaveResult *result)
     }
     result->outcome = SaveResult::Outcome::SourceUnreadable;
     result->failure = file.failureOfOriginal();
+    result->reasonKey = readProblemKey(file.problem());
     result->readProblem = file.problem();
     result->detail = file.engineText();
 }
@@ -96,6 +98,7 @@ QByteArray encodedPicture(const ScaledPicture &picture, OutputFormat format, int
     if (!encodeFitsInMemory(format, picture.size())) {
         result->outcome = SaveResult::Outcome::EncodeFailed;
         result->failure = tooLargeToEncodeText(outputFormatName(format), encodeMemoryBytes(format, picture.size()));
+        result->reasonKey = QStringLiteral("too-large");
         return QByteArray();
     }
     // Side by side in a batch, big encodes take turns; once cancelled, the encode

@@ -39,6 +39,9 @@ struct SaveResult
     qint64 bytes = 0;
     QString failure; // why not, for the user
     QString detail;  // the image engine's own words, when they tell more
+    // Why not as a word for scripts, where the outcome alone does not say:
+    // readProblemKey()'s words, or "too-large" for a picture no file of the format holds.
+    QString reasonKey;
     // For SourceUnreadable: what was wrong with the file, which failure words for
     // the original a save read again.
     ReadProblem readProblem = ReadProblem::None;

@@ -27,7 +27,7 @@ void SizeEstimator::request(const EstimateRequest &request, Start start)
         const SavePreview preview = work.run({}, [&](const LongWork::Progress &) {
             return document.previewWork(request.width, request.quality, request.format, false)();
         });
-        emit figureReady(preview.byteCount());
+        tellFigure(preview);
         return;
     }
     emit counting();
@@ -88,11 +88,18 @@ void SizeEstimator::startQueued()
                             stopRunning);
 }
 
+void SizeEstimator::tellFigure(const SavePreview &preview)
+{
+    emit figureReady(preview.byteCount());
+    if (!preview.notMade.isEmpty())
+        emit notMade(preview.notMade);
+}
+
 void SizeEstimator::answered(const SavePreview &preview, int number, bool withPictures)
 {
     running = false;
     if (isLatest(number)) {
-        emit figureReady(preview.byteCount());
+        tellFigure(preview);
         if (withPictures)
             emit previewReady(preview);
     }

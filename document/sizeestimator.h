@@ -49,8 +49,10 @@ public:
 
 signals:
     void counting();
-    // The bytes of the file; -1 when none would be written.
+    // The bytes of the file; -1 when none would be written, and then, when there is
+    // one, the reason as notMade.
     void figureReady(qint64 bytes);
+    void notMade(const QString &reason);
     void previewReady(const SavePreview &preview);
     // Whether a count runs off the UI thread.
     void busyChanged(bool busy);
@@ -59,6 +61,7 @@ private:
     void startQueuedWhenIdle();
     void startQueued();
     void answered(const SavePreview &preview, int number, bool withPictures);
+    void tellFigure(const SavePreview &preview);
     bool isLatest(int number) const { return *latest == number; }
 
     ImageDocument &document;

@@ -26,8 +26,9 @@ ScaledPicture WidthPictures::at(const QString &path, int width, OutputFormat for
                                 || 2 * target.height() >= file.uprightSize().height();
         const bool sourceServes = readsWhole && !source.isNull() && decodedAs.exists && decodedAs == now;
         reduced = sourceServes ? file.pictureFromWhole(source) : ScaledPicture();
-        if (reduced.isNull())
-            reduced = file.readReduced(target * 2 * headroom, use);
+        const QSize atLeast = target * 2 * headroom;
+        if (reduced.isNull() && affordsRead(file, file.reducedSize(atLeast), encodeCost(format, target), use, problem))
+            reduced = file.readReduced(atLeast, use);
     }
     picture = reduced.scaledTo(target, use);
     readFrom = path;

@@ -36,6 +36,18 @@ bool encodeFitsInMemory(OutputFormat format, QSize size)
     return encodeMemoryBytes(format, size) <= largestEncodeBytes;
 }
 
+// The side of the largest square that fits, found by halving: the memory an encode
+// takes grows with its pixels, by steps that encodeMemoryBytes alone knows.
+qint64 largestEncodePixels(OutputFormat format)
+{
+    int fits = 1, failsAt = largestOutputSide + 1;
+    while (failsAt - fits > 1) {
+        const int side = fits + (failsAt - fits) / 2;
+        (encodeFitsInMemory(format, QSize(side, side)) ? fits : failsAt) = side;
+    }
+    return qint64(fits) * fits;
+}
+
 namespace {
 
 std::mutex encodeMemoryLock;

@@ -41,6 +41,8 @@ qint64 encodeMemoryBytes(OutputFormat format, QSize size);
 qint64 losslessJpegMemoryBytes(qint64 coefficientBytes, bool asJpegXl);
 // Whether that stays within largestEncodeBytes: an encode beyond it is refused.
 bool encodeFitsInMemory(OutputFormat format, QSize size);
+// About the most pixels a picture may have for its encode in format to fit.
+qint64 largestEncodePixels(OutputFormat format);
 
 // Memory held for one encode while it runs, out of largestEncodeBytes for all at
 // once: work that runs encodes side by side holds one around each, so that only as

@@ -3,6 +3,7 @@
 #include "sizetexts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cerrno>
 
@@ -76,6 +77,35 @@ QString readProblemText(ReadProblem problem, bool original, int errorNumber)
     return systemText(errorNumber);
 }
 
+QString readProblemKey(ReadProblem problem)
+{
+    switch (problem) {
+    case ReadProblem::None:
+        return QString();
+    case ReadProblem::Gone:
+        return QStringLiteral("gone");
+    case ReadProblem::NotPermitted:
+        return QStringLiteral("not-permitted");
+    case ReadProblem::NotAFile:
+        return QStringLiteral("not-a-file");
+    case ReadProblem::NotAnImage:
+        return QStringLiteral("not-an-image");
+    case ReadProblem::Damaged:
+        return QStringLiteral("damaged");
+    case ReadProblem::TooLarge:
+        return QStringLiteral("too-large");
+    case ReadProblem::EngineMissing:
+        return QStringLiteral("engine-missing");
+    case ReadProblem::Refused:
+        return QStringLiteral("refused");
+    case ReadProblem::Cancelled:
+        return QStringLiteral("cancelled");
+    case ReadProblem::Other:
+        break;
+    }
+    return QStringLiteral("unreadable");
+}
+
 QString writeProblemText(int errorNumber)
 {
     switch (errorNumber) {
@@ -112,6 +142,23 @@ QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes)
 {
     return Text::tr("the picture is too large to save as %1: it would need %2 of memory")
         .arg(formatName, byteSizeText(memoryBytes));
+}
+
+QString tooLargeToEstimateText(const QString &formatName, qint64 pixels, qint64 limitPixels)
+{
+    const QLocale locale;
+    const auto megapixels = [&locale](double value, int decimals) { return locale.toString(value / 1e6, 'f', decimals); };
+    // Whole megapixels, but where they would read the same, as just over the limit can.
+    int decimals = 0;
+    while (decimals < 2 && megapixels(pixels, decimals) == megapixels(limitPixels, decimals))
+        ++decimals;
+    return Text::tr("%1: too large to estimate (%2 MP; limit %3 MP)")
+        .arg(formatName, megapixels(pixels, decimals), megapixels(limitPixels, decimals));
+}
+
+QString cannotEstimateText(const QString &formatName, const QString &reason)
+{
+    return Text::tr("%1: cannot estimate: %2").arg(formatName, reason);
 }
 
 QString encodingProblemText()

@@ -34,6 +34,10 @@ ReadProblem readProblemForError(int errorNumber);
 // the original a save reads again, "the original is damaged". errorNumber words
 // ReadProblem::Other, in the system's words; without one (0), "it could not be read".
 QString readProblemText(ReadProblem problem, bool original, int errorNumber = 0);
+// The same as a word for scripts, never translated: "gone", "not-permitted",
+// "not-a-file", "not-an-image", "damaged", "too-large", "engine-missing", "refused",
+// "cancelled", "unreadable"; empty for ReadProblem::None.
+QString readProblemKey(ReadProblem problem);
 
 // Why a file could not be written, from the system's error number: "the disk is
 // full", "you may not write in this folder" and so on.
@@ -45,6 +49,13 @@ QString tooLargeToSaveText(const QString &formatName);
 // An encode in the format named formatName would need memoryBytes, beyond the
 // program's limit.
 QString tooLargeToEncodeText(const QString &formatName, qint64 memoryBytes);
+// The file size of a picture of pixels is not counted in the format named
+// formatName, whose encoder would take more memory than the program gives it beyond
+// limitPixels: "AVIF: too large to estimate (150 MP; limit 95 MP)".
+QString tooLargeToEstimateText(const QString &formatName, qint64 pixels, qint64 limitPixels);
+// The file size is not counted in that format for reason: "WebP: cannot estimate: the
+// original is gone".
+QString cannotEstimateText(const QString &formatName, const QString &reason);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
 // A lossless save whose file would be no smaller than its original.

@@ -368,20 +368,26 @@ std::shared_ptr<const VImage> ImageFile::readScaledPicture(const PictureShape &s
     return std::make_shared<const VImage>(kept);
 }
 
-ScaledPicture ImageFile::readReduced(QSize atLeast, const EngineUse &use)
+QSize ImageFile::reducedSize(QSize atLeast) const
 {
     // Asking for more than the picture holds asks for the whole picture: its own
     // size, which may be written where twice it could not.
     atLeast = atLeast.boundedTo(upright);
-    if (!isReadable() || !canWriteOutputOfSize(atLeast))
-        return ScaledPicture();
+    if (atLeast.isEmpty())
+        return atLeast;
     // Both sides at least as asked, in the picture's own proportions.
     const double factor = std::max(double(atLeast.width()) / upright.width(), double(atLeast.height()) / upright.height());
     if (factor >= 1)
-        return readScaled(upright, use);
-    return readScaled(QSize(qMax(atLeast.width(), int(std::ceil(upright.width() * factor))),
-                            qMax(atLeast.height(), int(std::ceil(upright.height() * factor)))),
-                      use);
+        return upright;
+    return QSize(qMax(atLeast.width(), int(std::ceil(upright.width() * factor))),
+                 qMax(atLeast.height(), int(std::ceil(upright.height() * factor))));
+}
+
+ScaledPicture ImageFile::readReduced(QSize atLeast, const EngineUse &use)
+{
+    if (!isReadable() || !canWriteOutputOfSize(atLeast.boundedTo(upright)))
+        return ScaledPicture();
+    return readScaled(reducedSize(atLeast), use);
 }
 
 ScaledPicture ImageFile::pictureFromWhole(const QImage &whole)

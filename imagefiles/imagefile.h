@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "failurereasons.h"
-#include "filestructure.h"
+#include "contentcost.h"
 #include "imageengine.h"
 #include "scaledpicture.h"
 #include "shaping.h"
@@ -83,6 +83,8 @@ public:
     // less than atLeast in either direction (or whole, when it is smaller): a
     // picture to scale several nearby sizes from.
     ScaledPicture readReduced(QSize atLeast, const EngineUse &use = {});
+    // The size readReduced(atLeast) reads.
+    QSize reducedSize(QSize atLeast) const;
     // The picture at its own size made from whole, this file's readWhole() held from
     // before, instead of decoding it again; with the file's metadata. Null when whole
     // is not of this file's size.

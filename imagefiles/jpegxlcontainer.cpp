@@ -112,8 +112,11 @@ QByteArray tiffDataOf(const QByteArray &content)
 // beside the engine's saver that every other JPEG XL goes through.
 QByteArray jpegXlBytes(const VImage &out, int quality, bool strip)
 {
+    // libvips 8.14 turns a quality below 5 into a distance beyond the 25 libjxl takes,
+    // which libjxl refuses and then encodes at its default distance, as at quality 90:
+    // the lowest qualities would give large files that look fine.
     const QByteArray codestream = bytesOfBlob(out.jxlsave_buffer(VImage::option()
-                                                                 ->set("Q", qBound(0, quality, 100))
+                                                                 ->set("Q", qBound(lowestJpegXlQuality, quality, 100))
                                                                  ->set("effort", jpegXlEffort)
                                                                  ->set("strip", strip)));
     QByteArray exif = strip ? QByteArray() : rebuiltExifBlock(out);

@@ -8,6 +8,9 @@ namespace vips {
 class VImage;
 }
 
+// The lowest quality a JPEG XL file is written at: those below it are written at it.
+constexpr int lowestJpegXlQuality = 5;
+
 // The JPEG XL bytes of out at quality 0 to 100, whose fields are what may leave: a
 // bare codestream, or one in the box container beside an Exif box when there is
 // EXIF to keep and strip is not set. Throws the engine's error type when the

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "contentcost.h"
 #include "filestructure.h"
 #include "formatpolicy.h"
 #include "sizetexts.h"

@@ -74,7 +74,7 @@ void nuvex::openFile(const QString &path)
 
 void nuvex::fitToSize()
 {
-    const QSize area = scrollArea->size();
+    const QSize area = settledWorkArea();
     work.run({}, [&](const LongWork::Progress &progress) {
         document.reloadSource(progress.stopFlag());
         document.showFitted(area);
@@ -83,6 +83,16 @@ void nuvex::fitToSize()
     labelSizeStep(document.shownImage());
     widthStep(document.shownImage());
     captionReadoutStep(document.shownImage().size());
+}
+
+// The work area as the window's layout will leave it: a panel that has just grown
+// (an opened picture's readouts, a longer caption) takes its room from the work area
+// only when the layout's pending request runs, which under load can come after the
+// fit, and the picture was then fitted too wide.
+QSize nuvex::settledWorkArea()
+{
+    layout()->activate();
+    return scrollArea->size();
 }
 
 // While the picture is fitted it needs no scroll bars. Shrinking the window would
@@ -102,7 +112,7 @@ void nuvex::resizeCheckBox(int state)
 // Size to Workarea's fit: the fitted image with both readouts.
 void nuvex::refitToWorkArea()
 {
-    const QSize area = scrollArea->size();
+    const QSize area = settledWorkArea();
     work.run({}, [&](const LongWork::Progress &) {
         document.showFitted(area);
     });

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QStatusBar>
 
 #include "readouts.h"
 
@@ -11,6 +12,7 @@ EstimateDisplay::EstimateDisplay(SizeEstimator &estimator, const ImageDocument &
 {
     connect(&estimator, &SizeEstimator::counting, this, &EstimateDisplay::showCounting);
     connect(&estimator, &SizeEstimator::figureReady, this, &EstimateDisplay::showFigure);
+    connect(&estimator, &SizeEstimator::notMade, this, &EstimateDisplay::showNotMade);
     connect(&estimator, &SizeEstimator::busyChanged, this, &EstimateDisplay::showBusy);
 }
 
@@ -35,6 +37,17 @@ void EstimateDisplay::showFigure(qint64 bytes)
         return;
     form.labelTest->setText(bytes < 0 ? QString() : fileSizeText(bytes));
     showComparison(bytes);
+}
+
+// Said wherever it is looked for, also while the Compare window alone wants the figure.
+void EstimateDisplay::showNotMade(const QString &reason)
+{
+    form.statusbar->showMessage(reason, 0);
+    if (!form.checkBoxShowCompression->isChecked())
+        return;
+    // A reason is longer than a figure: it wraps within the panel's width.
+    form.labelTest->setWordWrap(true);
+    form.labelTest->setText(reason);
 }
 
 // The pointer shows that the program is busy while a figure is counted.

@@ -13,7 +13,8 @@ class QWidget;
 // Shows estimator's answers in the form's file size label while Show File Size is
 // checked: "File Size:  ..." while a figure is counted, the figure once it is, the
 // original's size in the tooltip and a warning colour when the new file would not
-// be smaller; and the busy pointer over window while a count runs.
+// be smaller; why there is no figure, there and in the status bar, when none is
+// made; and the busy pointer over window while a count runs.
 class EstimateDisplay : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
 private slots:
     void showCounting();
     void showFigure(qint64 bytes);
+    void showNotMade(const QString &reason);
     void showBusy(bool busy);
 
 private:

@@ -1,14 +1,18 @@
-// The window's choice of output format: the panel's Format box, remembered between
-// runs, and the file types the save dialogs offer.
+// The window's choice of output format: the panel's Format box and the quality each
+// format is given, remembered between runs, and the file types the save dialogs offer.
 #include "formatchoice.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QSettings>
+#include <QSpinBox>
 
 #include "nuvex.h"
 
 static const char outputFormatKeyName[] = "output/format";
+static const QString qualitiesGroup = QStringLiteral("output/qualities");
 
 void fillFormatBox(QComboBox *box)
 {
@@ -47,7 +51,15 @@ void nuvex::addFormatChoice()
     ui.comboBoxFormat->setMinimumContentsLength(int(outputFormatName(OutputFormat::JpegXl).size()));
     const QString remembered = QSettings().value(outputFormatKeyName).toString();
     chooseFormatInBox(ui.comboBoxFormat, outputFormatFromKey(remembered).value_or(OutputFormat::Jpeg));
+    qualities.restore(QSettings(), qualitiesGroup);
+    {
+        // Nothing is open to count yet.
+        const QSignalBlocker beforeAnyPicture(ui.spinBox1);
+        ui.spinBox1->setValue(qualities.qualityOnChangingTo(outputFormat()));
+    }
+    showQualityLook();
     connect(ui.comboBoxFormat, &QComboBox::currentIndexChanged, this, &nuvex::outputFormatChanged);
+    connect(ui.spinBox1, &QSpinBox::valueChanged, this, &nuvex::qualityChosen);
 }
 
 OutputFormat nuvex::outputFormat() const
@@ -55,11 +67,45 @@ OutputFormat nuvex::outputFormat() const
     return formatInBox(ui.comboBoxFormat);
 }
 
+// The quality box follows with the format's own quality, whose change counts the
+// file size; else it is counted here.
 void nuvex::outputFormatChanged(int)
 {
     QSettings().setValue(outputFormatKeyName, outputFormatKey(outputFormat()));
+    rememberQualities();
     showWhetherQualityApplies();
-    fileSizeStep();
+    const int before = ui.spinBox1->value();
+    setQualityBox(qualities.qualityOnChangingTo(outputFormat()));
+    showQualityLook();
+    if (ui.spinBox1->value() == before)
+        fileSizeStep();
+}
+
+void nuvex::setQualityBox(int quality)
+{
+    const QScopedValueRollback<bool> byTheProgram(settingQualityBox, true);
+    ui.spinBox1->setValue(quality);
+}
+
+// A quality the user sets, in the panel or in Compare, is that format's from now on.
+void nuvex::qualityChosen(int quality)
+{
+    showQualityLook();
+    if (!settingQualityBox)
+        qualities.choose(outputFormat(), quality);
+}
+
+// Written as the format changes and as the window goes, not at each step of the box:
+// every write of the settings writes their file.
+void nuvex::rememberQualities() const
+{
+    QSettings settings;
+    qualities.remember(settings, qualitiesGroup);
+}
+
+void nuvex::showQualityLook()
+{
+    ui.spinBox1->setToolTip(jpegLookText(outputFormat(), ui.spinBox1->value()));
 }
 
 // The other controls of the panel are enabled with Save, when a picture is open.

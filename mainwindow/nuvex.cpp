@@ -62,9 +62,11 @@ nuvex::nuvex(QWidget *parent)
 
 // The width box commits a typed value when it loses focus, which it does while the
 // window's widgets are destroyed, after this class's part of the window is gone.
+// The qualities set since the format last changed are kept for the next run.
 nuvex::~nuvex()
 {
     disconnect(ui.spinBoxWidth, nullptr, this, nullptr);
+    rememberQualities();
 }
 
 void nuvex::setUserDialogs(UserDialogs *replacement)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "estimatedisplay.h"
+#include "formatqualities.h"
 #include "imagedocument.h"
 #include "longwork.h"
 #include "savecommands.h"
@@ -66,6 +67,7 @@ private slots:
     void focusWidthBox();
     void compare();
     void outputFormatChanged(int index);
+    void qualityChosen(int quality);
     void refitToLatestSize();
     void copy();
     void paste();
@@ -130,9 +132,15 @@ private:
     void sizeReadoutStep(QSize size);
     void captionReadoutStep(QSize size);
     void refitToWorkArea();
+    QSize settledWorkArea();
 
     // Output.
     OutputFormat outputFormat() const;
+    // The quality box set by the program, not the user.
+    void setQualityBox(int quality);
+    // The quality box's tooltip: the look of JPEG its quality gives.
+    void showQualityLook();
+    void rememberQualities() const;
     // The Quality box is greyed while the format has no quality (lossless PNG).
     void showWhetherQualityApplies();
     void showFileSizeEstimate(int quality);
@@ -179,6 +187,10 @@ private:
     // Set while the program sets the width box: a width the user types or steps
     // turns Size to Workarea off, one the program shows does not.
     bool settingWidthBox = false;
+    // The quality each format is given, and whether the program sets the quality box:
+    // a quality the user sets is kept for its format, one the program shows is not.
+    FormatQualities qualities;
+    bool settingQualityBox = false;
     // Set while the window is being resized: every estimate then follows its
     // command, and starts once the resizing has paused, so that the picture keeps
     // up with the window's edge.

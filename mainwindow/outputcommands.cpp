@@ -23,7 +23,7 @@ void nuvex::save()
 void nuvex::saveCurrent()
 {
     commitTypedWidth();
-    saves.saveAtWidth(ui.label->width(), ui.spinBox1->value());
+    saves.saveAtWidth(ui.label->width());
 }
 
 void nuvex::saveLosslessly()
@@ -45,7 +45,7 @@ void nuvex::saveUnderSize()
     const std::optional<SaveCommands::UnderSizeSaved> saved = saves.saveUnderSize(width);
     if (!saved)
         return;
-    ui.spinBox1->setValue(saved->found.quality);
+    setQualityBox(saved->found.quality);
     if (saved->found.saved.size.width() != width)
         setWidthBox(saved->found.saved.size.width());
     saves.showUnderSizeSaved(*saved);

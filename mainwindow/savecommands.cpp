@@ -39,7 +39,7 @@ QString SaveCommands::saveShorterSide450(QImage *saved)
 
 // A save at the full size of a large photo takes seconds: it can be cancelled until
 // it writes.
-void SaveCommands::saveAtWidth(int width, int quality)
+void SaveCommands::saveAtWidth(int width)
 {
     if (refusedBeforeAsking(width))
         return;
@@ -48,6 +48,8 @@ void SaveCommands::saveAtWidth(int width, int quality)
     const QString path = askSavePathAndFormat(proposedPath(document, savedSize, formatInBox(form.comboBoxFormat)), &format);
     if (path.isEmpty())
         return;
+    // Read once the dialog has picked the format, which the quality box follows.
+    const int quality = form.spinBox1->value();
     // A file larger than the original is written only when the user says so.
     bool askedForLarger = false;
     SaveResult saved;
@@ -288,8 +290,10 @@ bool SaveCommands::reportedFailure(const SaveResult &result, const QString &path
     case SaveResult::Outcome::NotSmaller:
         break;
     }
-    // The status bar says so too, in place of an earlier save's "Saved:".
-    form.statusbar->showMessage(tr("Not saved:") + QStringLiteral(" ") + path, 0);
+    // The status bar says so too, in place of an earlier save's "Saved:", and why.
+    form.statusbar->showMessage(result.failure.isEmpty() ? tr("Not saved:") + QStringLiteral(" ") + path
+                                                         : tr("Not saved: %1: %2").arg(path, result.failure),
+                                0);
     dialogs->information(window, tr("Fennick"),
                          result.failure.isEmpty() ? tr("Cannot save %1.").arg(path)
                                                   : tr("Cannot save %1: %2.").arg(path, result.failure));

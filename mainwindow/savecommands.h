@@ -36,8 +36,9 @@ public:
     // Save (600 X 450): the path saved to, with the picture in saved; empty when
     // nothing was saved.
     QString saveShorterSide450(QImage *saved);
-    // Save Current Size at width and quality, in the format the dialog picks.
-    void saveAtWidth(int width, int quality);
+    // Save Current Size at width, in the format the dialog picks, at the quality the
+    // panel shows for it.
+    void saveAtWidth(int width);
     // Save Losslessly of the file, whatever the width shown, which the status bar
     // then mentions.
     void saveLosslessly();

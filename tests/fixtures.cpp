@@ -363,11 +363,11 @@ QStringList metadataFields(const QByteArray &jpeg)
     return fields;
 }
 
-qint64 savedBytesAtWidth(const QString &path, int width, int quality)
+qint64 savedBytesAtWidth(const QString &path, int width, int quality, OutputFormat format)
 {
     ImageDocument document;
     document.open(path);
-    return document.estimateBytes(width, quality);
+    return document.estimateBytes(width, quality, format);
 }
 
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)

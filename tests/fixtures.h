@@ -76,8 +76,8 @@ double psnr(const QImage &a, const QImage &b);
 // The metadata fields libvips reads from a JPEG, such as "exif-ifd3-GPSLatitude".
 QStringList metadataFields(const QByteArray &jpeg);
 
-// The bytes of Save Current Size at width and quality for the file at path.
-qint64 savedBytesAtWidth(const QString &path, int width, int quality);
+// The bytes of Save Current Size at width, quality and format for the file at path.
+qint64 savedBytesAtWidth(const QString &path, int width, int quality, OutputFormat format = OutputFormat::Jpeg);
 
 // A small, valid PNG whose header declares width by height.
 QByteArray pngDeclaringSize(int width, int height);

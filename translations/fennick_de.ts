@@ -77,10 +77,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>P Prozent des Originals, 1 bis 100.</translation>
     </message>
     <message>
-        <source>Quality Q of the format chosen, 0 to 100 (the default, 85).</source>
-        <translation>Qualität Q des gewählten Formats, 0 bis 100 (die Voreinstellung, 85).</translation>
-    </message>
-    <message>
         <source>Each file at the highest quality that keeps it under N KB, as Save Under Size does.</source>
         <translation>Jede Datei in der höchsten Qualität, mit der sie unter N KB bleibt, wie es „Unter Dateigröße speichern“ tut.</translation>
     </message>
@@ -129,10 +125,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>--%1 braucht eine ganze Zahl, nicht „%2“</translation>
     </message>
     <message>
-        <source>give one of --shorter, --longer, --width, --height and --percent</source>
-        <translation>geben Sie eine der Optionen --shorter, --longer, --width, --height und --percent an</translation>
-    </message>
-    <message>
         <source>give --quality or --under-kb, not both</source>
         <translation>geben Sie --quality oder --under-kb an, nicht beide</translation>
     </message>
@@ -143,10 +135,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>--on-clash takes number, skip or replace, not &quot;%1&quot;</source>
         <translation>--on-clash nimmt number, skip oder replace, nicht „%1“</translation>
-    </message>
-    <message>
-        <source>give the output folder with -o DIR</source>
-        <translation>geben Sie den Ausgabeordner mit -o ORDNER an</translation>
     </message>
     <message>
         <source>give the files or folders to save</source>
@@ -317,8 +305,100 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>--trim ist für Drehungen ohne Verlust: geben Sie es mit --lossless an</translation>
     </message>
     <message>
-        <source>With --lossless: where a turn would move a partial block at a JPEG&apos;s right or bottom edge, cut that edge off; without it, such a file is not saved.</source>
-        <translation>Mit --lossless: Wo eine Drehung einen angeschnittenen Block am rechten oder unteren Rand eines JPEG verschieben würde, wird dieser Rand abgeschnitten; ohne diese Option wird eine solche Datei nicht gespeichert.</translation>
+        <source>Print one JSON object a line on standard output: one for each file, then one for the totals (the README gives the fields). The lines for people go to standard error.</source>
+        <translation>Ein JSON-Objekt je Zeile auf die Standardausgabe schreiben: eines für jede Datei, dann eines für die Summen (die README nennt die Felder). Die Zeilen für Menschen gehen auf die Standardfehlerausgabe.</translation>
+    </message>
+    <message>
+        <source>Print no lines for people: only what stops the run, and the JSON lines.</source>
+        <translation>Keine Zeilen für Menschen ausgeben: nur, was den Lauf anhält, und die JSON-Zeilen.</translation>
+    </message>
+    <message>
+        <source>Also the files and folders listed in LIST, one a line; - reads the list from standard input.</source>
+        <translation>Auch die in LISTE aufgeführten Dateien und Ordner, ein Name je Zeile; - liest die Liste von der Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>LIST</source>
+        <translation>LISTE</translation>
+    </message>
+    <message>
+        <source>With --files-from: the names in the list end in NUL bytes, not newlines (as from find -print0), so that they may hold any character.</source>
+        <translation>Mit --files-from: Die Namen in der Liste enden auf NUL-Bytes statt auf Zeilenumbrüche (wie bei find -print0), sodass sie jedes Zeichen enthalten dürfen.</translation>
+    </message>
+    <message>
+        <source>Write only share K of N of the files, chosen by each one&apos;s path below the folder given, naming them as one run of them all would: N runs, on one machine or many, write the files of one run.</source>
+        <translation>Nur Anteil K von N der Dateien schreiben, gewählt nach dem Pfad jeder Datei unter dem angegebenen Ordner, benannt wie in einem Lauf über alle: N Läufe, auf einem Rechner oder vielen, schreiben die Dateien eines Laufs.</translation>
+    </message>
+    <message>
+        <source>Save at most N files at once, to leave room on a shared machine (the default: as many as keep every core busy).</source>
+        <translation>Höchstens N Dateien zugleich speichern, um auf einem geteilten Rechner Platz zu lassen (Voreinstellung: so viele, wie jeden Kern auslasten).</translation>
+    </message>
+    <message>
+        <source>Write nothing: print what each file would become, its name, size and format.</source>
+        <translation>Nichts schreiben: ausgeben, was aus jeder Datei würde, ihr Name, ihre Größe und ihr Format.</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N, share K of N from 1 to N, not &quot;%1&quot;</source>
+        <translation>--shard nimmt K/N, Anteil K von N, von 1 bis N, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 up, not &quot;%1&quot;</source>
+        <translation>--jobs nimmt eine ganze Zahl ab 1, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>-0 is for the names of a list: give it with --files-from</source>
+        <translation>-0 gilt für die Namen einer Liste: geben Sie es mit --files-from an</translation>
+    </message>
+    <message>
+        <source>the list %1 cannot be read: %2</source>
+        <translation>die Liste %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Fit each picture inside W by H pixels, keeping its shape; or P% of the original.</source>
+        <translation>Jedes Bild in B mal H Pixel einpassen, mit seinen Seitenverhältnissen; oder P % des Originals.</translation>
+    </message>
+    <message>
+        <source>WxH</source>
+        <translation>BxH</translation>
+    </message>
+    <message>
+        <source>--size takes a width and height, such as 800x600, or a percentage, not &quot;%1&quot;</source>
+        <translation>--size nimmt eine Breite und Höhe wie 800x600 oder einen Prozentsatz, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>Quality Q, 0 to 100 (the default, 85): the look of JPEG at quality Q, in any format.</source>
+        <translation>Qualität Q, 0 bis 100 (die Voreinstellung, 85): das Aussehen von JPEG bei Qualität Q, in jedem Format.</translation>
+    </message>
+    <message>
+        <source>Take Q on the chosen format&apos;s own scale instead.</source>
+        <translation>Q stattdessen auf der eigenen Skala des gewählten Formats nehmen.</translation>
+    </message>
+    <message>
+        <source>Write each file beside its original, instead of into -o DIR, under a --name pattern other than {name}, such as {name}-small.</source>
+        <translation>Jede Datei neben ihr Original schreiben statt in -o ORDNER, unter einem anderen --name-Muster als {name}, etwa {name}-klein.</translation>
+    </message>
+    <message>
+        <source>give -o DIR or --beside, not both</source>
+        <translation>geben Sie -o ORDNER oder --beside an, nicht beides</translation>
+    </message>
+    <message>
+        <source>--beside would write over each original: give a --name pattern other than {name}, such as {name}-small</source>
+        <translation>--beside würde jedes Original überschreiben: geben Sie ein anderes --name-Muster als {name} an, etwa {name}-klein</translation>
+    </message>
+    <message>
+        <source>give the output folder with -o DIR, or --beside</source>
+        <translation>geben Sie den Ausgabeordner mit -o ORDNER an, oder --beside</translation>
+    </message>
+    <message>
+        <source>give one of --shorter, --longer, --width, --height, --percent and --size</source>
+        <translation>geben Sie eine der Optionen --shorter, --longer, --width, --height, --percent und --size an</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>unknown option %1: did you mean --%2?</source>
+        <translation>unbekannte Option %1: meinten Sie --%2?</translation>
     </message>
     <message>
         <source>The most memory one file may need, read and encoded, as N bytes or with K, M or G for thousands, millions or billions (the default, %1). A file that needs more is not saved, and its line says how much it needs.</source>
@@ -359,6 +439,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>With --lossless: where a turn would move a partial block at a JPEG&apos;s right or bottom edge, cut that edge off; without it, such a file is not saved.</source>
+        <translation>Mit --lossless: Wo eine Drehung einen angeschnittenen Block am rechten oder unteren Rand eines JPEG verschieben würde, wird dieser Rand abgeschnitten; ohne diese Option wird eine solche Datei nicht gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -491,6 +575,24 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%1 von %n Datei in %2 gespeichert.</numerusform>
             <numerusform>%1 von %n Dateien in %2 gespeichert.</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>Would save %1 of %n files beside their originals; nothing was written.</source>
+        <translation>
+            <numerusform>Würde %1 von %n Datei neben ihrem Original speichern; nichts wurde geschrieben.</numerusform>
+            <numerusform>Würde %1 von %n Dateien neben ihren Originalen speichern; nichts wurde geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Would save %1 of %n files to %2; nothing was written.</source>
+        <translation>
+            <numerusform>Würde %1 von %n Datei in %2 speichern; nichts wurde geschrieben.</numerusform>
+            <numerusform>Würde %1 von %n Dateien in %2 speichern; nichts wurde geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2 (%3, %4, %5)</source>
+        <translation>%1 -&gt; %2 (%3, %4, %5)</translation>
     </message>
     <message>
         <source>%1; the new file all the same: a copy of the original would keep its metadata</source>
@@ -635,8 +737,12 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>eine Größe in KB wird an der eigenen Form des Bildes erreicht: geben Sie keine Form, keinen Rahmen, keine Drehung und keine Spiegelung an</translation>
     </message>
     <message>
-        <source>a lossless file is turned, flipped or filled to a shape at its own size: give no box, padding or interesting part</source>
-        <translation>eine verlustfreie Datei wird in ihrer eigenen Größe gedreht, gespiegelt oder auf eine Form zugeschnitten: geben Sie keinen Rahmen, kein Auffüllen und keinen interessanten Teil an</translation>
+        <source>the share must be from 1 to the number of shares</source>
+        <translation>der Anteil muss zwischen 1 und der Zahl der Anteile liegen</translation>
+    </message>
+    <message>
+        <source>the number of files at once must be at least 1</source>
+        <translation>die Zahl der Dateien zugleich muss mindestens 1 sein</translation>
     </message>
     <message numerus="yes">
         <source>%n files Fennick made were left out</source>
@@ -670,10 +776,6 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>aufgefüllt auf %1 × %2</translation>
     </message>
     <message>
-        <source>within %1 × %2</source>
-        <translation>innerhalb von %1 × %2</translation>
-    </message>
-    <message>
         <source>cut to %1:%2</source>
         <translation>zugeschnitten auf %1:%2</translation>
     </message>
@@ -692,6 +794,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>flipped</source>
         <translation>gespiegelt</translation>
+    </message>
+    <message>
+        <source>a lossless file is turned, flipped or filled to a shape at its own size: give no box, padding or interesting part</source>
+        <translation>eine verlustfreie Datei wird in ihrer eigenen Größe gedreht, gespiegelt oder auf eine Form zugeschnitten: geben Sie keinen Rahmen, kein Auffüllen und keinen interessanten Teil an</translation>
     </message>
 </context>
 <context>
@@ -849,6 +955,21 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>its name is not valid UTF-8: Save Many reads it from its folder</source>
         <translation>sein Name ist kein gültiges UTF-8: „Mehrere speichern“ liest es aus seinem Ordner</translation>
+    </message>
+    <message>
+        <source>%1: too large to estimate (%2 MP; limit %3 MP)</source>
+        <translation>%1: zu groß zum Schätzen (%2 MP; Grenze %3 MP)</translation>
+    </message>
+    <message>
+        <source>%1: cannot estimate: %2</source>
+        <translation>%1: nicht zu schätzen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FormatQualities</name>
+    <message>
+        <source>About the look of JPEG %1</source>
+        <translation>Etwa das Aussehen von JPEG %1</translation>
     </message>
 </context>
 <context>
@@ -1214,6 +1335,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>there is no preset named %1</source>
         <translation>es gibt keine Vorlage namens %1</translation>
+    </message>
+    <message>
+        <source>inside %1 x %2</source>
+        <translation>innerhalb von %1 x %2</translation>
     </message>
 </context>
 <context>
@@ -1873,6 +1998,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Not saved: %1: %2</source>
+        <translation>Nicht gespeichert: %1: %2</translation>
     </message>
     <message>
         <source>%1 is already as small as Fennick can make it.</source>

@@ -44,6 +44,20 @@
             <numerusform>Saved %1 of %n files to %2.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Would save %1 of %n files beside their originals; nothing was written.</source>
+        <translation>
+            <numerusform>Would save %1 of %n file beside its original; nothing was written.</numerusform>
+            <numerusform>Would save %1 of %n files beside their originals; nothing was written.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Would save %1 of %n files to %2; nothing was written.</source>
+        <translation>
+            <numerusform>Would save %1 of %n file to %2; nothing was written.</numerusform>
+            <numerusform>Would save %1 of %n files to %2; nothing was written.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BatchSave</name>

@@ -1,9 +1,11 @@
-// fennick-batch as a user runs it: its usage, exit statuses and the lines it prints.
+// fennick-batch as a user runs it: its usage, exit statuses and the lines it prints;
+// and both programs' help and version where there is no display.
 #include <QtEndian>
 #include <QtTest>
 
 #include "batchreport.h"
 #include "fennickversion.h"
+#include "equallook.h"
 #include "fixtures.h"
 #include "imageengine.h"
 #include "imagefile.h"
@@ -15,8 +17,18 @@ class BatchCommandTest : public QObject
 private slots:
     void initTestCase();
     void help();
+    void helpAndVersionWithoutDisplay_data();
+    void helpAndVersionWithoutDisplay();
     void wrongUsageWritesNothing_data();
     void wrongUsageWritesNothing();
+    void mistypedOptionAdvised_data();
+    void mistypedOptionAdvised();
+    void habitualForms_data();
+    void habitualForms();
+    void qualityIsTheLookOfJpeg_data();
+    void qualityIsTheLookOfJpeg();
+    void presetQualityOnItsOwnScale();
+    void besideEachOriginal();
     void everyFileSaved();
     void someNotSaved();
     void engineWordsOnlyWhenVerbose();
@@ -49,18 +61,19 @@ private:
         QString err;
     };
     Run run(const QStringList &arguments, const QString &folder = QString(),
-            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+            const QString &program = QStringLiteral(FENNICK_BATCH));
     QTemporaryDir dir;
     QString landscape, portrait;
 };
 
 BatchCommandTest::Run BatchCommandTest::run(const QStringList &arguments, const QString &folder,
-                                             const QProcessEnvironment &environment)
+                                             const QProcessEnvironment &environment, const QString &program)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FENNICK_BATCH), arguments);
+    process.start(program, arguments);
     Run result;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -90,6 +103,8 @@ void BatchCommandTest::help()
                                "--keep-subfolders", "--on-clash <number|skip|replace>", "--remove-metadata",
                                "--colours <N>", "--if-larger <copy|skip|save>", "--lossless", "--max-memory <N>",
                                "-o, --output <DIR>", "--preset <NAME>", "--list-presets", "--verbose", "--version",
+                               "-q, --quality <Q>", "-w, --width <N>", "-l, --longer <N>",
+                               "-f, --format <jpeg|webp|avif|jxl|png>", "--size <WxH>", "--quality-as-is", "--beside",
                                "--shape <W:H>", "--box <WxH>", "--fill", "--pad", "--anchor <WHERE>",
                                "--rotate <90|180|270>", "--flip <h|v>", "--trim"})
         QVERIFY2(text.contains(option), option);
@@ -102,15 +117,67 @@ void BatchCommandTest::help()
     QCOMPARE(version.out, QStringList{"fennick-batch " FENNICK_VERSION});
 }
 
+void BatchCommandTest::helpAndVersionWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("firstLine");
+    for (const char *option : {"--help", "-h"}) {
+        QTest::newRow(qPrintable(QString("fennick %1").arg(option))) << FENNICK_PROGRAM << option << "Usage: " FENNICK_PROGRAM " [options] [files...]";
+        QTest::newRow(qPrintable(QString("fennick-batch %1").arg(option))) << FENNICK_BATCH << option << "Usage: " FENNICK_BATCH " [options] FILE|FOLDER...";
+    }
+    for (const char *option : {"--version", "-v"}) {
+        QTest::newRow(qPrintable(QString("fennick %1").arg(option))) << FENNICK_PROGRAM << option << "Fennick " FENNICK_VERSION;
+        QTest::newRow(qPrintable(QString("fennick-batch %1").arg(option))) << FENNICK_BATCH << option << "fennick-batch " FENNICK_VERSION;
+    }
+}
+
+// Over SSH, or before a desktop runs: no display, and no platform named.
+void BatchCommandTest::helpAndVersionWithoutDisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(QString, firstLine);
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        bare.remove(name);
+    bare.insert("LANGUAGE", "en");
+    bare.insert("LANG", "C.UTF-8");
+    bare.remove("LC_ALL");
+    const Run answer = run({option}, QString(), bare, program);
+    QCOMPARE(answer.status, 0);
+    QVERIFY2(!answer.out.isEmpty(), qPrintable(answer.err));
+    QCOMPARE(answer.out.first(), firstLine);
+    QCOMPARE(answer.err, QString());
+    if (option.startsWith("--h") || option == "-h")
+        QVERIFY(answer.out.join('\n').contains("-v, --version"));
+}
+
 void BatchCommandTest::wrongUsageWritesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no output folder") << QStringList{"PHOTO"} << "give the output folder with -o DIR";
+    QTest::newRow("no output folder") << QStringList{"PHOTO"} << "give the output folder with -o DIR, or --beside";
     QTest::newRow("no files") << QStringList{"-o", "OUT"} << "give the files or folders to save";
-    QTest::newRow("unknown option") << QStringList{"--size", "5", "-o", "OUT", "PHOTO"} << "Unknown option 'size'";
+    QTest::newRow("unknown option") << QStringList{"--xyzzy", "5", "-o", "OUT", "PHOTO"} << "Unknown option 'xyzzy'";
     QTest::newRow("two size rules") << QStringList{"--width", "5", "--height", "5", "-o", "OUT", "PHOTO"}
-                                    << "give one of --shorter, --longer, --width, --height and --percent";
+                                    << "give one of --shorter, --longer, --width, --height, --percent and --size";
+    QTest::newRow("a box and a side") << QStringList{"--size", "800x600", "-w", "5", "-o", "OUT", "PHOTO"}
+                                      << "give one of --shorter, --longer, --width, --height, --percent and --size";
+    QTest::newRow("a box of one side") << QStringList{"--size", "800x", "-o", "OUT", "PHOTO"}
+                                       << "--size takes a width and height, such as 800x600, or a percentage, not \"800x\"";
+    QTest::newRow("an empty box") << QStringList{"--size", "0x600", "-o", "OUT", "PHOTO"}
+                                  << "the size must be at least 1 pixel";
+    QTest::newRow("percent sign beyond 100") << QStringList{"--percent", "150%", "-o", "OUT", "PHOTO"}
+                                             << "the percentage must be from 1 to 100";
+    QTest::newRow("beside and a folder") << QStringList{"--beside", "--name", "{name}-small", "-o", "OUT", "PHOTO"}
+                                         << "give -o DIR or --beside, not both";
+    QTest::newRow("beside under the original's name")
+        << QStringList{"--beside", "PHOTO"}
+        << "--beside would write over each original: give a --name pattern other than {name}, such as {name}-small";
+    QTest::newRow("beside under {name} given") << QStringList{"--beside", "--name", "{name}", "PHOTO"}
+                                               << "--beside would write over each original: give a --name pattern "
+                                                  "other than {name}, such as {name}-small";
     QTest::newRow("not a number") << QStringList{"--width", "wide", "-o", "OUT", "PHOTO"}
                                   << "--width takes a whole number, not \"wide\"";
     QTest::newRow("quality and size in KB") << QStringList{"--quality", "80", "--under-kb", "50", "-o", "OUT", "PHOTO"}
@@ -192,6 +259,140 @@ void BatchCommandTest::wrongUsageWritesNothing()
     QCOMPARE(wrong.out, QStringList());
     QCOMPARE(wrong.err, "fennick-batch: " + message + ".\nTry \"fennick-batch --help\" for the options.\n");
     QVERIFY(!QFileInfo::exists(out));
+}
+
+void BatchCommandTest::mistypedOptionAdvised_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("two letters swapped") << QStringList{"--lonegr", "300"} << "unknown option --lonegr: did you mean --longer?";
+    QTest::newRow("a letter left out") << QStringList{"--qualty=80"} << "unknown option --qualty: did you mean --quality?";
+    QTest::newRow("a letter left out of a long name")
+        << QStringList{"--remove-metdata"} << "unknown option --remove-metdata: did you mean --remove-metadata?";
+    QTest::newRow("another tool's word") << QStringList{"-resize", "50%"} << "unknown option -resize: did you mean --size?";
+    QTest::newRow("a long name after one dash") << QStringList{"-quality", "80"}
+                                                << "unknown option -quality: did you mean --quality?";
+    QTest::newRow("one dash, near nothing") << QStringList{"-xyzzy"} << "unknown option -xyzzy";
+    QTest::newRow("after a valid option") << QStringList{"-q", "80", "--widht", "300"}
+                                          << "unknown option --widht: did you mean --width?";
+    QTest::newRow("after a value that starts with a dash")
+        << QStringList{"--name", "-resize-{name}", "--hieght", "300"} << "unknown option --hieght: did you mean --height?";
+}
+
+// A mistyped option is answered with the one meant, not a list of its letters.
+void BatchCommandTest::mistypedOptionAdvised()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir parent;
+    const Run wrong = run(arguments << "-o" << parent.filePath("out") << landscape);
+    QCOMPARE(wrong.status, 2);
+    QCOMPARE(wrong.out, QStringList());
+    const QString ending = message.endsWith('?') ? QString() : QString(".");
+    QCOMPARE(wrong.err, "fennick-batch: " + message + ending + "\nTry \"fennick-batch --help\" for the options.\n");
+    QVERIFY(!QFileInfo::exists(parent.filePath("out")));
+}
+
+void BatchCommandTest::habitualForms_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("portraitSource");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("-q and -w") << QStringList{"-q", "80", "-w", "400"} << false << "landscape.jpg" << QSize(400, 300);
+    QTest::newRow("-l") << QStringList{"-l", "500"} << true << "portrait.jpg" << QSize(375, 500);
+    QTest::newRow("-f") << QStringList{"-f", "webp"} << false << "landscape.webp" << QSize(600, 450);
+    QTest::newRow("-q80, written on") << QStringList{"-q80"} << false << "landscape.jpg" << QSize(600, 450);
+    QTest::newRow("a square box") << QStringList{"--size", "300x300"} << false << "landscape.jpg" << QSize(300, 225);
+    QTest::newRow("a square box, portrait") << QStringList{"--size", "300x300"} << true << "portrait.jpg"
+                                            << QSize(225, 300);
+    QTest::newRow("a wide box") << QStringList{"--size", "1000x150"} << false << "landscape.jpg" << QSize(200, 150);
+    QTest::newRow("a box larger than the picture") << QStringList{"--size", "4000x4000"} << false << "landscape.jpg"
+                                                   << QSize(1600, 1200);
+    QTest::newRow("a box, enlarging") << QStringList{"--size", "3200x3000", "--enlarge"} << false << "landscape.jpg"
+                                      << QSize(3200, 2400);
+    QTest::newRow("percent with its sign") << QStringList{"--percent", "25%"} << false << "landscape.jpg"
+                                           << QSize(400, 300);
+    QTest::newRow("a percentage as the size") << QStringList{"--size", "25%"} << true << "portrait.jpg"
+                                              << QSize(300, 400);
+}
+
+// The forms other image tools have taught: one-letter options, a box to fit, N%.
+void BatchCommandTest::habitualForms()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, portraitSource);
+    QFETCH(QString, written);
+    QFETCH(QSize, size);
+    QTemporaryDir out;
+    const Run saved = run(arguments << "-o" << out.path() << (portraitSource ? portrait : landscape));
+    QCOMPARE(saved.status, 0);
+    QCOMPARE(readImage(out.filePath(written)).size(), size);
+}
+
+void BatchCommandTest::qualityIsTheLookOfJpeg_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("ownQuality"); // the format's own quality for the look of JPEG 70
+    QTest::newRow("jpeg") << "jpeg" << "jpg" << 70;
+    QTest::newRow("webp") << "webp" << "webp" << qualityForJpegLook(OutputFormat::WebP, 70);
+    QTest::newRow("avif") << "avif" << "avif" << qualityForJpegLook(OutputFormat::Avif, 70);
+    QTest::newRow("jxl") << "jxl" << "jxl" << qualityForJpegLook(OutputFormat::JpegXl, 70);
+}
+
+// --quality 70 writes in each format the file --quality-as-is writes at that
+// format's quality for the look of JPEG 70; the default is the look of JPEG 85.
+void BatchCommandTest::qualityIsTheLookOfJpeg()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, suffix);
+    QFETCH(int, ownQuality);
+    const auto written = [&](const QStringList &quality) {
+        QTemporaryDir out;
+        const Run saved = run(QStringList{"-f", format} << quality << "-o" << out.path() << landscape);
+        return saved.status == 0 ? fixtures::fileBytes(out.filePath("landscape." + suffix)) : QByteArray();
+    };
+    const QByteArray looked = written({"-q", "70"});
+    QVERIFY(!looked.isEmpty());
+    QCOMPARE(looked, written({"--quality-as-is", "-q", QString::number(ownQuality)}));
+    const int own85 = qualityForJpegLook(*outputFormatFromKey(format), 85);
+    QCOMPARE(written({}), written({"--quality-as-is", "-q", QString::number(own85)}));
+    if (ownQuality != 70)
+        QVERIFY(written({"--quality-as-is", "-q", "70"}) != looked);
+}
+
+// A preset's quality is its format's own, as Save Many keeps it; a --quality given
+// with it is the look of JPEG.
+void BatchCommandTest::presetQualityOnItsOwnScale()
+{
+    const auto written = [&](const QStringList &arguments) {
+        QTemporaryDir out;
+        const Run saved = run(QStringList(arguments) << "-o" << out.path() << landscape);
+        return saved.status == 0 ? fixtures::fileBytes(out.filePath("landscape.webp")) : QByteArray();
+    };
+    const QByteArray preset = written({"--preset", "Web page"});
+    QVERIFY(!preset.isEmpty());
+    QCOMPARE(preset, written({"-l", "1600", "-f", "webp", "--quality-as-is", "-q", "80"}));
+    QCOMPARE(written({"--preset", "Web page", "-q", "70"}),
+             written({"-l", "1600", "-f", "webp", "--quality-as-is", "-q",
+                      QString::number(qualityForJpegLook(OutputFormat::WebP, 70))}));
+}
+
+// Each file beside its original, in the original's folder, under the pattern's name;
+// no -o needed.
+void BatchCommandTest::besideEachOriginal()
+{
+    QTemporaryDir first, second;
+    const QString a = fixtures::jpegIn(first, "a.jpg", QSize(800, 600));
+    const QString b = fixtures::jpegIn(second, "b.jpg", QSize(600, 800));
+    const Run saved = run({"--beside", "--name", "{name}-small", "-w", "200", a, b});
+    QCOMPARE(saved.status, 0);
+    QCOMPARE(saved.out.size(), 3);
+    QVERIFY2(saved.out.at(0).contains(" -> " + first.filePath("a-small.jpg")), qPrintable(saved.out.at(0)));
+    QCOMPARE(fixtures::imageSizeOf(first.filePath("a-small.jpg")), QSize(200, 150));
+    QCOMPARE(fixtures::imageSizeOf(second.filePath("b-small.jpg")), QSize(200, 267));
+    QCOMPARE(fixtures::imageSizeOf(a), QSize(800, 600));
 }
 
 void BatchCommandTest::everyFileSaved()

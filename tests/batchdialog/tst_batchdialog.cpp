@@ -11,6 +11,7 @@
 
 #include "batchdialog.h"
 #include "batchreport.h"
+#include "equallook.h"
 #include "fixtures.h"
 #include "translation.h"
 
@@ -45,6 +46,7 @@ private slots:
     void besideEachOriginalWithPathsBelowTheFolder();
     void outputInsideInputToldAndSkipped();
     void qualityBoxOnlyWhereItApplies();
+    void qualityFollowsTheFormatsLook();
     void notSmallerChoices_data();
     void notSmallerChoices();
     void losslessChoice();
@@ -521,6 +523,57 @@ void BatchDialogTest::qualityBoxOnlyWhereItApplies()
     });
     w.control<QAction>("action_SaveMany")->trigger();
     QCOMPARE(enabled, (QList<bool>{true, false, true, false, false, true, false, true}));
+}
+
+// As the panel's does: a format proposes the quality with the look of the one shown,
+// a quality set for a format is that format's, and is remembered with the run.
+void BatchDialogTest::qualityFollowsTheFormatsLook()
+{
+    WindowUnderTest w;
+    QTemporaryDir photos, out;
+    const QString photo = fixtures::jpegIn(photos, "look.jpg", QSize(800, 600));
+    w.dialogs.openManyAnswers << QStringList{photo};
+    QList<int> shown;
+    QString tooltip;
+    const auto choose = [](QDialog *dialog, OutputFormat format) {
+        in<QComboBox>(dialog, "formatBox")->setCurrentIndex(int(outputFormats().indexOf(format)));
+    };
+    whenDialogShown([&](QDialog *dialog) {
+        auto quality = in<QSpinBox>(dialog, "qualityBox");
+        shown << quality->value();
+        choose(dialog, OutputFormat::Avif);
+        shown << quality->value();
+        tooltip = quality->toolTip();
+        quality->setValue(50);
+        choose(dialog, OutputFormat::JpegXl);
+        shown << quality->value();
+        choose(dialog, OutputFormat::Avif);
+        shown << quality->value();
+        in<QPushButton>(dialog, "addFilesButton")->click();
+        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
+        button(dialog, QDialogButtonBox::Save)->click();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(shown, (QList<int>{85, qualityForJpegLook(OutputFormat::Avif, 85),
+                                qualityForJpegLook(OutputFormat::JpegXl, jpegLookOfQuality(OutputFormat::Avif, 50)), 50}));
+    QCOMPARE(tooltip, QString("About the look of JPEG 85"));
+    QDialog *results = resultsWindow();
+    QVERIFY(results);
+    results->close();
+    // Written at AVIF's 50.
+    QCOMPARE(fixtures::fileBytes(out.filePath("look.avif")).size(),
+             fixtures::savedBytesAtWidth(photo, 600, 50, OutputFormat::Avif));
+
+    shown.clear();
+    whenDialogShown([&](QDialog *dialog) {
+        auto quality = in<QSpinBox>(dialog, "qualityBox");
+        shown << quality->value();
+        choose(dialog, OutputFormat::Jpeg);
+        shown << quality->value();
+        dialog->reject();
+    });
+    w.control<QAction>("action_SaveMany")->trigger();
+    QCOMPARE(shown, (QList<int>{50, qualityForJpegLook(OutputFormat::Jpeg, jpegLookOfQuality(OutputFormat::Avif, 50))}));
 }
 
 // The cell of the results' table that says what became of the file named name.

@@ -252,9 +252,13 @@ void BatchSaveTest::twoSourcesOfOneName_data()
     QTest::addColumn<QStringList>("files");
     QTest::newRow("add a number") << OnClash::AddNumber << QStringList{"twin (2).jpg", "twin.jpg"};
     QTest::newRow("replace keeps this batch's own file") << OnClash::Replace << QStringList{"twin (2).jpg", "twin.jpg"};
-    QTest::newRow("skip") << OnClash::Skip << QStringList{"twin.jpg"};
+    QTest::newRow("skip leaves other files, not the batch's own") << OnClash::Skip
+                                                                 << QStringList{"twin (2).jpg", "twin.jpg"};
 }
 
+// Two sources of one name are numbered under every choice: the clash is within the
+// batch, which plans its names from the list, so that a run made again with skip
+// writes what an earlier one left out.
 void BatchSaveTest::twoSourcesOfOneName()
 {
     QFETCH(OnClash, onClash);

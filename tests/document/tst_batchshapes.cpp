@@ -58,6 +58,8 @@ bool near(QRgb pixel, const QColor &wanted)
 BatchOptions inBox(QSize box, ShapeFit fit, ShapeAnchor anchor = ShapeAnchor::Centre)
 {
     BatchOptions options;
+    if (!box.isEmpty())
+        options.sizeRule = SizeRule::Box;
     options.box = box;
     options.shapeFit = fit;
     options.anchor = anchor;

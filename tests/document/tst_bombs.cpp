@@ -66,6 +66,10 @@ void BombsTest::countedByTheirWork_data()
         {"text-100mb.png", "its compressed text and profiles inflate to more than 16.0 MB"},
         {"grey-16000-lossless.jpg", "it would need about 576 MB of memory, far more than its 3.00 MB of coded"},
         {"grey-16000-jxl.jpg", "it would need about 4.16 GB of memory, far more than its 3.00 MB of coded"},
+        {"grey-16000-padded-lossless.jpg", "it would need about 576 MB of memory, far more than its 3.00 MB of coded"},
+        {"padded-6000.gif", "it would need about 289 MB of memory, far more than its 5 bytes of coded picture"},
+        {"padded-12000.jxl", "it would need about 433 MB of memory, far more than its 38 bytes of coded picture"},
+        {"interlaced-12000-undersize.png", "it would need about 580 MB of memory, far more than its 559 KB of coded"},
     };
     for (const bombs::Bomb &bomb : bombs::table())
         QTest::newRow(qPrintable(bomb.name)) << bomb.name << bomb.bytes << int(bomb.save) << refusals.value(bomb.name);
@@ -73,7 +77,8 @@ void BombsTest::countedByTheirWork_data()
 
 // Each as measured before: seconds and hundreds of megabytes to gigabytes, for a
 // first frame, a thumbnail or a lossless recode. Now each is refused before its
-// decoder starts, or done within 2 s and 300 MB, by Save (600 X 450) and Save Many.
+// decoder starts, or done within 2 s and 300 MB, by Save (600 X 450) and Save Many:
+// padding, wherever it lies in the file, buys nothing.
 void BombsTest::countedByTheirWork()
 {
     QFETCH(QString, name);
@@ -95,9 +100,12 @@ void BombsTest::countedByTheirWork()
     }
     BatchOptions options;
     options.outputFolder = dir.filePath("out-" + name);
-    options.lossless = bombs::SaveKind(save) != bombs::SaveKind::Shorter450;
+    options.lossless =
+        bombs::SaveKind(save) == bombs::SaveKind::Lossless || bombs::SaveKind(save) == bombs::SaveKind::LosslessJpegXl;
     if (bombs::SaveKind(save) == bombs::SaveKind::LosslessJpegXl)
         options.format = OutputFormat::JpegXl;
+    if (bombs::SaveKind(save) == bombs::SaveKind::UnderSize)
+        options.underKb = 100;
     const std::atomic<bool> cancel{false};
     const BatchResult batch = saveMany(batchSources({path}), options, cancel);
     QCOMPARE(batch.savedCount(), refusal.isEmpty() ? 1 : 0);

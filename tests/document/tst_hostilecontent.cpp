@@ -10,11 +10,9 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-
 #include "atomicwrite.h"
 #include "batchsave.h"
+#include "bombs.h"
 #include "filesaves.h"
 #include "fixtures.h"
 #include "formatpolicy.h"
@@ -180,77 +178,6 @@ QByteArray iconHolding(const QByteArray &picture, int width, int height)
     return icon + entry + picture;
 }
 
-// A grey progressive JPEG of size whose every coefficient of each colour comes in a
-// scan of its own, then in refinements more: (1 + refinements) x 190 scans, all
-// valid, each a pass over the whole picture for the decoder.
-QByteArray jpegWithManyScans(QSize size, int refinements)
-{
-    jpeg_compress_struct encoder{};
-    jpeg_error_mgr errors{};
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char *buffer = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&encoder, &buffer, &length);
-    encoder.image_width = JDIMENSION(size.width());
-    encoder.image_height = JDIMENSION(size.height());
-    encoder.input_components = 3;
-    encoder.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&encoder);
-    std::vector<jpeg_scan_info> scans;
-    const auto scan = [&](std::vector<int> components, int first, int last, int high, int low) {
-        jpeg_scan_info info{};
-        info.comps_in_scan = int(components.size());
-        for (size_t i = 0; i < components.size(); ++i)
-            info.component_index[i] = components[i];
-        info.Ss = first;
-        info.Se = last;
-        info.Ah = high;
-        info.Al = low;
-        scans.push_back(info);
-    };
-    for (int bit = refinements; bit >= 0; --bit) {
-        const int high = bit == refinements ? 0 : bit + 1;
-        scan({0, 1, 2}, 0, 0, high, bit);
-        for (int component = 0; component < 3; ++component) {
-            for (int coefficient = 1; coefficient < 64; ++coefficient)
-                scan({component}, coefficient, coefficient, high, bit);
-        }
-    }
-    encoder.scan_info = scans.data();
-    encoder.num_scans = int(scans.size());
-    jpeg_start_compress(&encoder, TRUE);
-    std::vector<JSAMPLE> row(size_t(size.width()) * 3, 128);
-    JSAMPROW rows[1] = {row.data()};
-    while (encoder.next_scanline < encoder.image_height)
-        jpeg_write_scanlines(&encoder, rows, 1);
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    const QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(length));
-    free(buffer);
-    return bytes;
-}
-
-// A GIF whose screen and only frame are side x side, with one pixel of data.
-QByteArray gifDeclaring(int side)
-{
-    QByteArray gif("GIF89a");
-    QByteArray size(4, '\0');
-    qToLittleEndian<quint16>(quint16(side), size.data());
-    qToLittleEndian<quint16>(quint16(side), size.data() + 2);
-    gif += size + QByteArray::fromHex("800000" "000000ffffff");
-    gif += QByteArray::fromHex("2c00000000") + size + QByteArray::fromHex("00" "02024c01003b");
-    return gif;
-}
-
-// A JPEG XL codestream that declares 12000 x 12000 and holds nothing more: its
-// size header (height 11999 + 1 in 18 bits, width by the ratio 1:1), then default
-// image metadata.
-QByteArray jpegXlDeclaring12000()
-{
-    return QByteArray::fromHex("ff0a" "fc762103") + QByteArray(32, '\0');
-}
-
 // The TIFF data of a JPEG's EXIF block, without its "Exif\0\0" header.
 QByteArray exifTiffOf(const QByteArray &jpeg)
 {
@@ -350,12 +277,12 @@ void HostileContentTest::bombsAreRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("progressive JPEG declaring 23170 x 23170") << progressiveJpegDeclaring(23170);
-    QTest::newRow("GIF declaring 30000 x 30000") << gifDeclaring(30000);
+    QTest::newRow("GIF declaring 30000 x 30000") << bombs::gifDeclaring(30000);
     QTest::newRow("lossless WebP declaring 16383 x 16383") << losslessWebpDeclaring(16383);
     QTest::newRow("HEIC declaring 15872 x 15872") << heifDeclaring(".heic", 15872);
     QTest::newRow("AVIF declaring 15872 x 15872") << heifDeclaring(".avif", 15872);
     QTest::newRow("PNG declaring 20000 x 20000") << fixtures::pngDeclaringSize(20000, 20000);
-    QTest::newRow("JPEG XL declaring 12000 x 12000") << jpegXlDeclaring12000();
+    QTest::newRow("JPEG XL declaring 12000 x 12000") << bombs::jpegXlDeclaring12000();
 }
 
 // Tiny files that declare hundreds of megapixels decoded for up to a minute and
@@ -395,11 +322,11 @@ void HostileContentTest::hostileContainers_data()
     const QByteArray wide = fixtures::encodedBy(fixtures::quarteredImage(QSize(800, 200)), ".png");
     QTest::newRow("ICO directory saying 16 x 16 of an 800 x 200 PNG")
         << "wide.ico" << iconHolding(wide, 16, 16) << QString() << QSize(800, 200);
-    const QByteArray scans = jpegWithManyScans(QSize(4000, 4000), 1);
+    const QByteArray scans = bombs::jpegWithManyScans(QSize(4000, 4000), 1);
     QTest::newRow("progressive JPEG, 4000 x 4000 in 380 scans")
         << "scans.jpg" << scans << QString("it holds 380 scans of its picture, far more than a photo needs") << QSize();
     QTest::newRow("progressive JPEG, 1000 x 750 in 380 scans")
-        << "fewer-pixels.jpg" << jpegWithManyScans(QSize(1000, 750), 1) << QString() << QSize(1000, 750);
+        << "fewer-pixels.jpg" << bombs::jpegWithManyScans(QSize(1000, 750), 1) << QString() << QSize(1000, 750);
 }
 
 // Containers that hold something other than what they declare, and JPEGs that ask

@@ -160,6 +160,7 @@ void PresetsTest::shapesKeptAndReadBack()
     QVERIFY(back.options.flipHorizontal && back.options.flipVertical);
 
     BatchOptions padded;
+    padded.sizeRule = SizeRule::Box;
     padded.box = QSize(800, 600);
     padded.shapeFit = ShapeFit::Pad;
     padded.padColour = QColor(Qt::black);

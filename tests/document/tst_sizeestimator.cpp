@@ -1,5 +1,5 @@
 // The file size estimate without a window: its figure is the file Save Current Size
-// writes, the latest request wins, and a stop ends a running count.
+// writes, the latest request wins, a stop ends a running count, and a refusal says why.
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -22,6 +22,8 @@ private slots:
     void latestOfThreeRequestsWins_data();
     void latestOfThreeRequestsWins();
     void stopEndsARunningCount();
+    void refusalSaysWhy_data();
+    void refusalSaysWhy();
 
 private:
     QTemporaryDir dir;
@@ -134,6 +136,51 @@ void SizeEstimatorTest::stopEndsARunningCount()
     const qint64 stopped = clock.elapsed();
     QVERIFY2(stopped < whole / 2, qPrintable(QString("stopped after %1 ms, whole %2 ms").arg(stopped).arg(whole)));
     QVERIFY(figures.isEmpty());
+}
+
+void SizeEstimatorTest::refusalSaysWhy_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("withPictures");
+    QTest::addColumn<QString>("reason");
+    // 12000 by 9000 from a 400 by 300 file: 108 megapixels, beyond what AVIF's encoder
+    // may take (28 bytes a pixel of 2.5 GB), told before anything is decoded.
+    QTest::newRow("AVIF beyond its memory") << OutputFormat::Avif << 12000 << false
+                                            << "AVIF: too large to estimate (108 MP; limit 96 MP)";
+    QTest::newRow("AVIF beyond its memory, for Compare") << OutputFormat::Avif << 12000 << true
+                                                         << "AVIF: too large to estimate (108 MP; limit 96 MP)";
+    QTest::newRow("JPEG XL beyond its memory")
+        << OutputFormat::JpegXl << 9000 << false
+        << QString("JPEG XL: too large to estimate (61 MP; limit %1 MP)")
+               .arg(std::lround(largestEncodePixels(OutputFormat::JpegXl) / 1e6));
+    QTest::newRow("WebP beyond its side") << OutputFormat::WebP << 20000 << false
+                                          << "WebP: cannot estimate: the picture is too large to save as WebP";
+}
+
+// The figure is none, and the reason comes with it, also with the pictures.
+void SizeEstimatorTest::refusalSaysWhy()
+{
+    QFETCH(OutputFormat, format);
+    QFETCH(int, width);
+    QFETCH(bool, withPictures);
+    QFETCH(QString, reason);
+    ImageDocument document;
+    QVERIFY(document.open(fixtures::jpegIn(dir, "refused.jpg", QSize(400, 300))).failure.isEmpty());
+    LongWork work;
+    SizeEstimator estimator(document, work);
+    estimator.setPicturesWanted(withPictures);
+    QSignalSpy figures(&estimator, &SizeEstimator::figureReady);
+    QSignalSpy reasons(&estimator, &SizeEstimator::notMade);
+    QList<SavePreview> previews;
+    connect(&estimator, &SizeEstimator::previewReady, this, [&previews](const SavePreview &preview) { previews << preview; });
+    estimator.request({width, 85, format});
+    QTRY_COMPARE_WITH_TIMEOUT(reasons.size(), 1, 20000);
+    QCOMPARE(reasons.first().first().toString(), reason);
+    QCOMPARE(figures.last().first().toLongLong(), qint64(-1));
+    QCOMPARE(previews.size(), withPictures ? 1 : 0);
+    if (withPictures)
+        QCOMPARE(previews.first().notMade, reason);
 }
 
 QTEST_MAIN(SizeEstimatorTest)

@@ -11,6 +11,7 @@
 #include "vipsapi.h"
 
 Q_DECLARE_METATYPE(MetadataPolicy)
+Q_DECLARE_METATYPE(OutputFormat)
 Q_DECLARE_METATYPE(VipsInterpretation)
 
 class EncodingTest : public QObject
@@ -21,6 +22,8 @@ private slots:
     void initTestCase();
     void encodesJpeg();
     void qualityChangesSize();
+    void lowestQualityIsSmallest_data();
+    void lowestQualityIsSmallest();
     void nullImageEncodesNothing();
     void failedEncodeTellsTheEnginesWords();
     void transparencyBecomesWhite();
@@ -73,6 +76,27 @@ void EncodingTest::qualityChangesSize()
     const qsizetype lowest = encodeJpeg(picture, 0, keep).size();
     const qsizetype highest = encodeJpeg(picture, 100, keep).size();
     QVERIFY2(highest > 4 * lowest, qPrintable(QString("%1 vs %2").arg(lowest).arg(highest)));
+}
+
+void EncodingTest::lowestQualityIsSmallest_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    for (OutputFormat format : {OutputFormat::Jpeg, OutputFormat::WebP, OutputFormat::Avif, OutputFormat::JpegXl})
+        QTest::newRow(qPrintable(outputFormatKey(format))) << format;
+}
+
+// Quality 0 is the smallest file of every lossy format, JPEG XL's too, whose lowest
+// qualities would otherwise reach libjxl as a distance it refuses for its default.
+void EncodingTest::lowestQualityIsSmallest()
+{
+    QFETCH(OutputFormat, format);
+    const QImage noisy = fixtures::noise(QSize(300, 200));
+    const ScaledPicture picture = fixtures::pictureOf(noisy, noisy.size());
+    QList<qsizetype> sizes;
+    for (int quality : {0, 4, 5, 50})
+        sizes << encodePicture(picture, format, quality, keep).size();
+    QVERIFY2(sizes.first() > 0 && sizes.first() <= sizes.at(2) && sizes.at(1) <= sizes.at(2) && sizes.at(2) < sizes.last(),
+             qPrintable(QString("%1, %2, %3, %4").arg(sizes.at(0)).arg(sizes.at(1)).arg(sizes.at(2)).arg(sizes.at(3))));
 }
 
 void EncodingTest::nullImageEncodesNothing()

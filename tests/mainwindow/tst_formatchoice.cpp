@@ -2,6 +2,7 @@
 // how the save dialog offers the formats, and that the choice is remembered.
 #include <QtTest>
 
+#include "equallook.h"
 #include "filesaves.h"
 #include "fixtures.h"
 #include "outputformat.h"
@@ -24,6 +25,10 @@ private slots:
     void save450StaysJpeg();
     void choiceRemembered();
     void qualityGreyedForLosslessPng();
+    void formatProposesTheSameLook_data();
+    void formatProposesTheSameLook();
+    void typedQualityKeptForItsFormat();
+    void dialogsFormatSavesAtItsQuality();
 
 private:
     QString jpeg(const QString &name, QSize size) { return fixtures::jpegIn(dir, name, size); }
@@ -220,6 +225,98 @@ void FormatChoiceTest::qualityGreyedForLosslessPng()
     QVERIFY(!quality->isEnabled());
     choose(w, OutputFormat::PngPalette);
     QVERIFY(quality->isEnabled());
+}
+
+void FormatChoiceTest::formatProposesTheSameLook_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<int>("jpegQuality");
+    QTest::addColumn<int>("proposed");
+    QTest::addColumn<QString>("tooltip");
+    for (int jpegQuality : {85, 60}) {
+        const QString look = QString("About the look of JPEG %1").arg(jpegQuality);
+        for (OutputFormat format : {OutputFormat::WebP, OutputFormat::Avif, OutputFormat::JpegXl})
+            QTest::newRow(qPrintable(QString("%1 from JPEG %2").arg(outputFormatKey(format)).arg(jpegQuality)))
+                << format << jpegQuality << qualityForJpegLook(format, jpegQuality) << look;
+        // The palette's quality is its own, whatever JPEG's look.
+        QTest::newRow(qPrintable(QString("png-palette from JPEG %1").arg(jpegQuality)))
+            << OutputFormat::PngPalette << jpegQuality << jpegQuality << QString();
+    }
+}
+
+// Changing the format shows the quality that looks as JPEG's did, and says which
+// look of JPEG it gives; back to JPEG, the quality it had.
+void FormatChoiceTest::formatProposesTheSameLook()
+{
+    QFETCH(OutputFormat, format);
+    QFETCH(int, jpegQuality);
+    QFETCH(int, proposed);
+    QFETCH(QString, tooltip);
+    WindowUnderTest w;
+    w.open(jpeg("look.jpg", QSize(160, 120)));
+    auto quality = w.control<QSpinBox>("spinBox1");
+    QCOMPARE(quality->value(), 85);
+    QCOMPARE(quality->toolTip(), QString("About the look of JPEG 85"));
+    quality->setValue(jpegQuality);
+    choose(w, format);
+    QCOMPARE(quality->value(), proposed);
+    QCOMPARE(quality->toolTip(), tooltip);
+    QVERIFY(proposed != jpegQuality || format == OutputFormat::PngPalette);
+    // The file size is counted at the quality shown.
+    w.control<QCheckBox>("checkBoxShowCompression")->setChecked(true);
+    QCOMPARE(w.settledFileSize(),
+             fileSizeText(fixtures::savedBytesAtWidth(dir.filePath("look.jpg"), 160, proposed, format)));
+    choose(w, OutputFormat::Jpeg);
+    QCOMPARE(quality->value(), jpegQuality);
+}
+
+// A quality set for a format is that format's from then on, in this run and the
+// next; a format without one follows the look of the quality last shown.
+void FormatChoiceTest::typedQualityKeptForItsFormat()
+{
+    {
+        WindowUnderTest w;
+        w.open(jpeg("typed.jpg", QSize(160, 120)));
+        auto quality = w.control<QSpinBox>("spinBox1");
+        choose(w, OutputFormat::Avif);
+        quality->setValue(40);
+        QCOMPARE(quality->toolTip(),
+                 QString("About the look of JPEG %1").arg(std::lround(jpegLookOfQuality(OutputFormat::Avif, 40))));
+        choose(w, OutputFormat::WebP);
+        QCOMPARE(quality->value(),
+                 qualityForJpegLook(OutputFormat::WebP, jpegLookOfQuality(OutputFormat::Avif, 40)));
+        choose(w, OutputFormat::Avif);
+        QCOMPARE(quality->value(), 40);
+        choose(w, OutputFormat::Jpeg);
+        quality->setValue(90);
+        // Set for AVIF, AVIF keeps it, whatever JPEG's look is now.
+        choose(w, OutputFormat::Avif);
+        QCOMPARE(quality->value(), 40);
+    }
+    WindowUnderTest next(WindowUnderTest::Settings::Kept);
+    auto quality = next.control<QSpinBox>("spinBox1");
+    QCOMPARE(chosen(next), OutputFormat::Avif);
+    QCOMPARE(quality->value(), 40);
+    choose(next, OutputFormat::Jpeg);
+    QCOMPARE(quality->value(), 90);
+    choose(next, OutputFormat::JpegXl);
+    QCOMPARE(quality->value(), qualityForJpegLook(OutputFormat::JpegXl, 90));
+}
+
+// A format the save dialog picks is written at that format's quality, which the box
+// then shows, as the estimate counts it.
+void FormatChoiceTest::dialogsFormatSavesAtItsQuality()
+{
+    WindowUnderTest w;
+    const QString source = jpeg("picked.jpg", QSize(160, 120));
+    w.open(source);
+    const QString out = dir.filePath("picked-out.avif");
+    w.dialogs.saveAnswers << out;
+    QTest::mouseClick(w.control<QPushButton>("tabpushButton2"), Qt::LeftButton);
+    QCOMPARE(chosen(w), OutputFormat::Avif);
+    const int avifQuality = qualityForJpegLook(OutputFormat::Avif, 85);
+    QCOMPARE(w.control<QSpinBox>("spinBox1")->value(), avifQuality);
+    QCOMPARE(QFileInfo(out).size(), fixtures::savedBytesAtWidth(source, 160, avifQuality, OutputFormat::Avif));
 }
 
 QTEST_MAIN(FormatChoiceTest)

@@ -50,7 +50,7 @@ private slots:
     void estimateEqualsSavedFile();
     void estimateFollowsCheckBoxAndQuality();
     void estimateFollowsWidth();
-    void estimateEmptyWhenImpossible();
+    void estimateSaysWhyWhenImpossible();
     void largeEstimateFollowsItsCommand();
     void onlyTheLatestEstimateShows();
     void closingWhileCounting();
@@ -270,7 +270,9 @@ void OutputCommandsTest::saveLosslesslyRefusesOtherFormats()
                          + ": a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG "
                            "files."});
     QCOMPARE(w.dialogs.saveQuestions, QStringList());
-    QCOMPARE(w.status(), "Not saved: " + source);
+    QCOMPARE(w.status(), "Not saved: " + source
+                             + ": a lossless save keeps the size and the format: Fennick can do this for JPEG and PNG "
+                               "files");
 }
 
 // The width shown does not apply: the file keeps the picture's own, and says so.
@@ -346,7 +348,7 @@ void OutputCommandsTest::failingDestinationReported()
     QCOMPARE(w.dialogs.messages.size(), 2);
     QCOMPARE(w.dialogs.messages.last(), "Fennick|Cannot save " + existing + ": the file is too large for this disk.");
     QCOMPARE(fixtures::fileBytes(existing), original);
-    QCOMPARE(w.status(), "Not saved: " + existing);
+    QCOMPARE(w.status(), "Not saved: " + existing + ": the file is too large for this disk");
     QCOMPARE(w.labelSize(), QSize(1600, 1200));
 }
 
@@ -563,7 +565,8 @@ void OutputCommandsTest::estimateFollowsWidth()
              fileSizeText(fixtures::savedBytesAtWidth(dir.filePath("width.jpg"), 200, 85)));
 }
 
-void OutputCommandsTest::estimateEmptyWhenImpossible()
+// No width asks for no file; a file that cannot be made says why.
+void OutputCommandsTest::estimateSaysWhyWhenImpossible()
 {
     WindowUnderTest w;
     const QString source = jpeg("gone.jpg", QSize(800, 600));
@@ -576,7 +579,8 @@ void OutputCommandsTest::estimateEmptyWhenImpossible()
     QVERIFY(!fileSize->text().isEmpty());
     QVERIFY(QFile::remove(source));
     w.control<QSpinBox>("spinBox1")->setValue(50);
-    QCOMPARE(fileSize->text(), QString());
+    QCOMPARE(fileSize->text(), QString("JPEG: cannot estimate: the original is gone"));
+    QCOMPARE(w.status(), QString("JPEG: cannot estimate: the original is gone"));
 }
 
 // Past 2 megapixels the figure is counted after the command returns; meanwhile the

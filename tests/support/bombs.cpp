@@ -155,6 +155,39 @@ QByteArray tiffEntry(quint16 tag, quint16 type, quint32 value)
     return littleEndian(tag, 2) + littleEndian(type, 2) + littleEndian(1, 4) + littleEndian(value, 4);
 }
 
+// A JPEG of size, every sample mid grey, of one component (grey) or three (RGB),
+// baseline or in the scans given.
+QByteArray flatJpeg(QSize size, int components, const std::vector<jpeg_scan_info> &scans)
+{
+    jpeg_compress_struct encoder{};
+    jpeg_error_mgr errors{};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char *buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&encoder, &buffer, &length);
+    encoder.image_width = JDIMENSION(size.width());
+    encoder.image_height = JDIMENSION(size.height());
+    encoder.input_components = components;
+    encoder.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, 75, TRUE);
+    if (!scans.empty()) {
+        encoder.scan_info = scans.data();
+        encoder.num_scans = int(scans.size());
+    }
+    jpeg_start_compress(&encoder, TRUE);
+    std::vector<JSAMPLE> row(size_t(size.width()) * size_t(components), 128);
+    JSAMPROW rows[1] = {row.data()};
+    while (encoder.next_scanline < encoder.image_height)
+        jpeg_write_scanlines(&encoder, rows, 1);
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(length));
+    free(buffer);
+    return bytes;
+}
+
 } // namespace
 
 QByteArray interlacedPng(int side)
@@ -232,29 +265,60 @@ QByteArray pngWithInflatingText(qint64 inflatedBytes)
 
 QByteArray flatGreyJpeg(int side)
 {
-    jpeg_compress_struct encoder{};
-    jpeg_error_mgr errors{};
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char *buffer = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&encoder, &buffer, &length);
-    encoder.image_width = JDIMENSION(side);
-    encoder.image_height = JDIMENSION(side);
-    encoder.input_components = 1;
-    encoder.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, 75, TRUE);
-    jpeg_start_compress(&encoder, TRUE);
-    std::vector<JSAMPLE> row(size_t(side), 128);
-    JSAMPROW rows[1] = {row.data()};
-    while (encoder.next_scanline < encoder.image_height)
-        jpeg_write_scanlines(&encoder, rows, 1);
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    const QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(length));
-    free(buffer);
-    return bytes;
+    return flatJpeg(QSize(side, side), 1, {});
+}
+
+QByteArray jpegWithManyScans(QSize size, int refinements)
+{
+    std::vector<jpeg_scan_info> scans;
+    const auto scan = [&](std::vector<int> components, int first, int last, int high, int low) {
+        jpeg_scan_info info{};
+        info.comps_in_scan = int(components.size());
+        for (size_t i = 0; i < components.size(); ++i)
+            info.component_index[i] = components[i];
+        info.Ss = first;
+        info.Se = last;
+        info.Ah = high;
+        info.Al = low;
+        scans.push_back(info);
+    };
+    for (int bit = refinements; bit >= 0; --bit) {
+        const int high = bit == refinements ? 0 : bit + 1;
+        scan({0, 1, 2}, 0, 0, high, bit);
+        for (int component = 0; component < 3; ++component) {
+            for (int coefficient = 1; coefficient < 64; ++coefficient)
+                scan({component}, coefficient, coefficient, high, bit);
+        }
+    }
+    return flatJpeg(size, 3, scans);
+}
+
+QByteArray gifDeclaring(int side, int commentBytes)
+{
+    QByteArray size = littleEndian(quint32(side), 2) + littleEndian(quint32(side), 2);
+    QByteArray gif = QByteArray("GIF89a") + size + QByteArray::fromHex("800000" "000000ffffff");
+    if (commentBytes > 0) {
+        // A comment extension: sub-blocks of 255 bytes, then the empty one.
+        gif += QByteArray::fromHex("21fe");
+        for (int left = commentBytes; left > 0; left -= 256)
+            gif += char(0xff) + QByteArray(255, 'x');
+        gif += '\0';
+    }
+    return gif + QByteArray::fromHex("2c00000000") + size + QByteArray::fromHex("00" "02024c01003b");
+}
+
+QByteArray jpegXlDeclaring12000()
+{
+    return QByteArray::fromHex("ff0a" "fc762103") + QByteArray(32, '\0');
+}
+
+QByteArray jpegXlContainerPadded(const QByteArray &codestream, int paddingBytes)
+{
+    const auto box = [](const char *type, const QByteArray &payload) {
+        return bigEndian32(quint32(8 + payload.size())) + QByteArray(type) + payload;
+    };
+    return QByteArray::fromHex("0000000c4a584c200d0a870a") + box("ftyp", QByteArray("jxl ") + bigEndian32(0) + "jxl ")
+           + box("free", QByteArray(paddingBytes, '\0')) + box("jxlc", codestream);
 }
 
 QList<Bomb> table()
@@ -270,6 +334,13 @@ QList<Bomb> table()
         {QStringLiteral("grey-16000.jpg"), greyJpeg},
         {QStringLiteral("grey-16000-lossless.jpg"), greyJpeg, SaveKind::Lossless},
         {QStringLiteral("grey-16000-jxl.jpg"), greyJpeg, SaveKind::LosslessJpegXl},
+        // Padding after the picture's end, in a comment or in a box of no meaning.
+        {QStringLiteral("grey-16000-padded-lossless.jpg"), greyJpeg + QByteArray(7 * 1000 * 1000, '\0'),
+         SaveKind::Lossless},
+        {QStringLiteral("padded-6000.gif"), gifDeclaring(6000, 6 * 1000 * 1000)},
+        {QStringLiteral("padded-12000.jxl"), jpegXlContainerPadded(jpegXlDeclaring12000(), 10 * 1000 * 1000)},
+        // Save Many's search for a size in KB reads as every save does.
+        {QStringLiteral("interlaced-12000-undersize.png"), interlacedPng(12000), SaveKind::UnderSize},
     };
 }
 

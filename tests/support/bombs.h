@@ -6,13 +6,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 namespace bombs {
 
-// How a bomb is saved: Save (600 X 450) of the file, or Save Many's lossless save
-// to JPEG or to JPEG XL.
-enum class SaveKind { Shorter450, Lossless, LosslessJpegXl };
+// How a bomb is saved: Save (600 X 450) of the file, Save Many's lossless save to
+// JPEG or to JPEG XL, or Save Many under a size in KB.
+enum class SaveKind { Shorter450, Lossless, LosslessJpegXl, UnderSize };
 
 struct Bomb
 {
@@ -39,6 +40,19 @@ QByteArray manyPageTiff(int pages);
 QByteArray pngWithInflatingText(qint64 inflatedBytes);
 // A grey baseline JPEG of side x side, one flat grey: a few bits a block.
 QByteArray flatGreyJpeg(int side);
+// A grey progressive JPEG of size whose every coefficient of each colour comes in a
+// scan of its own, then in refinements more: (1 + refinements) x 190 scans, all
+// valid, each a pass over the whole picture for the decoder.
+QByteArray jpegWithManyScans(QSize size, int refinements);
+// A GIF whose screen and only frame are side x side, with one pixel of data, after a
+// comment of about commentBytes when there are any.
+QByteArray gifDeclaring(int side, int commentBytes = 0);
+// A JPEG XL codestream that declares 12000 x 12000 and holds nothing more: its
+// size header (height 11999 + 1 in 18 bits, width by the ratio 1:1), then default
+// image metadata.
+QByteArray jpegXlDeclaring12000();
+// codestream in JPEG XL's box container, after a free box of paddingBytes.
+QByteArray jpegXlContainerPadded(const QByteArray &codestream, int paddingBytes);
 
 // One of each kind, as measured before they were counted by their work.
 QList<Bomb> table();
