@@ -56,7 +56,8 @@ public:
         if (!shown)
             return {};
         return {[this](const QString &source) { show(source, 0); },
-                [this](const BatchFileResult &) { show(QString(), 1); }};
+                [this](const BatchFileResult &) { show(QString(), 1); },
+                {}};
     }
 
 private:

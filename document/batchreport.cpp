@@ -151,7 +151,7 @@ BatchProgressReport::BatchProgressReport(int total, const LongWork::Progress &pr
 
 BatchFileEvents BatchProgressReport::events()
 {
-    return {[this](const QString &source) { tell(source, 0); }, [this](const BatchFileResult &) { tell(QString(), 1); }};
+    return {[this](const QString &source) { tell(source, 0); }, [this](const BatchFileResult &) { tell(QString(), 1); }, {}};
 }
 
 void BatchProgressReport::tell(const QString &startedSource, int finished)

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "filebytes.h"
+#include "formatpolicy.h"
 #include "heifitems.h"
 
 namespace {
@@ -125,6 +126,9 @@ void walkWebp(QIODevice &file, int mostFrames, ContentCost *cost)
         const QByteArray type = header.left(4);
         if (type == "ANMF") {
             ++animationFrames;
+            const QByteArray placement = readAt(file, at + 8, 16);
+            if (placement.size() == 16)
+                cost->animationPixels += (qint64(le24(placement, 6)) + 1) * (le24(placement, 9) + 1);
             at += 8 + 16;
             continue;
         }
@@ -290,7 +294,7 @@ ContentCost contentCost(QIODevice &file, int mostFrames, qint64 mostInflatedByte
     if (start.startsWith("\x89PNG\r\n\x1a\n"))
         walkPng(file, mostInflatedBytes, &cost);
     else if (start.startsWith("RIFF") && start.mid(8, 4) == "WEBP")
-        walkWebp(file, mostFrames, &cost);
+        walkWebp(file, mostAnimationFrames, &cost);
     else if (start.startsWith("\xff\xd8"))
         walkJpeg(file, &cost);
     else if (start.startsWith("GIF87a") || start.startsWith("GIF89a"))

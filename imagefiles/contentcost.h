@@ -18,6 +18,9 @@ struct ContentCost
     qint64 pictureBytes = -1;
     // Frames or pages, counted up to one more than the limit asked.
     int frames = 1;
+    // For an animation: its frames' pixels, all together, which the engine walks
+    // even for a first frame; 0 where the format is not walked frame by frame.
+    qint64 animationPixels = 0;
     // What compressed text and profile chunks inflate to, counted up to one byte
     // more than the limit asked.
     qint64 inflatedMetadataBytes = 0;

@@ -84,6 +84,8 @@ QString readProblemKey(ReadProblem problem)
         return QString();
     case ReadProblem::Gone:
         return QStringLiteral("gone");
+    case ReadProblem::NameNotText:
+        return QStringLiteral("name-not-text");
     case ReadProblem::NotPermitted:
         return QStringLiteral("not-permitted");
     case ReadProblem::NotAFile:

@@ -19,6 +19,11 @@ inline quint16 le16(const QByteArray &bytes, int at)
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
+inline quint32 le24(const QByteArray &bytes, int at)
+{
+    return le16(bytes, at) | quint32(quint8(bytes.at(at + 2))) << 16;
+}
+
 inline quint32 le32(const QByteArray &bytes, int at)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + at);

@@ -48,6 +48,11 @@ constexpr qint64 mostInflatedMetadataBytes = 16 * 1000 * 1000;
 // The frames or pages a file may hold: a save reads the first, but the engine's
 // header walks them all, and a photo has one.
 constexpr int mostFrames = 1000;
+// An animation's frames cost the walk little each, however many a sticker or a clip
+// holds; what the engine's walk does cost is their pixels. The bound on the frames
+// keeps the count itself short.
+constexpr int mostAnimationFrames = 20000;
+constexpr qint64 mostAnimationPixels = qint64(8) * 1000 * 1000 * 1000;
 // The largest side of an icon's picture: none needs more.
 constexpr int largestIconSide = 1024;
 

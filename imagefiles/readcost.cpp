@@ -47,8 +47,14 @@ bool ImageFile::refusedForStructure()
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return false;
     content = contentCost(file, mostFrames, mostInflatedMetadataBytes);
-    if (content.frames > mostFrames)
-        refuse(Text::tr("it holds more than %1 frames or pages, far more than a photo needs").arg(mostFrames));
+    const bool animation = content.animationPixels > 0;
+    const int framesAllowed = animation ? mostAnimationFrames : mostFrames;
+    if (content.frames > framesAllowed)
+        refuse(Text::tr("it holds more than %1 frames or pages, far more than a photo needs").arg(framesAllowed));
+    else if (content.animationPixels > mostAnimationPixels)
+        refuse(Text::tr("its %1 frames hold %2 megapixels in all, far more than a picture needs")
+                   .arg(content.frames)
+                   .arg(content.animationPixels / (1000 * 1000)));
     else if (content.inflatedMetadataBytes > mostInflatedMetadataBytes)
         refuse(Text::tr("its compressed text and profiles inflate to more than %1")
                    .arg(byteSizeText(mostInflatedMetadataBytes)));

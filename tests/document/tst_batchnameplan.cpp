@@ -29,11 +29,11 @@ QList<BatchSource> sourcesOf(const QStringList &listed)
     for (const QString &entry : listed) {
         const QStringList parts = entry.split('|');
         if (parts.size() == 1) {
-            sources.append({entry, QString(), QString()});
+            sources.append({entry, QString(), QString(), QByteArray()});
             continue;
         }
         const QString subfolder = QFileInfo(parts.at(1)).path();
-        sources.append({parts.at(0) + '/' + parts.at(1), subfolder == "." ? QString() : subfolder, parts.at(0)});
+        sources.append({parts.at(0) + '/' + parts.at(1), subfolder == "." ? QString() : subfolder, parts.at(0), QByteArray()});
     }
     return sources;
 }

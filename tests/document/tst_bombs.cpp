@@ -61,7 +61,7 @@ void BombsTest::countedByTheirWork_data()
         {"interlaced-12000.png", "it would need about 577 MB of memory, far more than its 559 KB of coded picture"},
         {"icon-8000.ico", "it is an icon holding a picture of 8000 × 8000, and icons are at most 1024 × 1024"},
         {"padded-16383.webp", "it would need about 807 MB of memory, far more than its 8 bytes of coded picture"},
-        {"frames-3000.webp", "it holds more than 1000 frames or pages, far more than a photo needs"},
+        {"frames-3000.webp", "its 3000 frames hold 48000 megapixels in all, far more than a picture needs"},
         {"pages-5000.tif", "it holds more than 1000 frames or pages, far more than a photo needs"},
         {"text-100mb.png", "its compressed text and profiles inflate to more than 16.0 MB"},
         {"grey-16000-lossless.jpg", "it would need about 576 MB of memory, far more than its 3.00 MB of coded"},

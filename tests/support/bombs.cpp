@@ -329,6 +329,8 @@ QList<Bomb> table()
         {QStringLiteral("icon-8000.ico"), iconHolding(flatPng(8000))},
         {QStringLiteral("padded-16383.webp"), paddedLosslessWebp(16383, 300 * 1000)},
         {QStringLiteral("frames-3000.webp"), animatedWebp(4000, 3000)},
+        // A long clip of small frames is an ordinary animation: its first frame saves.
+        {QStringLiteral("frames-1200-small.webp"), animatedWebp(64, 1200)},
         {QStringLiteral("pages-5000.tif"), manyPageTiff(5000)},
         {QStringLiteral("text-100mb.png"), pngWithInflatingText(100 * 1000 * 1000)},
         {QStringLiteral("grey-16000.jpg"), greyJpeg},
