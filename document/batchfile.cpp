@@ -82,8 +82,10 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
                   source, PictureTurn::ofDegrees(options.rotate, options.flipHorizontal, options.flipVertical),
                   [&](QSize turned) { return batchLosslessPart(turned, options); }, options.trimEdges,
                   options.metadata, asJpegXl, nullptr, abandon, options.maxMemoryBytes)
-            : losslessBytes(source, options.metadata, asJpegXl, abandon, options.maxMemoryBytes);
+            : losslessBytes(source, options.metadata, asJpegXl, abandon, options.maxMemoryBytes,
+                            oneCorePerPicture);
     *format = made.format;
+    result->withoutLocation = made.withoutLocation;
     result->sourceSize = made.result.size;
     result->outputSize = made.result.size;
     if (made.bytes.isEmpty())

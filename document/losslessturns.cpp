@@ -6,9 +6,9 @@
 #include "encodememory.h"
 #include "failurereasons.h"
 #include "imagefile.h"
+#include "jpegsegments.h"
 #include "jpegturns.h"
-#include "losslessjpeg.h"
-#include "metadatapolicy.h"
+#include "jpegxltranscode.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ LosslessBytes turnedLosslessBytes(const QString &source, const PictureTurn &turn
     made.format = OutputFormat::Jpeg;
     // The blocks as the turn wrote them, not searched again for the smallest coding:
     // a turn takes the time of jpegtran's, a search four times that.
-    made.bytes = withKeptSegments(moved.bytes, siftedExifBlock(original, metadata, true));
+    made.bytes = jpegUnderMetadataRules(moved.bytes, metadata, true).bytes;
     if (!made.bytes.isEmpty() && asJpegXl) {
         made.format = OutputFormat::JpegXl;
         made.bytes = jpegXlOfJpeg(made.bytes, &made.result.detail, cancel);

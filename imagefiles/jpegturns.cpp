@@ -63,44 +63,6 @@ PictureTurn combinedTurn(int orientation, const PictureTurn &turn)
     return followedBy(orientationTurn(orientation), turn);
 }
 
-QByteArray withKeptSegments(const QByteArray &jpeg, const QByteArray &exif)
-{
-    if (!jpeg.startsWith("\xff\xd8") || exif.size() > 65533)
-        return QByteArray();
-    const auto segment = [](quint8 marker, const QByteArray &data) {
-        const int length = int(data.size()) + 2;
-        return QByteArray("\xff") + char(marker) + char(length >> 8) + char(length & 0xff) + data;
-    };
-    QByteArray kept = jpeg.left(2);
-    bool exifPlaced = exif.isEmpty();
-    for (qsizetype at = 2;;) {
-        if (at + 4 > jpeg.size() || quint8(jpeg[at]) != 0xff)
-            return QByteArray();
-        const quint8 marker = quint8(jpeg[at + 1]);
-        // From the start of scan on, the coded data and what follows it are the picture.
-        if (marker == 0xda) {
-            if (!exifPlaced)
-                kept += segment(0xe1, exif);
-            return kept + jpeg.mid(at);
-        }
-        const int length = (quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]);
-        if (length < 2 || at + 2 + length > jpeg.size())
-            return QByteArray();
-        const QByteArray data = jpeg.mid(at + 4, length - 2);
-        const bool application = marker >= 0xe0 && marker <= 0xef;
-        const bool decodes = (marker == 0xe0 && data.startsWith("JFIF")) || (marker == 0xee && data.startsWith("Adobe"))
-                             || (marker == 0xe2 && data.startsWith("ICC_PROFILE"));
-        // The EXIF block follows a JFIF one, which must come first, and precedes the rest.
-        if (!exifPlaced && !(marker == 0xe0 && data.startsWith("JFIF"))) {
-            kept += segment(0xe1, exif);
-            exifPlaced = true;
-        }
-        if ((!application && marker != 0xfe) || decodes)
-            kept += jpeg.mid(at, 2 + length);
-        at += 2 + length;
-    }
-}
-
 TurnedJpeg turnedJpeg(const QByteArray &jpeg, const PictureTurn &turn, const QRect &kept, bool trim)
 {
     const int orientation = exifOrientation(jpeg);

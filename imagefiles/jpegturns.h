@@ -29,12 +29,6 @@ struct TurnedJpeg
 // refused (partialEdge), or, with trim, cut off.
 TurnedJpeg turnedJpeg(const QByteArray &jpeg, const PictureTurn &turn, const QRect &kept, bool trim);
 
-// jpeg's segments as a lossless save keeps them: those that say how to decode it
-// and its colour profile, with exif (an APP1 block, "Exif\0\0" and the TIFF data) in
-// place of its own EXIF; the other application and comment segments go. Its coded
-// data is untouched. Empty when jpeg's segments cannot be followed.
-QByteArray withKeptSegments(const QByteArray &jpeg, const QByteArray &exif);
-
 // The one turn that orientation (EXIF, 1 to 8) and then turn make together.
 PictureTurn combinedTurn(int orientation, const PictureTurn &turn);
 

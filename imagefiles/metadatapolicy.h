@@ -34,4 +34,13 @@ vips::VImage withoutMetadata(const vips::VImage &picture);
 // orientation says so (1), or goes.
 QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata, bool upright = false);
 
+// What siftedExifBlock takes out of an EXIF block ("Exif\0\0" and the TIFF data):
+// whether any field it holds, and whether the location among them.
+struct ExifSifting
+{
+    bool removesAny = false;
+    bool removesLocation = false;
+};
+ExifSifting exifSiftingOf(const QByteArray &block, MetadataPolicy metadata);
+
 #endif
