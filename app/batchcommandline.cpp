@@ -8,6 +8,7 @@
 
 #include "batchrunoptions.h"
 #include "equallook.h"
+#include "shapeoptions.h"
 #include "sizetexts.h"
 
 namespace {
@@ -225,6 +226,7 @@ void describeOptions(QCommandLineParser &parser)
     for (const SizeOption &size : sizeOptions)
         parser.addOption({namesOf(size.name), Text::tr(size.description),
                           size.rule == SizeRule::Percent ? QStringLiteral("P") : QStringLiteral("N")});
+    describeShapeOptions(parser);
     describeSizeBoxOption(parser);
     describeQualityOptions(parser);
     parser.addOption({QStringLiteral("under-kb"),
@@ -378,6 +380,8 @@ std::optional<BatchOptions> optionsFrom(const QCommandLineParser &parser, QStrin
         *problem = Text::tr("--lossless writes JPEG and PNG files as they are, or JPEG XL with --format jxl");
         return std::nullopt;
     }
+    if (!takeShapeOptions(parser, sizeRules > 0, &options, problem))
+        return std::nullopt;
     if (!chooseFrom(parser, QStringLiteral("if-larger"),
                     {{QStringLiteral("copy"), IfLarger::CopyOriginal}, {QStringLiteral("skip"), IfLarger::Skip},
                      {QStringLiteral("save"), IfLarger::SaveAnyway}},

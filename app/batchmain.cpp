@@ -14,6 +14,7 @@
 
 #include "batchcommandline.h"
 #include "batchjson.h"
+#include "shapeoptions.h"
 #include "batchreport.h"
 #include "batchrunoptions.h"
 #include "batchsave.h"
@@ -136,8 +137,8 @@ int main(int argc, char *argv[])
             << Text::tr("Try \"fennick-batch --help\" for the options.") << '\n';
         return wrongUsage;
     };
-    const bool parsed = parser.parse(app.arguments());
-    const QString advice = mistypedOptionAdvice(parser, app.arguments());
+    const bool parsed = parser.parse(withPadColourApart(app.arguments()));
+    const QString advice = mistypedOptionAdvice(parser, withPadColourApart(app.arguments()));
     if (!advice.isEmpty())
         return usageError(advice);
     if (!parsed)

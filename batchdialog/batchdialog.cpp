@@ -18,6 +18,7 @@
 #include "presetbox.h"
 #include "scaling.h"
 #include "screenfit.h"
+#include "shapechoices.h"
 #include "userdialogs.h"
 
 namespace {
@@ -58,6 +59,7 @@ BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, Long
     ui.setupUi(this);
     setWindowModality(Qt::WindowModal);
     addPresetBox();
+    addShapeChoices();
     connectControls();
     restoreChoices();
     showMetadataPolicy();
@@ -92,6 +94,16 @@ void BatchDialog::showEvent(QShowEvent *event)
     keepOnScreen(this);
 }
 
+// The size rule "Box W × H" comes after the form's own, and the shape's row under
+// the size, wherever the form puts it.
+void BatchDialog::addShapeChoices()
+{
+    ui.sizeRule->addItem(tr("Box W × H"));
+    shapes = new ShapeChoices(this);
+    if (auto *column = qobject_cast<QBoxLayout *>(ui.sizeGroup->parentWidget()->layout()))
+        column->insertWidget(column->indexOf(ui.sizeGroup) + 1, shapes);
+}
+
 void BatchDialog::connectControls()
 {
     connect(ui.addFilesButton, &QPushButton::clicked, this, &BatchDialog::addFiles);
@@ -111,6 +123,7 @@ void BatchDialog::connectControls()
     ui.fileList->viewport()->setAcceptDrops(true);
     ui.fileList->viewport()->installEventFilter(this);
     ui.underKbBox->setEnabled(false);
+    connect(shapes, &ShapeChoices::changed, this, &BatchDialog::showWhetherPresetChanged);
     // Any choice changed from the preset's shows "(changed)".
     for (QGroupBox *group : {ui.sizeGroup, ui.qualityGroup, ui.namesGroup}) {
         for (auto *box : group->findChildren<QComboBox *>())
@@ -138,8 +151,9 @@ void BatchDialog::fillChoices(const Preset &preset)
     const auto indexIn = [](const auto &listed, auto choice) {
         return int(std::find(std::begin(listed), std::end(listed), choice) - std::begin(listed));
     };
-    ui.sizeRule->setCurrentIndex(indexIn(listedRules, chosen.sizeRule));
+    ui.sizeRule->setCurrentIndex(chosen.sizeRule != SizeRule::Box ? indexIn(listedRules, chosen.sizeRule) : int(std::size(listedRules)));
     sizeRuleChosen(ui.sizeRule->currentIndex());
+    shapes->show(chosen);
     ui.sizeValue->setValue(chosen.sizeValue);
     ui.neverEnlarge->setChecked(chosen.neverEnlarge);
     // The format first: the quality box follows it, then takes the preset's quality
@@ -188,6 +202,7 @@ void BatchDialog::restoreChoices()
     for (OutputFormat format : outputFormats())
         ui.formatBox->addItem(outputFormatName(format));
     restoreIndex(ui.sizeRule, settings.value(QStringLiteral("sizeRule")));
+    shapes->restore(settings);
     sizeRuleChosen(ui.sizeRule->currentIndex());
     if (ui.sizeValue->isEnabled())
         ui.sizeValue->setValue(settings.value(QStringLiteral("sizeValue"), defaults.sizeValue).toInt());
@@ -217,6 +232,7 @@ void BatchDialog::rememberChoices() const
     QSettings settings;
     settings.beginGroup(settingsGroup);
     settings.setValue(QStringLiteral("sizeRule"), ui.sizeRule->currentIndex());
+    shapes->remember(settings);
     if (ui.sizeValue->isEnabled())
         settings.setValue(QStringLiteral("sizeValue"), ui.sizeValue->value());
     settings.setValue(QStringLiteral("neverEnlarge"), ui.neverEnlarge->isChecked());
@@ -254,6 +270,13 @@ void BatchDialog::showMetadataPolicy()
 // asks for no number.
 void BatchDialog::sizeRuleChosen(int rule)
 {
+    const bool boxRule = rule == int(std::size(listedRules));
+    shapes->setBoxRule(boxRule);
+    if (boxRule) {
+        ui.sizeValue->setEnabled(false);
+        ui.neverEnlarge->setEnabled(true);
+        return;
+    }
     const SizeRule chosen = listedChoice(listedRules, rule);
     const bool percent = chosen == SizeRule::Percent;
     ui.sizeValue->setEnabled(chosen != SizeRule::ShorterSide && chosen != SizeRule::KeepSize);
@@ -334,6 +357,7 @@ BatchOptions BatchDialog::options() const
     chosen.keepDates = ui.dateChoice->currentIndex() == 0;
     chosen.outputFolder = ui.outputFolder->text();
     chosen.besideFolder = ui.besideFolder->text().trimmed();
+    shapes->applyTo(&chosen);
     return chosen;
 }
 

@@ -12,6 +12,7 @@
 class LongWork;
 class PresetBox;
 struct Preset;
+class ShapeChoices;
 class UserDialogs;
 
 class BatchDialog : public QDialog
@@ -65,6 +66,7 @@ private slots:
     void showWhetherPresetChanged();
 
 private:
+    void addShapeChoices();
     void connectControls();
     void fitOptionsToScreen();
     void restoreChoices();
@@ -92,6 +94,7 @@ private:
     FormatQualities qualities;
     // Set while the program sets the quality box.
     bool settingQualityBox = false;
+    ShapeChoices *shapes;
 };
 
 #endif

@@ -1,5 +1,6 @@
 // The window timings: the program's windows driven offscreen, command by command, and the first window's start.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSpinBox>
@@ -86,6 +87,21 @@ int session(const QString &in)
         qualities << timed([&] { s.control<QSpinBox>("spinBox1")->setValue(85 - step); });
         s.waitForEstimate();
     }
+    // A square frame, stepped right as the arrow key does: the view answers, then the figure.
+    auto shape = s.control<QComboBox>("comboBoxShape");
+    shape->setCurrentIndex(shape->findText(QStringLiteral("1:1")));
+    emit shape->activated(shape->currentIndex());
+    s.waitForEstimate();
+    auto *frame = s.control<QWidget>("frameOverlay");
+    QList<double> frameMoves, frameFigures;
+    for (int step = 1; step <= 10; ++step) {
+        sinceCommand.start();
+        frameMoves << timed([&] { QTest::keyClick(frame, Qt::Key_Right, Qt::ShiftModifier); });
+        frameFigures << untilFigure();
+    }
+    shape->setCurrentIndex(0);
+    emit shape->activated(0);
+    s.waitForEstimate();
     sinceCommand.start();
     const double revert = timed([&] { s.invoke("revert"); });
     const double revertFigure = untilFigure();
@@ -97,6 +113,8 @@ int session(const QString &in)
     out << "show-file-size estimate: " << QString::number(showFileSizeFigure, 'f', 1) << " ms\n";
     out << "width: " << QString::number(median(widths), 'f', 1) << " ms\n";
     out << "quality: " << QString::number(median(qualities), 'f', 1) << " ms\n";
+    out << "frame move: " << QString::number(median(frameMoves), 'f', 1) << " ms\n";
+    out << "frame move estimate: " << QString::number(median(frameFigures), 'f', 1) << " ms\n";
     out << "revert: " << QString::number(revert, 'f', 1) << " ms\n";
     out << "revert estimate: " << QString::number(revertFigure, 'f', 1) << " ms\n";
     return 0;

@@ -18,6 +18,22 @@ _fennick_batch()
             COMPREPLY=($(compgen -W 'copy skip save' -- "$cur"))
             return
             ;;
+        --anchor)
+            COMPREPLY=($(compgen -W 'centre top bottom left right top-left top-right bottom-left bottom-right interesting' -- "$cur"))
+            return
+            ;;
+        --rotate)
+            COMPREPLY=($(compgen -W '90 180 270' -- "$cur"))
+            return
+            ;;
+        --flip)
+            COMPREPLY=($(compgen -W 'h v' -- "$cur"))
+            return
+            ;;
+        --shape)
+            COMPREPLY=($(compgen -W '1:1 4:5 3:2 4:3 16:9 9:16' -- "$cur"))
+            return
+            ;;
         -o | --output)
             _filedir -d
             return
@@ -34,7 +50,7 @@ _fennick_batch()
             COMPREPLY=("${COMPREPLY[@]// /\\ }")
             return
             ;;
-        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory | --shard | --jobs)
+        --shorter | --longer | -l | --width | -w | --height | --percent | --size | --quality | -q | --under-kb | --colours | --name | --max-memory | --shard | --jobs | --box)
             return
             ;;
         --help | --version | -h | -v)

@@ -6,7 +6,9 @@
 #include "failurereasons.h"
 #include "filesaves.h"
 #include "imagefile.h"
+#include "batchshapes.h"
 #include "losslesssave.h"
+#include "losslessturns.h"
 
 namespace {
 
@@ -55,7 +57,11 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
             }
         }
     } else {
-        bytes = scaledBytes(source, targetFor, options.quality, options.metadata, &problem, options.format,
+        const ShapeFor shapeFor = [&](QSize upright) {
+            result->sourceSize = upright;
+            return batchPictureShape(upright, options);
+        };
+        bytes = shapedBytes(source, shapeFor, options.quality, options.metadata, &problem, options.format,
                             batchEngineUse(options), options.colours, abandon);
         result->quality = options.quality;
     }
@@ -69,8 +75,15 @@ QByteArray encodedFile(const QString &source, const BatchOptions &options, Batch
 QByteArray losslessFile(const QString &source, const BatchOptions &options, BatchFileResult *result,
                         OutputFormat *format, const std::atomic<bool> *abandon)
 {
-    const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon,
-                                             options.maxMemoryBytes, oneCorePerPicture);
+    const bool asJpegXl = options.format == OutputFormat::JpegXl;
+    const LosslessBytes made =
+        batchShapes(options)
+            ? turnedLosslessBytes(
+                  source, PictureTurn::ofDegrees(options.rotate, options.flipHorizontal, options.flipVertical),
+                  [&](QSize turned) { return batchLosslessPart(turned, options); }, options.trimEdges,
+                  options.metadata, asJpegXl, nullptr, abandon, options.maxMemoryBytes)
+            : losslessBytes(source, options.metadata, asJpegXl, abandon, options.maxMemoryBytes,
+                            oneCorePerPicture);
     *format = made.format;
     result->withoutLocation = made.withoutLocation;
     result->sourceSize = made.result.size;
@@ -81,16 +94,19 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
 }
 
 // What the gate does when the new file is no smaller: a picture made larger than its
-// original is asked for at that size, bytes and all.
-IfNotSmaller ifNotSmallerFor(IfLarger ifLarger, const BatchFileResult &result)
+// original is asked for at that size, bytes and all; one turned or of another shape
+// has no copy in the original, which a skip still leaves alone.
+IfNotSmaller ifNotSmallerFor(const BatchOptions &options, const BatchFileResult &result)
 {
-    const bool enlarged = result.outputSize.width() > result.sourceSize.width()
-                          || result.outputSize.height() > result.sourceSize.height();
+    const PictureShape shape = batchPictureShape(result.sourceSize, options);
+    const QSize turned = turnedSize(result.sourceSize, shape.turn);
+    const bool enlarged =
+        result.outputSize.width() > turned.width() || result.outputSize.height() > turned.height();
     if (enlarged)
         return IfNotSmaller::WriteIt;
-    switch (ifLarger) {
+    switch (options.ifLarger) {
     case IfLarger::CopyOriginal:
-        return IfNotSmaller::CopyOriginal;
+        return shape.changesShape() ? IfNotSmaller::WriteIt : IfNotSmaller::CopyOriginal;
     case IfLarger::Skip:
         return IfNotSmaller::Skip;
     case IfLarger::SaveAnyway:
@@ -153,7 +169,7 @@ BatchOutput batchOutputOf(const BatchSource &source, const BatchOptions &options
 BatchOutput newBatchOutput(const BatchSource &source, const QByteArray &bytes, OutputFormat format,
                            const BatchOptions &options, const BatchFileResult &result)
 {
-    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options.ifLarger, result), source.path};
+    return {bytes, outputFormatSuffixes(format).first(), ifNotSmallerFor(options, result), source.path};
 }
 
 GateRequest batchGateRequest(const BatchSource &source, const BatchOutput &output, const BatchOptions &options,

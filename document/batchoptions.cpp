@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "batchpaths.h"
+#include "batchshapes.h"
 #include "failurereasons.h"
 #include "scaling.h"
 
@@ -82,7 +83,7 @@ QString batchOptionsProblem(const BatchOptions &options)
         if (!known.contains(match.captured()))
             return Text::tr("the name pattern's %1 is none of {name}, {width}, {height}, {preset}, {format}")
                 .arg(match.captured());
-    return QString();
+    return batchShapeProblem(options);
 }
 
 QString outputFolderProblem(const QString &folder)

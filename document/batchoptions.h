@@ -2,6 +2,7 @@
 #ifndef FENNICK_BATCHOPTIONS_H
 #define FENNICK_BATCHOPTIONS_H
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 
@@ -9,6 +10,9 @@
 #include "encoding.h"
 #include "formatpolicy.h"
 #include "outputformat.h"
+// ShapeFit (how a picture meets the box of its shape) and ShapeAnchor (which part
+// Fill keeps) are the image files' own.
+#include "shaping.h"
 
 // How a batch sizes each picture, from its upright size. Box: the largest size that
 // fits inside BatchOptions::box, keeping the picture's shape.
@@ -27,7 +31,8 @@ struct BatchOptions
 {
     SizeRule sizeRule = SizeRule::ShorterSide;
     int sizeValue = 450; // pixels, or percent for SizeRule::Percent
-    // For SizeRule::Box: the width and height the picture is fitted inside.
+    // For SizeRule::Box: the width and height the picture meets, as shapeFit says
+    // (fitted inside it by default).
     QSize box;
     // A picture already smaller than the rule's size is written at its own size.
     bool neverEnlarge = true;
@@ -61,6 +66,21 @@ struct BatchOptions
     // The most memory one file's read and encode may need together: a file that
     // would need more is refused, with the figure, before any of it is spent.
     qint64 maxMemoryBytes = programMemoryBudget;
+    // The box each picture meets: of this shape (W:H) sized by the size rule, empty
+    // for the picture's own shape; or, with SizeRule::Box, exactly box pixels.
+    QSize shapeRatio;
+    ShapeFit shapeFit = ShapeFit::Fit;
+    ShapeAnchor anchor = ShapeAnchor::Centre;
+    // Pad's bars; invalid or transparent: transparent where the format holds
+    // transparency, else white.
+    QColor padColour;
+    // After the photo's own orientation: degrees clockwise (0, 90, 180, 270), then the flips.
+    int rotate = 0;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    // For lossless: a turn that would move a partial edge block cuts that edge off
+    // instead of leaving the file unsaved.
+    bool trimEdges = false;
     // The preset these choices came from, for the name pattern and the results; empty
     // when they were chosen one by one.
     QString presetName;

@@ -27,8 +27,16 @@ QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int q
                        SaveResult *problem, OutputFormat format, const EngineUse &use, int colours,
                        const std::atomic<bool> *cancel)
 {
+    const ShapeFor shapeFor = [&targetFor](QSize upright) { return PictureShape::ofSize(targetFor(upright)); };
+    return shapedBytes(source, shapeFor, quality, metadata, problem, format, use, colours, cancel);
+}
+
+QByteArray shapedBytes(const QString &source, const ShapeFor &shapeFor, int quality, MetadataPolicy metadata,
+                       SaveResult *problem, OutputFormat format, const EngineUse &use, int colours,
+                       const std::atomic<bool> *cancel)
+{
     const auto readAndEncode = [&](const EngineUse &engineUse, SaveResult *result) {
-        const ScaledPicture picture = readScaledPicture(source, targetFor, format, result, cancel, engineUse);
+        const ScaledPicture picture = readShapedPicture(source, shapeFor, format, result, cancel, engineUse);
         return picture.isNull() ? QByteArray()
                                 : encodedPicture(picture, format, quality, metadata, result, cancel, engineUse, colours);
     };

@@ -33,6 +33,11 @@ QByteArray scaledBytes(const QString &source, const TargetSize &targetFor, int q
                        SaveResult *problem, OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {},
                        int colours = mostPaletteColours, const std::atomic<bool> *cancel = nullptr);
 
+// The same, turned, scaled and shaped as shapeFor gives for its upright size.
+QByteArray shapedBytes(const QString &source, const ShapeFor &shapeFor, int quality, MetadataPolicy metadata,
+                       SaveResult *problem, OutputFormat format = OutputFormat::Jpeg, const EngineUse &use = {},
+                       int colours = mostPaletteColours, const std::atomic<bool> *cancel = nullptr);
+
 // Save Under Size's search for the file at source at width, writing nothing: the file
 // it found is in bytes, for Save Many to place for each file given a size in KB. It
 // stops, Cancelled, soon after cancel, when given, is set.

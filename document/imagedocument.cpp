@@ -8,7 +8,10 @@
 #include "failurereasons.h"
 #include "filesaves.h"
 #include "scaling.h"
+#include "losslessturns.h"
 #include "widthpictures.h"
+
+#include <cmath>
 
 ImageDocument::ImageDocument()
     : widthPictures(std::make_shared<WidthPictures>())
@@ -24,6 +27,8 @@ ImageDocument::OpenResult ImageDocument::open(const QString &newPath, const std:
         return result;
     path = newPath;
     result.memoryBytes = decodedFiles.memoryBytes();
+    viewTurn = PictureTurn();
+    viewFrame = QRect();
     rememberDamage(result.damaged);
     source = result.image;
     sourceIdentity = decodedFiles.identity();
@@ -43,7 +48,7 @@ void ImageDocument::reloadSource(const std::atomic<bool> *cancel)
     if (cancel && cancel->load())
         return;
     if (!fromFile.isNull()) {
-        source = fromFile;
+        source = turnedImage(fromFile, viewTurn);
         sourceIdentity = decodedFiles.identity();
         rememberDamage(damagedNow);
     }
@@ -65,10 +70,11 @@ QString ImageDocument::reasonNotToSave() const
     return QString();
 }
 
-// What is read of a damaged file never goes into a save.
+// What is read of a damaged file never goes into a save, nor a picture turned from
+// the file's own.
 QImage ImageDocument::decodeForSaves() const
 {
-    return damaged ? QImage() : source;
+    return damaged || !viewTurn.isNone() ? QImage() : source;
 }
 
 void ImageDocument::showFitted(QSize area)
@@ -135,7 +141,8 @@ SaveResult ImageDocument::saveShorterSide450(const QString &destination, QImage 
                                              const std::atomic<bool> *cancel)
 {
     SaveResult result;
-    const ScaledPicture picture = readScaledPicture(path, shorterSideSaveSize, OutputFormat::Jpeg, &result, cancel);
+    const ShapeFor shapeFor = [this](QSize upright) { return shapeForUpright(upright, shorterSideSaveSize); };
+    const ScaledPicture picture = readShapedPicture(path, shapeFor, OutputFormat::Jpeg, &result, cancel);
     if (picture.isNull())
         return result;
     const QByteArray encoded =
@@ -154,6 +161,8 @@ UnderSizeResult ImageDocument::saveUnderSize(const QString &destination, int wid
 {
     UnderSizeSearch search(*widthPictures, path, metadata);
     search.useWholeDecode(decodeForSaves(), sourceIdentity);
+    if (!viewTurn.isNone() || !viewFrame.isNull())
+        search.useShapes([this](int atWidth) { return shapeAtWidth(atWidth); });
     UnderSizeResult result = search.find(width, limitBytes, format, cancel, trying);
     // Written only when the search found a file.
     if (!result.bytes.isEmpty())
@@ -165,8 +174,10 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
                                       const std::atomic<bool> *cancel, bool askedForLarger)
 {
     SaveResult result;
+    const PictureShape shape = shapeAtWidth(width);
     const ScaledPicture picture =
-        widthPictures->at(path, width, format, &result, decodeForSaves(), sourceIdentity, cancel);
+        widthPictures->at(path, uprightReadSize(shape).width(), format, &result, decodeForSaves(), sourceIdentity, cancel)
+            .shaped(shape);
     if (picture.isNull())
         return result;
     const QByteArray encoded = encodedPicture(picture, format, quality, metadata, &result, cancel);
@@ -180,15 +191,20 @@ SaveResult ImageDocument::saveAtWidth(const QString &destination, int width, int
                       picture.size(), destination);
 }
 
+// A picture turned or framed is asked for as it is: the original holds no copy of it.
+IfNotSmaller ImageDocument::losslessIfNotSmaller() const
+{
+    return viewTurn.isNone() && viewFrame.isNull() ? IfNotSmaller::RefuseNotSmaller : IfNotSmaller::WriteIt;
+}
+
 SaveResult ImageDocument::saveLosslessly(const QString &destination, const LosslessBytes &made) const
 {
-    return writeBytes(gateRequest(made.bytes, made.format, IfNotSmaller::RefuseNotSmaller), made.result.size,
-                      destination);
+    return writeBytes(gateRequest(made.bytes, made.format, losslessIfNotSmaller()), made.result.size, destination);
 }
 
 bool ImageDocument::losslessIsSmaller(const LosslessBytes &made) const
 {
-    return gatedBytes(gateRequest(made.bytes, made.format, IfNotSmaller::RefuseNotSmaller)).kind
+    return gatedBytes(gateRequest(made.bytes, made.format, losslessIfNotSmaller())).kind
            != GatedBytes::Kind::NotSmaller;
 }
 
@@ -232,9 +248,22 @@ bool ImageDocument::isPasted() const
     return pastedFolder && !path.isEmpty() && QFileInfo(path).absolutePath() == QDir(pastedFolder->path()).absolutePath();
 }
 
-LosslessBytes ImageDocument::losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel) const
+LosslessBytes ImageDocument::losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel, bool trim,
+                                            bool *partialEdge) const
 {
-    return losslessBytes(path, metadata, asJpegXl, cancel);
+    if (viewTurn.isNone() && viewFrame.isNull())
+        return losslessBytes(path, metadata, asJpegXl, cancel);
+    // The frame at the file's own scale, as Save Losslessly keeps the file's size.
+    const QRect frame = viewFrame;
+    const QSize shownSource = source.size();
+    const KeptPart keptFor = [frame, shownSource](QSize turned) {
+        if (frame.isNull() || shownSource.isEmpty())
+            return QRect();
+        const double scale = double(turned.width()) / shownSource.width();
+        return QRect(int(std::lround(frame.x() * scale)), int(std::lround(frame.y() * scale)),
+                     qMax(1, int(std::lround(frame.width() * scale))), qMax(1, int(std::lround(frame.height() * scale))));
+    };
+    return turnedLosslessBytes(path, viewTurn, keptFor, trim, metadata, asJpegXl, partialEdge, cancel);
 }
 
 qint64 ImageDocument::estimateBytes(int width, int quality, OutputFormat format)
@@ -275,8 +304,8 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
                                                         const std::atomic<bool> *cancel) const
 {
     return [pictures = widthPictures, path = path, metadata = metadata, source = decodeForSaves(),
-            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), upright = this->source.size(), width, quality,
-            format, withPictures, stillWanted, counted, cancel] {
+            sourceIdentity = sourceIdentity, fileBytes = fileBytes(), upright = this->source.size(),
+            shape = shapeAtWidth(width), width, quality, format, withPictures, stillWanted, counted, cancel] {
         SavePreview preview;
         preview.width = width;
         preview.quality = quality;
@@ -291,7 +320,9 @@ std::function<SavePreview()> ImageDocument::previewWork(int width, int quality, 
         if (!preview.notMade.isEmpty())
             return preview;
         SaveResult problem;
-        const ScaledPicture picture = pictures->at(path, width, format, &problem, source, sourceIdentity, cancel);
+        const ScaledPicture picture =
+            pictures->at(path, uprightReadSize(shape).width(), format, &problem, source, sourceIdentity, cancel)
+                .shaped(shape);
         if (unwanted())
             return preview;
         if (picture.isNull()) {
@@ -317,7 +348,8 @@ bool ImageDocument::estimatesQuickly(int width, OutputFormat format) const
     const auto pixels = [](QSize size) { return qint64(size.width()) * size.height(); };
     if (pixels(scaledSizeToWidth(source.size(), width)) > quickPixels)
         return false;
-    return pixels(source.size()) <= quickPixels || widthPictures->holdsDecodeFor(path, width);
+    return pixels(source.size()) <= quickPixels
+           || widthPictures->holdsDecodeFor(path, uprightReadSize(shapeAtWidth(width)).width());
 }
 
 qint64 ImageDocument::fileBytes() const

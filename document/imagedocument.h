@@ -16,6 +16,7 @@
 #include "encoding.h"
 #include "losslesssave.h"
 #include "savesteps.h"
+#include "shaping.h"
 #include "undersizesearch.h"
 
 class WidthPictures;
@@ -82,6 +83,20 @@ public:
     const QImage &sourceImage() const { return source; }
     const QImage &shownImage() const { return shown; }
 
+    // The turn after the photo's own orientation, which the view and every save
+    // follow: step comes after the turns made before, and turns the frame too.
+    // Opening a file starts it upright.
+    void turnBy(const PictureTurn &step);
+    const PictureTurn &turn() const { return viewTurn; }
+    // The frame: the part of the turned picture, in its pixels, that every save and
+    // measure keeps, at the scale shown; null for all of it. Kept inside the picture.
+    void setFrame(const QRect &frame);
+    QRect frame() const { return viewFrame; }
+    // The size a save at width writes: the framed part at that scale, or the whole.
+    QSize savedSizeAtWidth(int width) const;
+    // The turn and cut of a save at width.
+    PictureShape shapeAtWidth(int width) const;
+
     // What of a photo's metadata the saves keep.
     void setMetadataPolicy(MetadataPolicy policy) { metadata = policy; }
     MetadataPolicy metadataPolicy() const { return metadata; }
@@ -118,8 +133,11 @@ public:
                                   const UnderSizeSearch::Trying &trying = {});
 
     // Save Losslessly: the current file's own pixels coded again (losslessBytes),
-    // written nowhere yet; Cancelled once cancel is set.
-    LosslessBytes losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel = nullptr) const;
+    // written nowhere yet; Cancelled once cancel is set. Turned or framed, a JPEG's
+    // blocks are turned and cut (turnedLosslessBytes): where that would move a
+    // partial edge block, partialEdge is set and nothing made, unless trim.
+    LosslessBytes losslessCoding(bool asJpegXl, const std::atomic<bool> *cancel = nullptr, bool trim = false,
+                                 bool *partialEdge = nullptr) const;
     // Whether what losslessCoding() made is smaller than the current file: nothing
     // else is written.
     bool losslessIsSmaller(const LosslessBytes &made) const;
@@ -151,10 +169,17 @@ private:
     const QImage &scalingSourceFor(QSize size);
 
     void rememberDamage(bool isDamaged);
+    IfNotSmaller losslessIfNotSmaller() const;
     GateRequest gateRequest(const QByteArray &bytes, OutputFormat format, IfNotSmaller ifNotSmaller) const;
     QImage decodeForSaves() const;
 
+    // The turn and cut of the file's upright picture read at upright size: as
+    // shapeAtWidth, at the scale that upright size gives.
+    PictureShape shapeForUpright(QSize upright, const std::function<QSize(QSize)> &sizeOfFramed) const;
+
     QString path;
+    PictureTurn viewTurn;
+    QRect viewFrame;
     // Where pasted pictures are kept, made at the first paste; removed with the document.
     std::shared_ptr<QTemporaryDir> pastedFolder;
     int pastedCount = 0;

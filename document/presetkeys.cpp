@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "batchpaths.h"
+#include "batchshapes.h"
 
 // A preset's keys, as the INI file holds them, read into options and written from them.
 
@@ -36,7 +37,7 @@ const QStringList valueKeys = {QStringLiteral("quality"),  QStringLiteral("under
 
 bool isKnownKey(const QString &key)
 {
-    return flagKeys.contains(key) || valueKeys.contains(key)
+    return flagKeys.contains(key) || valueKeys.contains(key) || isBatchShapeKey(key)
         || std::any_of(std::begin(sizeKeys), std::end(sizeKeys),
                        [&](const SizeKey &size) { return key == QLatin1String(size.key); });
 }
@@ -152,6 +153,8 @@ BatchOptions optionsFromKeys(const PresetKeys &keys, bool *setsPlace, QString *p
         if (problem->isEmpty() && !options.outputFolder.isEmpty() && QDir::isRelativePath(options.outputFolder))
             *problem = Text::tr("the output folder must be a whole path, not %1").arg(options.outputFolder);
     }
+    if (problem->isEmpty())
+        *problem = takeBatchShapeKeys(keys, &options);
     // A lossless file keeps its size and quality: those keys are kept but not used.
     if (problem->isEmpty() && !options.lossless)
         *problem = batchOptionsProblem(options);
@@ -198,6 +201,7 @@ PresetKeys presetKeysOf(const BatchOptions &options, bool withPlace)
     keys.insert(QStringLiteral("if-larger"), wordOf(largerWords, options.ifLarger));
     keys.insert(QStringLiteral("name"), options.namePattern);
     keys.insert(QStringLiteral("on-clash"), wordOf(clashWords, options.onClash));
+    keys.insert(batchShapeKeysOf(options));
     if (withPlace) {
         if (options.place == OutputPlace::BesideEachOriginal) {
             keys.insert(QStringLiteral("beside"), QStringLiteral("true"));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "batchshapes.h"
+
 namespace {
 
 // The translators' context of the presets' texts.
@@ -96,7 +98,7 @@ QString presetSummary(const Preset &preset)
     QStringList parts;
     const QString format = outputFormatName(options.format);
     if (options.lossless) {
-        parts << Text::tr("lossless") << format;
+        parts << Text::tr("lossless") << format << batchShapeSummary(options);
     } else {
         const int value = options.sizeValue;
         switch (options.sizeRule) {
@@ -107,9 +109,12 @@ QString presetSummary(const Preset &preset)
         case SizeRule::Percent: parts << Text::tr("%1% of the size").arg(value); break;
         case SizeRule::KeepSize: parts << Text::tr("own size"); break;
         case SizeRule::Box:
-            parts << Text::tr("inside %1 x %2").arg(options.box.width()).arg(options.box.height());
+            // A box filled or padded says so with the shape.
+            if (options.shapeFit == ShapeFit::Fit)
+                parts << Text::tr("inside %1 x %2").arg(options.box.width()).arg(options.box.height());
             break;
         }
+        parts << batchShapeSummary(options);
         if (options.underKb > 0)
             parts << Text::tr("%1 under %2 KB").arg(format).arg(options.underKb);
         else if (outputFormatEntry(options.format).lossless && options.format != OutputFormat::PngPalette)

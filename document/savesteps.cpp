@@ -68,13 +68,20 @@ bool affordsRead(ImageFile &file, QSize target, qint64 encodeBytes, const Engine
 ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, OutputFormat format,
                                 SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use)
 {
+    const ShapeFor shapeFor = [&targetFor](QSize upright) { return PictureShape::ofSize(targetFor(upright)); };
+    return readShapedPicture(source, shapeFor, format, result, cancel, use);
+}
+
+ScaledPicture readShapedPicture(const QString &source, const ShapeFor &shapeFor, OutputFormat format,
+                                SaveResult *result, const std::atomic<bool> *cancel, const EngineUse &use)
+{
     ImageFile file(source, cancel);
-    const QSize target = file.isReadable() ? targetFor(file.uprightSize()) : QSize();
-    if (!canSaveAt(file, target, format, result))
+    const PictureShape shape = file.isReadable() ? shapeFor(file.uprightSize()) : PictureShape();
+    if (!canSaveAt(file, shape.outputSize(), format, result) || !canSaveSize(shape.scaled, format, result))
         return ScaledPicture();
-    if (!affordsRead(file, target, encodeCost(format, target), use, result))
+    if (!affordsRead(file, uprightReadSize(shape), encodeCost(format, shape.outputSize()), use, result))
         return ScaledPicture();
-    const ScaledPicture picture = file.readScaled(target, use);
+    const ScaledPicture picture = file.readShaped(shape, use);
     if (picture.isNull())
         failedToRead(file, result);
     return picture;

@@ -16,6 +16,10 @@
 #include "outputformat.h"
 #include "scaledpicture.h"
 #include "scaling.h"
+#include "shaping.h"
+
+// Gives the turn, size and shape wanted for an image of the given upright size.
+using ShapeFor = std::function<PictureShape(QSize uprightSize)>;
 
 // Stopping work: the saves take an optional cancel flag. Once it is set, from any
 // thread, their reading stops soon and they fail, writing nothing; the flag must
@@ -64,6 +68,10 @@ bool affordsRead(ImageFile &file, QSize target, qint64 encodeBytes, const Engine
 // it cannot be, or when the read and the encode would need more memory than use's
 // budget.
 ScaledPicture readScaledPicture(const QString &source, const TargetSize &targetFor, OutputFormat format,
+                                SaveResult *result, const std::atomic<bool> *cancel = nullptr,
+                                const EngineUse &use = {});
+// The same, turned, scaled and shaped as shapeFor says.
+ScaledPicture readShapedPicture(const QString &source, const ShapeFor &shapeFor, OutputFormat format,
                                 SaveResult *result, const std::atomic<bool> *cancel = nullptr,
                                 const EngineUse &use = {});
 

@@ -47,7 +47,16 @@ void UnderSizeSearch::useWholeDecode(const QImage &decode, const FileIdentity &d
 ScaledPicture UnderSizeSearch::pictureAt(int width, OutputFormat format, SaveResult *problem,
                                          const std::atomic<bool> *cancel, double headroom) const
 {
-    return pictures.at(path, width, format, problem, whole, wholeDecodedAs, cancel, headroom, use);
+    if (!shapes)
+        return pictures.at(path, width, format, problem, whole, wholeDecodedAs, cancel, headroom, use);
+    const PictureShape shape = shapes(width);
+    return pictures.at(path, uprightReadSize(shape).width(), format, problem, whole, wholeDecodedAs, cancel, headroom, use)
+        .shaped(shape, use);
+}
+
+void UnderSizeSearch::useShapes(std::function<PictureShape(int width)> shapeAt)
+{
+    shapes = std::move(shapeAt);
 }
 
 // Encoded as every save encodes: big encodes side by side in a batch take turns.
@@ -144,7 +153,10 @@ UnderSizeResult UnderSizeSearch::find(int width, qint64 limitBytes, OutputFormat
         result.saved.outcome = SaveResult::Outcome::DoesNotFit;
         return result;
     }
-    pictures.keep(path, widestFitting);
     result.quality = shrinkingQuality;
+    // A shaped picture is not the width's own, which Save Current Size shapes anew.
+    if (shapes)
+        return found(result, narrower.bytes, widestFitting.size());
+    pictures.keep(path, widestFitting);
     return found(result, narrower.bytes, scaledSizeToWidth(picture.size(), narrower.setting));
 }

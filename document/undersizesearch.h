@@ -15,6 +15,7 @@
 #include "imageengine.h"
 #include "outputformat.h"
 #include "savesteps.h"
+#include "shaping.h"
 
 class WidthPictures;
 
@@ -46,6 +47,10 @@ public:
     // decodedAs says, to scale from instead of decoding again.
     void useWholeDecode(const QImage &whole, const FileIdentity &decodedAs);
 
+    // Each picture turned and cut as shapeAt gives for its width (the width shown),
+    // as Save Current Size makes it.
+    void useShapes(std::function<PictureShape(int width)> shapeAt);
+
     // At width, the highest quality from 20 to 95 whose file in format takes at most
     // limitBytes; when none does, the largest width at which quality 75 does. Higher
     // qualities give files larger than the photo for little gain. trying is told of
@@ -66,6 +71,7 @@ private:
     const EngineUse use;
     QImage whole;
     FileIdentity wholeDecodedAs;
+    std::function<PictureShape(int width)> shapes;
 };
 
 #endif

@@ -288,8 +288,13 @@ QImage ImageFile::readWhole()
 
 ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
 {
+    return readShaped(PictureShape::ofSize(target), use);
+}
+
+ScaledPicture ImageFile::readShaped(const PictureShape &shape, const EngineUse &use)
+{
     ScaledPicture result;
-    if (!isReadable() || !canWriteOutputOfSize(target))
+    if (!isReadable() || !canWriteOutputOfSize(shape.scaled) || !canWriteOutputOfSize(shape.outputSize()))
         return result;
     if (!readFitsInMemory(false)) {
         fail(ReadProblem::TooLarge);
@@ -298,7 +303,7 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
     for (bool again = true; again;) {
         try {
             const TileLossWatch tiles;
-            std::shared_ptr<const VImage> picture = readScaledPicture(target, use, tiles);
+            std::shared_ptr<const VImage> picture = readScaledPicture(shape, use, tiles);
             // A tile lost is this file's, or one whose loss no read could be told:
             // one thread tells for sure.
             if (tiles.tileLost() && use.threads != 1) {
@@ -306,7 +311,7 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
                                                << "the engine lost a tile; read again on one thread";
                 EngineUse alone = use;
                 alone.threads = 1;
-                picture = readScaledPicture(target, alone, tiles);
+                picture = readScaledPicture(shape, alone, tiles);
             }
             result.picture = picture;
             return result;
@@ -319,9 +324,10 @@ ScaledPicture ImageFile::readScaled(QSize target, const EngineUse &use)
 }
 
 // Throws the engine's error; null when the Qt reader failed, which says why itself.
-std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const EngineUse &use,
+std::shared_ptr<const VImage> ImageFile::readScaledPicture(const PictureShape &shape, const EngineUse &use,
                                                            const TileLossWatch &tiles)
 {
+    const QSize target = uprightReadSize(shape);
     VImage scaled;
     if (throughEngine) {
         auto options = VImage::option()
@@ -341,9 +347,19 @@ std::shared_ptr<const VImage> ImageFile::readScaledPicture(QSize target, const E
     scaled = inSrgb(scaled, true);
     if (scaled.width() != target.width() || scaled.height() != target.height())
         scaled = resizedExactly(scaled, target);
-    scaled = tiles.watched(scaled);
-    stopWhenCancelled(scaled);
-    limitEngineThreads(scaled, use.threads);
+    const auto watched = [&](const VImage &evaluated) {
+        const VImage watchedPicture = tiles.watched(evaluated);
+        stopWhenCancelled(watchedPicture);
+        limitEngineThreads(watchedPicture, use.threads);
+        return watchedPicture;
+    };
+    if (shape.changesShape()) {
+        // Held at its scaled size, which costs little beside the file's whole picture.
+        if (shapeReadsOutOfOrder(shape))
+            scaled = watched(scaled).copy_memory();
+        scaled = shapedPicture(scaled, shape);
+    }
+    scaled = watched(scaled);
     VImage kept = use.streamed ? scaled : scaled.copy_memory();
     if (throughEngine)
         readExifItself(kept);

@@ -14,6 +14,7 @@
 #include "contentcost.h"
 #include "imageengine.h"
 #include "scaledpicture.h"
+#include "shaping.h"
 
 class TileLossWatch;
 
@@ -75,6 +76,9 @@ public:
     // first where the format allows, on the threads use allows. Null on failure, for
     // an empty target, and for a damaged file.
     ScaledPicture readScaled(QSize target, const EngineUse &use = {});
+    // The picture turned, scaled, cut and padded as shape says, read as readScaled
+    // reads: of size shape.outputSize().
+    ScaledPicture readShaped(const PictureShape &shape, const EngineUse &use = {});
     // The picture reduced, decoding at a reduced size where the format allows, to no
     // less than atLeast in either direction (or whole, when it is smaller): a
     // picture to scale several nearby sizes from.
@@ -91,7 +95,7 @@ private:
     bool openThroughQt();
     QImage readWholeThroughEngine(bool failOnDamage);
     QImage readWholeThroughQt();
-    std::shared_ptr<const vips::VImage> readScaledPicture(QSize target, const EngineUse &use,
+    std::shared_ptr<const vips::VImage> readScaledPicture(const PictureShape &shape, const EngineUse &use,
                                                           const TileLossWatch &tiles);
     void fail(ReadProblem problem, int error = 0);
     // Refuses the file for what it holds (a drawing, a decompression bomb), for reason.

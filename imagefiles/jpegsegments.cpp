@@ -51,7 +51,7 @@ qsizetype endOfPicture(const QByteArray &jpeg, qsizetype from)
 
 } // namespace
 
-RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata)
+RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata, bool upright)
 {
     RuledJpeg ruled;
     if (!jpeg.startsWith("\xFF\xD8"))
@@ -76,10 +76,10 @@ RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata
         if (holds(segment, app0 + 1, "Exif\0\0", 6) && !exifSeen) {
             exifSeen = true;
             const ExifSifting sifting = exifSiftingOf(segment.mid(4), metadata);
-            if (!sifting.removesAny) {
+            if (!sifting.removesAny && !upright) {
                 kept += segment;
             } else {
-                const QByteArray sifted = siftedExifBlock(jpeg, metadata);
+                const QByteArray sifted = siftedExifBlock(jpeg, metadata, upright);
                 if (!sifted.isEmpty() && sifted.size() <= 65533) {
                     kept += QByteArray("\xFF\xE1", 2) + char((sifted.size() + 2) >> 8) + char((sifted.size() + 2) & 0xFF)
                             + sifted;

@@ -18,8 +18,9 @@ struct RuledJpeg
 // Adobe's, which say how to decode, the colour profile, the tables, frame and scans;
 // its EXIF block as it is when metadata takes nothing from it, else sifted
 // (siftedExifBlock). XMP, IPTC, comments, other applications' segments and what
-// follows the end of the picture (such as a preview) go.
-RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata);
+// follows the end of the picture (such as a preview) go. With upright, the picture
+// was turned upright: its EXIF block is sifted so, with orientation 1.
+RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata, bool upright = false);
 
 // The colour profile jpeg's APP2 segments hold, their pieces joined in order; empty
 // when it holds none.

@@ -116,7 +116,7 @@ QList<QByteArray> exifFields(const VImage &header)
 
 } // namespace
 
-QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata)
+QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata, bool upright)
 {
     if (!ensureImageEngine())
         return QByteArray();
@@ -124,6 +124,8 @@ QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata)
         VImage header = VImage::new_from_buffer(encoded.constData(), size_t(encoded.size()), "").copy();
         if (!header.get_typeof(VIPS_META_EXIF_NAME))
             return QByteArray();
+        if (upright)
+            header.set(VIPS_META_ORIENTATION, 1);
         const int orientation = header.get_typeof(VIPS_META_ORIENTATION) ? header.get_int(VIPS_META_ORIENTATION) : 1;
         if (metadata == MetadataPolicy::RemoveAll && orientation == 1)
             return QByteArray();

@@ -30,8 +30,9 @@ vips::VImage withoutMetadata(const vips::VImage &picture);
 // The EXIF block ("Exif\0\0" and the TIFF data) of the file in encoded with only what
 // metadata lets leave, for a file whose pixels stay as they are: its orientation is
 // kept, under either policy, since nothing turns the picture. Empty when nothing is
-// left or the file has no block.
-QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata);
+// left or the file has no block. With upright, the pixels were turned upright: the
+// orientation says so (1), or goes.
+QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata, bool upright = false);
 
 // What siftedExifBlock takes out of an EXIF block ("Exif\0\0" and the TIFF data):
 // whether any field it holds, and whether the location among them.

@@ -48,6 +48,25 @@ ScaledPicture ScaledPicture::scaledTo(QSize target, const EngineUse &use) const
     return result;
 }
 
+ScaledPicture ScaledPicture::shaped(const PictureShape &shape, const EngineUse &use) const
+{
+    const QSize upright = uprightReadSize(shape);
+    if (!picture || (!shape.changesShape() && size() == upright))
+        return *this;
+    ScaledPicture result;
+    const ScaledPicture sized = scaledTo(upright, use);
+    if (sized.isNull() || !canWriteOutputOfSize(shape.outputSize()))
+        return result;
+    try {
+        const VImage made = shapedPicture(*sized.picture, shape);
+        limitEngineThreads(made, use.threads);
+        result.picture = std::make_shared<const VImage>(made.copy_memory());
+    } catch (const vips::VError &error) {
+        loggedEngineError(error, QStringLiteral("shaped picture"));
+    }
+    return result;
+}
+
 ScaledPicture ScaledPicture::rowsSample(double share) const
 {
     // Whole blocks of the encoder's 16 rows, spread evenly.

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include "imageengine.h"
+#include "shaping.h"
 
 // A picture as it is to be encoded: upright, sRGB, with its transparency (a JPEG
 // flattens it), at its final size, with
@@ -20,6 +21,10 @@ public:
     QImage toImage() const;
     // This picture scaled to exactly target with Lanczos-3; null for an empty target.
     ScaledPicture scaledTo(QSize target, const EngineUse &use = {}) const;
+    // This picture, the upright picture at about uprightReadSize(shape), made exactly
+    // that size and shaped: turned, cut and padded. Itself when shape changes nothing
+    // but the size it has already; null on failure.
+    ScaledPicture shaped(const PictureShape &shape, const EngineUse &use = {}) const;
     // Bands of rows from across this picture, about share of it, joined into one
     // picture: its file takes about that share of the bytes and of the encoding
     // time, since its detail is the picture's own, unscaled.

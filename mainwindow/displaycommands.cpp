@@ -2,6 +2,7 @@
 // back to original, and the display steps they share.
 #include "nuvex.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -39,6 +40,9 @@ void nuvex::openFile(const QString &path)
         return;
     }
     const QImage &image = opened.image;
+    // A file opens upright and whole: no shape is kept from the last.
+    shapeBox->setCurrentIndex(0);
+    exactFrame = QSize();
     labelSizeStep(image);
     pixmapStep(image);
     captionReadoutStep(image.size());
@@ -199,6 +203,7 @@ void nuvex::pixmapStep(const QImage &image)
 void nuvex::labelSizeStep(const QImage &image)
 {
     ui.label->resize(image.size());
+    showFrame();
 }
 
 // Changing the value runs proportionWidth() inside this call, before the caller goes on.
@@ -229,7 +234,10 @@ void nuvex::sizeReadoutStep(QSize size)
     ui.statusbar->showMessage(sizeReadoutText(size), 0);
 }
 
+// With a frame, the caption tells the framed part at the scale shown, which is what
+// Save Current Size writes.
 void nuvex::captionReadoutStep(QSize size)
 {
-    ui.tabpushButton2->setText(captionReadoutText(size));
+    ui.tabpushButton2->setText(
+        captionReadoutText(document.frame().isNull() ? size : document.savedSizeAtWidth(size.width())));
 }

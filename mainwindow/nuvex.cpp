@@ -40,9 +40,11 @@ nuvex::nuvex(QWidget *parent)
     addSaveActions();
     restoreShowFileSize();
     addViewMenu();
+    addImageMenu();
     addEditMenu();
     connectControls();
     addFormatChoice();
+    addShapeRow();
     setImageControlsEnabled(false);
     ui.labelTest->setEnabled(ui.checkBoxShowCompression->isChecked());
     ui.statusbar->showMessage(tr("Ready"), 0);
@@ -164,6 +166,8 @@ void nuvex::setImageControlsEnabled(bool enabled)
                                        ui.comboBoxFormat};
     for (QWidget *control : controls)
         control->setEnabled(enabled);
+    for (QAction *turn : findChild<QMenu *>(QStringLiteral("menu_Image"))->actions())
+        turn->setEnabled(enabled);
     showWhetherQualityApplies();
 }
 

@@ -22,6 +22,8 @@ class CompareWindow;
 class PresetMenu;
 class RecentFilesMenu;
 class QScrollArea;
+class QComboBox;
+class FrameOverlay;
 
 class nuvex : public QMainWindow
 {
@@ -69,6 +71,12 @@ private slots:
     void refitToLatestSize();
     void copy();
     void paste();
+    void rotateRight();
+    void rotateLeft();
+    void flipHorizontally();
+    void flipVertically();
+    void shapeChosen(int index);
+    void frameMoved(const QRect &frame);
 
 private:
     void connectControls();
@@ -78,6 +86,14 @@ private:
     void addViewMenu();
     void addEditMenu();
     void addFormatChoice();
+    // The Image menu's turns and the panel's Shape row, with the frame it draws.
+    void addImageMenu();
+    void addShapeRow();
+    void turnPicture(const PictureTurn &step);
+    // The document's frame drawn over the picture at the scale shown; none without one.
+    void showFrame();
+    // The ratio a choice of the Shape row keeps; empty for none.
+    QSize chosenRatio() const;
     void fitPanelToContents();
     void fitToScreen();
     void setImageControlsEnabled(bool enabled);
@@ -164,6 +180,10 @@ private:
     QLabel *damageLabel = nullptr;
     QLabel *memoryLabel = nullptr;
     bool refitPending = false;
+    QComboBox *shapeBox = nullptr;
+    FrameOverlay *frameOverlay = nullptr;
+    // "Exact size...": the frame's size in the pixels shown; empty for any other shape.
+    QSize exactFrame;
     // Set while the program sets the width box: a width the user types or steps
     // turns Size to Workarea off, one the program shows does not.
     bool settingWidthBox = false;

@@ -26,7 +26,9 @@ QString SaveCommands::saveShorterSide450(QImage *saved)
 {
     if (refusedBeforeAsking(document.sourceImage().width()))
         return QString();
-    const QString path = askSavePath(shorterSideSaveSize(document.sourceImage().size()));
+    // The framed part, when there is a frame, at its shorter side 450.
+    const QSize saved450 = document.frame().isNull() ? document.sourceImage().size() : document.frame().size();
+    const QString path = askSavePath(shorterSideSaveSize(saved450));
     if (path.isEmpty())
         return QString();
     const SaveResult result = work.run({tr("Saving %1...").arg(path)}, [&](const LongWork::Progress &progress) {
@@ -42,7 +44,7 @@ void SaveCommands::saveAtWidth(int width)
     if (refusedBeforeAsking(width))
         return;
     OutputFormat format = OutputFormat::Jpeg;
-    const QSize savedSize = scaledSizeToWidth(document.sourceImage().size(), width);
+    const QSize savedSize = document.savedSizeAtWidth(width);
     const QString path = askSavePathAndFormat(proposedPath(document, savedSize, formatInBox(form.comboBoxFormat)), &format);
     if (path.isEmpty())
         return;
@@ -79,10 +81,25 @@ void SaveCommands::saveLosslessly()
     if (document.fileName().isEmpty())
         return;
     const bool asJpegXl = formatInBox(form.comboBoxFormat) == OutputFormat::JpegXl;
-    const LosslessBytes made = work.run({tr("Saving %1...").arg(QFileInfo(document.fileName()).fileName())},
-                                        [&](const LongWork::Progress &progress) {
-                                            return document.losslessCoding(asJpegXl, progress.stopFlag());
-                                        });
+    bool partialEdge = false;
+    const auto coding = [&](bool trim) {
+        return work.run({tr("Saving %1...").arg(QFileInfo(document.fileName()).fileName())},
+                        [&](const LongWork::Progress &progress) {
+                            return document.losslessCoding(asJpegXl, progress.stopFlag(), trim, &partialEdge);
+                        });
+    };
+    LosslessBytes made = coding(false);
+    // A turn that would move a partial edge block is asked about, never coded again with loss.
+    if (partialEdge) {
+        const int answer = dialogs->question(
+            window, tr("Fennick"),
+            tr("%1 cannot be turned without loss as it is: its right or bottom edge holds part of a block of "
+               "pixels. Trim that edge (at most 15 pixels) and save?")
+                .arg(QFileInfo(document.fileName()).fileName()));
+        if (answer != QMessageBox::Yes)
+            return;
+        made = coding(true);
+    }
     if (reportedFailure(made.result, document.fileName()))
         return;
     if (!document.losslessIsSmaller(made)) {

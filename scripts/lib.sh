@@ -34,7 +34,7 @@ ensure_packages() {
 # lld links the programs faster than the default linker. zlib inflates a PNG's
 # compressed text to count it before the decoder does, and compresses a PNG's rows
 # with each of its strategies.
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev libjpeg62-turbo-dev libjxl-dev liblcms2-dev libimagequant-dev libwebp-dev liborc-0.4-dev zlib1g-dev lld qt6-tools-dev qt6-l10n-tools qt6-translations-l10n help2man dpkg-dev)
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev libjpeg62-turbo-dev libturbojpeg0-dev libjxl-dev liblcms2-dev libimagequant-dev libwebp-dev liborc-0.4-dev zlib1g-dev lld qt6-tools-dev qt6-l10n-tools qt6-translations-l10n help2man dpkg-dev)
 # mate-backgrounds: real photos; icc-profiles-free: a wide-gamut colour profile; zlib1g-dev
 # compresses the hostile-file tests' SVGZ; bash-completion runs fennick-batch's completion;
 # file tells a stripped program in the package; xclip is another program on the clipboard;

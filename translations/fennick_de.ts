@@ -225,6 +225,86 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>geben Sie --colours oder --under-kb an, nicht beide</translation>
     </message>
     <message>
+        <source>--rotate takes 90, 180 or 270, not &quot;%1&quot;</source>
+        <translation>--rotate braucht 90, 180 oder 270, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--flip takes h or v, not &quot;%1&quot;</source>
+        <translation>--flip braucht h oder v, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--shape takes a ratio W:H of whole numbers, such as 4:5, not &quot;%1&quot;</source>
+        <translation>--shape braucht ein Seitenverhältnis B:H aus ganzen Zahlen, etwa 4:5, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--box takes a size WxH in pixels, such as 1080x1080, not &quot;%1&quot;</source>
+        <translation>--box braucht eine Größe BxH in Pixeln, etwa 1080x1080, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--box is a size and a shape of its own: give no other size or --shape with it</source>
+        <translation>--box ist selbst eine Größe und eine Form: geben Sie keine andere Größe und kein --shape dazu an</translation>
+    </message>
+    <message>
+        <source>give --fill or --pad, not both</source>
+        <translation>geben Sie --fill oder --pad an, nicht beide</translation>
+    </message>
+    <message>
+        <source>--%1 needs a shape to fill: give --shape W:H or --box WxH</source>
+        <translation>--%1 braucht eine Form, die gefüllt wird: geben Sie --shape B:H oder --box BxH an</translation>
+    </message>
+    <message>
+        <source>--pad adds pixels and cannot be --lossless</source>
+        <translation>--pad fügt Pixel hinzu und kann nicht --lossless sein</translation>
+    </message>
+    <message>
+        <source>--pad takes a colour, such as white or #202020, not &quot;%1&quot;</source>
+        <translation>--pad braucht eine Farbe, etwa white oder #202020, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--anchor takes one of %1, not &quot;%2&quot;</source>
+        <translation>--anchor braucht eines von %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>--anchor says where --fill cuts: give it with --fill</source>
+        <translation>--anchor sagt, wo --fill beschneidet: geben Sie es mit --fill an</translation>
+    </message>
+    <message>
+        <source>A box of ratio W:H (such as 1:1, 4:5 or 16:9) sized by the size rule; the picture fits inside it, or fills or pads it.</source>
+        <translation>Ein Rahmen im Seitenverhältnis B:H (etwa 1:1, 4:5 oder 16:9), dessen Größe die Größenregel bestimmt; das Bild passt hinein, füllt ihn oder wird mit Rändern aufgefüllt.</translation>
+    </message>
+    <message>
+        <source>A box of exactly W x H pixels in place of the size rule; the picture fits inside it, or fills or pads it.</source>
+        <translation>Ein Rahmen von genau B x H Pixeln anstelle der Größenregel; das Bild passt hinein, füllt ihn oder wird mit Rändern aufgefüllt.</translation>
+    </message>
+    <message>
+        <source>Cover the box, cutting what is outside it.</source>
+        <translation>Den Rahmen ganz füllen und abschneiden, was außerhalb liegt.</translation>
+    </message>
+    <message>
+        <source>The whole picture, centred, with bars filling the box: transparent where the format holds transparency, else white; --pad=COLOUR gives bars of that colour (a name or #rrggbb).</source>
+        <translation>Das ganze Bild, zentriert, mit Rändern, die den Rahmen füllen: transparent, wo das Format Transparenz kennt, sonst weiß; --pad=FARBE gibt Ränder in dieser Farbe (ein Name oder #rrggbb).</translation>
+    </message>
+    <message>
+        <source>Where --fill cuts, by the part kept: %1 (centre is the default; interesting is the part the eye goes to first).</source>
+        <translation>Wo --fill beschneidet, nach dem Teil, der bleibt: %1 (centre ist die Vorgabe; interesting ist der Teil, auf den der Blick zuerst fällt).</translation>
+    </message>
+    <message>
+        <source>WHERE</source>
+        <translation>WO</translation>
+    </message>
+    <message>
+        <source>Turn each picture clockwise by 90, 180 or 270 degrees, after its own orientation.</source>
+        <translation>Jedes Bild nach seiner eigenen Ausrichtung um 90, 180 oder 270 Grad im Uhrzeigersinn drehen.</translation>
+    </message>
+    <message>
+        <source>Flip each picture horizontally (h) or vertically (v), after turning it.</source>
+        <translation>Jedes Bild nach dem Drehen waagerecht (h) oder senkrecht (v) spiegeln.</translation>
+    </message>
+    <message>
+        <source>--trim is for turns without loss: give it with --lossless</source>
+        <translation>--trim ist für Drehungen ohne Verlust: geben Sie es mit --lossless an</translation>
+    </message>
+    <message>
         <source>Print one JSON object a line on standard output: one for each file, then one for the totals (the README gives the fields). The lines for people go to standard error.</source>
         <translation>Ein JSON-Objekt je Zeile auf die Standardausgabe schreiben: eines für jede Datei, dann eines für die Summen (die README nennt die Felder). Die Zeilen für Menschen gehen auf die Standardfehlerausgabe.</translation>
     </message>
@@ -360,6 +440,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>With --lossless: where a turn would move a partial block at a JPEG&apos;s right or bottom edge, cut that edge off; without it, such a file is not saved.</source>
+        <translation>Mit --lossless: Wo eine Drehung einen angeschnittenen Block am rechten oder unteren Rand eines JPEG verschieben würde, wird dieser Rand abgeschnitten; ohne diese Option wird eine solche Datei nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -413,6 +497,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>%n Datei, %1</numerusform>
             <numerusform>%n Dateien, %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Box W × H</source>
+        <translation>Rahmen B × H</translation>
     </message>
     <message>
         <source>Metadata: none is kept, as the preset says.</source>
@@ -637,6 +725,22 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>eine Größe in KB wird mit bis zu %1 Farben erreicht, nicht mit weniger</translation>
     </message>
     <message>
+        <source>a turn is of 90, 180 or 270 degrees, not %1</source>
+        <translation>eine Drehung ist eine um 90, 180 oder 270 Grad, nicht um %1</translation>
+    </message>
+    <message>
+        <source>filling and padding need a shape or a box to fill</source>
+        <translation>Füllen und Auffüllen brauchen eine Form oder einen Rahmen</translation>
+    </message>
+    <message>
+        <source>a lossless file keeps its own pixels and cannot be padded</source>
+        <translation>eine verlustfreie Datei behält ihre eigenen Pixel und kann nicht aufgefüllt werden</translation>
+    </message>
+    <message>
+        <source>a size in KB is fitted to the picture&apos;s own shape: give no shape, box, turn or flip</source>
+        <translation>eine Größe in KB wird an der eigenen Form des Bildes erreicht: geben Sie keine Form, keinen Rahmen, keine Drehung und keine Spiegelung an</translation>
+    </message>
+    <message>
         <source>the share must be from 1 to the number of shares</source>
         <translation>der Anteil muss zwischen 1 und der Zahl der Anteile liegen</translation>
     </message>
@@ -662,6 +766,42 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>%1 and %2 would write files of the same names in the same folder: give them other folders, or {preset} or {format} in the name pattern</source>
         <translation>%1 und %2 würden Dateien gleichen Namens in denselben Ordner schreiben: geben Sie ihnen andere Ordner oder {preset} oder {format} im Namensmuster</translation>
+    </message>
+    <message>
+        <source>this version does not know %1 for %2</source>
+        <translation>diese Version kennt %1 für %2 nicht</translation>
+    </message>
+    <message>
+        <source>filling %1 × %2</source>
+        <translation>füllt %1 × %2</translation>
+    </message>
+    <message>
+        <source>padded to %1 × %2</source>
+        <translation>aufgefüllt auf %1 × %2</translation>
+    </message>
+    <message>
+        <source>cut to %1:%2</source>
+        <translation>zugeschnitten auf %1:%2</translation>
+    </message>
+    <message>
+        <source>padded to %1:%2</source>
+        <translation>aufgefüllt auf %1:%2</translation>
+    </message>
+    <message>
+        <source>within %1:%2</source>
+        <translation>innerhalb von %1:%2</translation>
+    </message>
+    <message>
+        <source>turned %1°</source>
+        <translation>um %1° gedreht</translation>
+    </message>
+    <message>
+        <source>flipped</source>
+        <translation>gespiegelt</translation>
+    </message>
+    <message>
+        <source>a lossless file is turned, flipped or filled to a shape at its own size: give no box, padding or interesting part</source>
+        <translation>eine verlustfreie Datei wird in ihrer eigenen Größe gedreht, gespiegelt oder auf eine Form zugeschnitten: geben Sie keinen Rahmen, kein Auffüllen und keinen interessanten Teil an</translation>
     </message>
 </context>
 <context>
@@ -877,6 +1017,17 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>its %1 frames hold %2 megapixels in all, far more than a picture needs</source>
         <translation>ihre %1 Einzelbilder enthalten zusammen %2 Megapixel, weit mehr, als ein Bild braucht</translation>
+    </message>
+</context>
+<context>
+    <name>LosslessSave</name>
+    <message>
+        <source>only a JPEG file is turned or cut without loss</source>
+        <translation>nur eine JPEG-Datei wird ohne Verlust gedreht oder zugeschnitten</translation>
+    </message>
+    <message>
+        <source>its right or bottom edge holds part of a block, which a turn without loss cannot move: trimming that edge turns it</source>
+        <translation>ihr rechter oder unterer Rand enthält einen angeschnittenen Block, den eine Drehung ohne Verlust nicht verschieben kann: wird dieser Rand abgeschnitten, lässt sie sich drehen</translation>
     </message>
 </context>
 <context>
@@ -1235,6 +1386,121 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>NAME</source>
         <translation>NAME</translation>
+    </message>
+</context>
+<context>
+    <name>ShapeChoices</name>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Wie es ist</translation>
+    </message>
+    <message>
+        <source>Fit inside</source>
+        <translation>Hineinpassen</translation>
+    </message>
+    <message>
+        <source>Fill (cut the rest)</source>
+        <translation>Füllen (Rest abschneiden)</translation>
+    </message>
+    <message>
+        <source>Pad with bars</source>
+        <translation>Mit Rändern auffüllen</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>The interesting part</source>
+        <translation>Der interessante Teil</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>Transparent, else white</source>
+        <translation>Transparent, sonst weiß</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>No turn</source>
+        <translation>Nicht drehen</translation>
+    </message>
+    <message>
+        <source>Right (90°)</source>
+        <translation>Nach rechts (90°)</translation>
+    </message>
+    <message>
+        <source>Upside down (180°)</source>
+        <translation>Auf den Kopf (180°)</translation>
+    </message>
+    <message>
+        <source>Left (270°)</source>
+        <translation>Nach links (270°)</translation>
+    </message>
+    <message>
+        <source>No flip</source>
+        <translation>Nicht spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip horizontally</source>
+        <translation>Waagerecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip vertically</source>
+        <translation>Senkrecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Ratio:</source>
+        <translation>Seitenverhältnis:</translation>
+    </message>
+    <message>
+        <source>Box:</source>
+        <translation>Rahmen:</translation>
     </message>
 </context>
 <context>
@@ -1768,6 +2034,58 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>The memory this picture takes while it is open.</source>
         <translation>Der Speicher, den dieses Bild braucht, solange es geöffnet ist.</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>B&amp;ild</translation>
+    </message>
+    <message>
+        <source>Rotate &amp;Right</source>
+        <translation>Nach &amp;rechts drehen</translation>
+    </message>
+    <message>
+        <source>Rotate &amp;Left</source>
+        <translation>Nach &amp;links drehen</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Horizontally</source>
+        <translation>&amp;Waagerecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Vertically</source>
+        <translation>&amp;Senkrecht spiegeln</translation>
+    </message>
+    <message>
+        <source>Shape:</source>
+        <translation>Form:</translation>
+    </message>
+    <message>
+        <source>As it is</source>
+        <translation>Wie es ist</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Frei</translation>
+    </message>
+    <message>
+        <source>Exact size...</source>
+        <translation>Genaue Größe...</translation>
+    </message>
+    <message>
+        <source>Exact Size</source>
+        <translation>Genaue Größe</translation>
+    </message>
+    <message>
+        <source>Width in pixels:</source>
+        <translation>Breite in Pixeln:</translation>
+    </message>
+    <message>
+        <source>Height in pixels:</source>
+        <translation>Höhe in Pixeln:</translation>
+    </message>
+    <message>
+        <source>%1 cannot be turned without loss as it is: its right or bottom edge holds part of a block of pixels. Trim that edge (at most 15 pixels) and save?</source>
+        <translation>%1 lässt sich so nicht ohne Verlust drehen: Ihr rechter oder unterer Rand enthält einen angeschnittenen Pixelblock. Diesen Rand (höchstens 15 Pixel) abschneiden und speichern?</translation>
     </message>
 </context>
 <context>

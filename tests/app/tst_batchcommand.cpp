@@ -33,6 +33,8 @@ private slots:
     void someNotSaved();
     void engineWordsOnlyWhenVerbose();
     void optionsReachTheEngine();
+    void shapeOptions_data();
+    void shapeOptions();
     void fewerColours_data();
     void fewerColours();
     void unwritableFolder();
@@ -102,7 +104,9 @@ void BatchCommandTest::help()
                                "--colours <N>", "--if-larger <copy|skip|save>", "--lossless", "--max-memory <N>",
                                "-o, --output <DIR>", "--preset <NAME>", "--list-presets", "--verbose", "--version",
                                "-q, --quality <Q>", "-w, --width <N>", "-l, --longer <N>",
-                               "-f, --format <jpeg|webp|avif|jxl|png>", "--size <WxH>", "--quality-as-is", "--beside"})
+                               "-f, --format <jpeg|webp|avif|jxl|png>", "--size <WxH>", "--quality-as-is", "--beside",
+                               "--shape <W:H>", "--box <WxH>", "--fill", "--pad", "--anchor <WHERE>",
+                               "--rotate <90|180|270>", "--flip <h|v>", "--trim"})
         QVERIFY2(text.contains(option), option);
     for (const char *format : {"JPEG", "WebP", "AVIF", "JPEG XL", "PNG"})
         QVERIFY2(text.contains(format), format);
@@ -205,6 +209,39 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
                                        << "--max-memory takes a size such as 512M or 4G, not \"lots\"";
     QTest::newRow("a folder in the name") << QStringList{"--name", "x/{name}", "-o", "OUT", "PHOTO"}
                                           << "the name pattern cannot hold a folder";
+    QTest::newRow("a bad ratio") << QStringList{"--shape", "4", "-o", "OUT", "PHOTO"}
+                                 << "--shape takes a ratio W:H of whole numbers, such as 4:5, not \"4\"";
+    QTest::newRow("a ratio of nothing") << QStringList{"--shape", "1:0", "-o", "OUT", "PHOTO"}
+                                        << "--shape takes a ratio W:H of whole numbers, such as 4:5, not \"1:0\"";
+    QTest::newRow("a bad box") << QStringList{"--box", "1080", "-o", "OUT", "PHOTO"}
+                               << "--box takes a size WxH in pixels, such as 1080x1080, not \"1080\"";
+    QTest::newRow("a box and a size rule") << QStringList{"--box", "10x10", "--width", "5", "-o", "OUT", "PHOTO"}
+                                           << "--box is a size and a shape of its own: give no other size or --shape with it";
+    QTest::newRow("fill without a box") << QStringList{"--fill", "-o", "OUT", "PHOTO"}
+                                        << "--fill needs a shape to fill: give --shape W:H or --box WxH";
+    QTest::newRow("pad without a box") << QStringList{"--pad=red", "-o", "OUT", "PHOTO"}
+                                       << "--pad needs a shape to fill: give --shape W:H or --box WxH";
+    QTest::newRow("fill and pad") << QStringList{"--fill", "--pad", "--box", "5x5", "-o", "OUT", "PHOTO"}
+                                  << "give --fill or --pad, not both";
+    QTest::newRow("pad, lossless") << QStringList{"--pad", "--box", "5x5", "--lossless", "-o", "OUT", "PHOTO"}
+                                   << "--pad adds pixels and cannot be --lossless";
+    QTest::newRow("pad of no colour") << QStringList{"--pad=sky", "--box", "5x5", "-o", "OUT", "PHOTO"}
+                                      << "--pad takes a colour, such as white or #202020, not \"sky\"";
+    QTest::newRow("an unknown anchor")
+        << QStringList{"--fill", "--box", "5x5", "--anchor", "middle", "-o", "OUT", "PHOTO"}
+        << "--anchor takes one of centre|top|bottom|left|right|top-left|top-right|bottom-left|bottom-right|"
+           "interesting, not \"middle\"";
+    QTest::newRow("an anchor without fill") << QStringList{"--box", "5x5", "--anchor", "top", "-o", "OUT", "PHOTO"}
+                                            << "--anchor says where --fill cuts: give it with --fill";
+    QTest::newRow("a turn of 45") << QStringList{"--rotate", "45", "-o", "OUT", "PHOTO"}
+                                  << "--rotate takes 90, 180 or 270, not \"45\"";
+    QTest::newRow("trim without lossless") << QStringList{"--rotate", "90", "--trim", "-o", "OUT", "PHOTO"}
+                                           << "--trim is for turns without loss: give it with --lossless";
+    QTest::newRow("a lossless box") << QStringList{"--lossless", "--box", "50x50", "-o", "OUT", "PHOTO"}
+                                    << "a lossless file is turned, flipped or filled to a shape at its own size: "
+                                       "give no box, padding or interesting part";
+    QTest::newRow("a flip sideways") << QStringList{"--flip", "x", "-o", "OUT", "PHOTO"}
+                                     << "--flip takes h or v, not \"x\"";
 }
 
 // Usage errors say what is wrong and how to learn more, exit 2, and make not even
@@ -446,6 +483,55 @@ void BatchCommandTest::optionsReachTheEngine()
     QCOMPARE(webp.status, 0);
     QVERIFY(fixtures::looksLike(fixtures::fileBytes(out.filePath("landscape.webp")), OutputFormat::WebP));
     QCOMPARE(readImage(out.filePath("landscape.webp")).size(), QSize(600, 450));
+}
+
+void BatchCommandTest::shapeOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("written");
+    // The colour just inside the top left corner; invalid when any will do.
+    QTest::addColumn<QColor>("topLeft");
+    QTest::newRow("box, filled") << QStringList{"--box", "300x300", "--fill"} << QSize(300, 300) << QColor();
+    QTest::newRow("box, fitted") << QStringList{"--box", "300x300"} << QSize(300, 225) << QColor(Qt::red);
+    QTest::newRow("box, filled at the interesting part")
+        << QStringList{"--box", "300x300", "--fill", "--anchor", "interesting"} << QSize(300, 300) << QColor();
+    QTest::newRow("box, filled at the bottom right")
+        << QStringList{"--box", "1600x300", "--fill", "--anchor", "bottom-right", "--enlarge"} << QSize(1600, 300)
+        << QColor(Qt::blue);
+    QTest::newRow("square, filled") << QStringList{"--shape", "1:1", "--fill", "--shorter", "200"} << QSize(200, 200)
+                                    << QColor();
+    QTest::newRow("square, padded black") << QStringList{"--shape", "1:1", "--pad=black", "--shorter", "200"}
+                                          << QSize(200, 200) << QColor(Qt::black);
+    QTest::newRow("square, padded white") << QStringList{"--shape", "1:1", "--pad", "--shorter", "200"}
+                                          << QSize(200, 200) << QColor(Qt::white);
+    QTest::newRow("turned right") << QStringList{"--rotate", "90"} << QSize(450, 600) << QColor(Qt::blue);
+    QTest::newRow("flipped") << QStringList{"--flip", "h"} << QSize(600, 450) << QColor(Qt::green);
+    QTest::newRow("turned right without loss") << QStringList{"--rotate", "90", "--lossless"} << QSize(1200, 1600)
+                                               << QColor(Qt::blue);
+    QTest::newRow("a square without loss") << QStringList{"--shape", "1:1", "--fill", "--lossless"}
+                                           << QSize(1200, 1200) << QColor();
+    QTest::newRow("flipped both ways") << QStringList{"--flip", "h", "--flip", "v"} << QSize(600, 450)
+                                       << QColor(Qt::yellow);
+}
+
+// Each shape option reaches the file written, which {width} and {height} name.
+void BatchCommandTest::shapeOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, written);
+    QFETCH(QColor, topLeft);
+    QTemporaryDir out;
+    const Run saved = run(arguments + QStringList{"--name", "{name}-{width}x{height}", "-o", out.path(), landscape});
+    QCOMPARE(saved.status, 0);
+    const QString path = out.filePath(QString("landscape-%1x%2.jpg").arg(written.width()).arg(written.height()));
+    const QImage image = readImage(path);
+    QCOMPARE(image.size(), written);
+    if (topLeft.isValid()) {
+        const QColor found = image.pixelColor(3, 3);
+        QVERIFY2(qAbs(found.red() - topLeft.red()) + qAbs(found.green() - topLeft.green())
+                         + qAbs(found.blue() - topLeft.blue()) < 90,
+                 qPrintable(found.name()));
+    }
 }
 
 namespace {
@@ -726,7 +812,7 @@ void BatchCommandTest::listPresets()
     QCOMPARE(listed.status, 0);
     QCOMPARE(listed.out, QStringList({"E-mail: shorter side 450, JPEG 85, named {name}-{width}x{height}, beside each original",
                                       "Web page: longer side 1600, WebP 80", "Chat: own size, JPEG under 500 KB",
-                                      "Square post: cannot be used: this version does not know box, fill",
+                                      "Square post: filling 1080 × 1080, JPEG 90",
                                       "Archive: lossless, JPEG XL",
                                       "Later: cannot be used: this version does not know the format heif",
                                       "Thumb: width 320, AVIF 85"}));
@@ -735,15 +821,15 @@ void BatchCommandTest::listPresets()
 void BatchCommandTest::unknownPresetNamesThoseThatExist()
 {
     QTemporaryDir out;
-    const QProcessEnvironment environment = withPresets("[Thumb]\nwidth=320\n");
+    const QProcessEnvironment environment = withPresets("[Thumb]\nwidth=320\n\n[Later]\nformat=heif\n");
     const Run unknown = run({"--preset", "Poster", "-o", out.filePath("none"), landscape}, QString(), environment);
     QCOMPARE(unknown.status, 2);
     QVERIFY2(unknown.err.contains("there is no preset named \"Poster\"; the presets are: E-mail, Web page, Chat, "
-                                  "Square post, Archive, Thumb."),
+                                  "Square post, Archive, Later, Thumb."),
              qPrintable(unknown.err));
-    const Run greyed = run({"--preset", "Square post", "-o", out.filePath("none"), landscape}, QString(), environment);
+    const Run greyed = run({"--preset", "Later", "-o", out.filePath("none"), landscape}, QString(), environment);
     QCOMPARE(greyed.status, 2);
-    QVERIFY2(greyed.err.contains("the preset Square post cannot be used: this version does not know box, fill"),
+    QVERIFY2(greyed.err.contains("the preset Later cannot be used: this version does not know the format heif"),
              qPrintable(greyed.err));
     QVERIFY(!QFileInfo::exists(out.filePath("none")));
 }

@@ -723,7 +723,12 @@ void BatchDialogTest::presetsFillTheChoices()
         for (int row = 0; row < presets->count(); ++row)
             listed << presets->itemText(row);
         const int square = presets->findText("Square post");
-        QVERIFY(!qobject_cast<QStandardItemModel *>(presets->model())->item(square)->isEnabled());
+        QVERIFY(qobject_cast<QStandardItemModel *>(presets->model())->item(square)->isEnabled());
+        presets->setCurrentIndex(square);
+        emit presets->activated(square);
+        seen << in<QComboBox>(dialog, "sizeRule")->currentText()
+             << QString::number(in<QSpinBox>(dialog, "boxWidth")->value())
+             << in<QComboBox>(dialog, "shapeFit")->currentText();
         presets->setCurrentIndex(presets->findText("Web page"));
         emit presets->activated(presets->currentIndex());
         seen << in<QComboBox>(dialog, "sizeRule")->currentText()
@@ -746,7 +751,8 @@ void BatchDialogTest::presetsFillTheChoices()
     });
     w.control<QAction>("action_SaveMany")->trigger();
     QCOMPARE(listed, (QStringList{"None: the choices below", "E-mail", "Web page", "Chat", "Square post", "Archive"}));
-    QCOMPARE(seen, (QStringList{"Longer side", "1600", "WebP", "80", "Mine", "Ours", "-1"}));
+    QCOMPARE(seen, (QStringList{"Box W × H", "1080", "Fill (cut the rest)", "Longer side", "1600", "WebP", "80",
+                                "Mine", "Ours", "-1"}));
     QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.join('\n')));
 }
 

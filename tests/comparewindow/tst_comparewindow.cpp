@@ -91,7 +91,7 @@ void CompareWindowTest::opensFromViewMenu()
     QStringList titles;
     for (QAction *menu : menus)
         titles << menu->menu()->objectName();
-    QCOMPARE(titles, (QStringList{"menu_File", "menu_Edit", "menu_View", "menu_Options", "menu_Help"}));
+    QCOMPARE(titles, (QStringList{"menu_File", "menu_Edit", "menu_View", "menu_Image", "menu_Options", "menu_Help"}));
     auto compare = w.control<QAction>("action_Compare");
     QCOMPARE(compare->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     QVERIFY(!compare->isEnabled());

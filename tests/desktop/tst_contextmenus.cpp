@@ -173,7 +173,7 @@ void ContextMenusTest::nemoAction()
 {
     // Nemo's actions make no submenu: the plain entry, then one for each preset.
     QStringList files{"fennick-make-smaller.nemo_action"};
-    for (const char *file : {"email", "web-page", "chat", "archive"})
+    for (const char *file : {"email", "web-page", "chat", "square-post", "archive"})
         files << QStringLiteral("fennick-preset-%1.nemo_action").arg(file);
     QStringList named;
     for (const QString &name : files) {

@@ -19,7 +19,8 @@ private slots:
     void initTestCase();
     void shippedPresetsWrite_data();
     void shippedPresetsWrite();
-    void squarePostWaitsForTheShape();
+    void squarePostFillsItsBox();
+    void shapesKeptAndReadBack();
     void userPresetsAcrossRuns();
     void namesRefused_data();
     void namesRefused();
@@ -127,13 +128,50 @@ void PresetsTest::shippedPresetsWrite()
                  QStringLiteral("%1-%2x%3.jpg").arg(QFileInfo(source).completeBaseName()).arg(written.width()).arg(written.height()));
 }
 
-void PresetsTest::squarePostWaitsForTheShape()
+void PresetsTest::squarePostFillsItsBox()
 {
     const Preset square = shipped(QStringLiteral("Square post"));
-    QVERIFY(!square.usable());
-    QVERIFY2(square.unusableBecause.contains(QLatin1String("box")), qPrintable(square.unusableBecause));
-    QCOMPARE(square.keys.value(QStringLiteral("box")), QStringLiteral("1080x1080"));
-    QVERIFY(presetSummary(square).contains(square.unusableBecause));
+    QVERIFY2(square.usable(), qPrintable(square.unusableBecause));
+    QCOMPARE(square.options.box, QSize(1080, 1080));
+    QCOMPARE(square.options.shapeFit, ShapeFit::Fill);
+    QCOMPARE(presetSummary(square), QStringLiteral("filling 1080 × 1080, JPEG 90"));
+}
+
+// Every shape choice is kept under the command line's option names and read back.
+void PresetsTest::shapesKeptAndReadBack()
+{
+    BatchOptions options;
+    options.shapeRatio = QSize(4, 5);
+    options.shapeFit = ShapeFit::Fill;
+    options.anchor = ShapeAnchor::Interesting;
+    options.rotate = 270;
+    options.flipHorizontal = true;
+    options.flipVertical = true;
+    const PresetKeys keys = presetKeysOf(options, false);
+    QCOMPARE(keys.value("shape"), QStringLiteral("4:5"));
+    QCOMPARE(keys.value("fill"), QStringLiteral("true"));
+    QCOMPARE(keys.value("anchor"), QStringLiteral("interesting"));
+    QCOMPARE(keys.value("rotate"), QStringLiteral("270"));
+    QCOMPARE(keys.value("flip"), QStringLiteral("h,v"));
+    const Preset back = presetFromKeys(QStringLiteral("Feed"), keys);
+    QVERIFY2(back.usable(), qPrintable(back.unusableBecause));
+    QCOMPARE(back.options.shapeRatio, options.shapeRatio);
+    QCOMPARE(back.options.shapeFit, options.shapeFit);
+    QCOMPARE(back.options.anchor, options.anchor);
+    QCOMPARE(back.options.rotate, 270);
+    QVERIFY(back.options.flipHorizontal && back.options.flipVertical);
+
+    BatchOptions padded;
+    padded.sizeRule = SizeRule::Box;
+    padded.box = QSize(800, 600);
+    padded.shapeFit = ShapeFit::Pad;
+    padded.padColour = QColor(Qt::black);
+    const Preset bars = presetFromKeys(QStringLiteral("Bars"), presetKeysOf(padded, false));
+    QCOMPARE(bars.options.box, QSize(800, 600));
+    QCOMPARE(bars.options.shapeFit, ShapeFit::Pad);
+    QCOMPARE(bars.options.padColour, QColor(Qt::black));
+    QCOMPARE(presetFromKeys(QStringLiteral("Odd"), {{"shape", "wide"}}).unusableBecause,
+             QStringLiteral("this version does not know wide for shape"));
 }
 
 void PresetsTest::userPresetsAcrossRuns()

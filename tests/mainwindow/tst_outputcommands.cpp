@@ -499,9 +499,10 @@ void OutputCommandsTest::metadataOption()
     {
         WindowUnderTest first;
         const QList<QAction *> menus = first.window().menuBar()->actions();
-        QCOMPARE(menus.size(), 5);
+        QCOMPARE(menus.size(), 6);
         QCOMPARE(menus.at(1)->text(), QString("&Edit"));
-        QCOMPARE(menus.at(3)->text(), QString("&Options"));
+        QCOMPARE(menus.at(3)->text(), QString("&Image"));
+        QCOMPARE(menus.at(4)->text(), QString("&Options"));
         auto option = first.control<QAction>("action_RemoveMetadata");
         QCOMPARE(option->text(), QString("Remove All &Metadata"));
         QVERIFY(option->isCheckable());
@@ -699,7 +700,7 @@ void OutputCommandsTest::saveWithPresetBesideTheFile()
             web = action;
         if (action->text() == "E-mail")
             mail = action;
-        QCOMPARE(action->isEnabled(), action->text() != "Square post");
+        QVERIFY(action->isEnabled());
     }
     QCOMPARE(names, (QStringList{"E-mail", "Web page", "Chat", "Square post", "Archive"}));
     web->trigger();

@@ -79,7 +79,7 @@ void WindowTest::imageControlsDisabled()
     const QStringList disabled = {"tabpushButton1", "tabpushButton2", "checkBox1", "spinBox1",
                                   "labelQuality", "groupBoxProportion", "labelWidth", "spinBoxWidth",
                                   "checkBoxShowCompression", "labelTest", "pushButtonRevert", "labelFormat",
-                                  "comboBoxFormat"};
+                                  "comboBoxFormat", "labelShape", "comboBoxShape"};
     QList<QWidget *> panel = control<QWidget>(window, "layoutWidget")->findChildren<QWidget *>();
     panel.removeIf([](QWidget *w) { return w->objectName().startsWith("qt_"); }); // the spin boxes' editors
     // The Format box's own list and its frame, made once the box is filled.
@@ -96,6 +96,8 @@ void WindowTest::imageControlsDisabled()
     QVERIFY(!control<QAction>(window, "action_Save")->isEnabled());
     for (const char *always : {"action_Open", "action_Exit", "action_About"})
         QVERIFY(control<QAction>(window, always)->isEnabled());
+    for (const char *turn : {"action_RotateRight", "action_RotateLeft", "action_FlipHorizontal", "action_FlipVertical"})
+        QVERIFY(!control<QAction>(window, turn)->isEnabled());
 }
 
 void WindowTest::readyUntilShown()

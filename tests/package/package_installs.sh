@@ -31,6 +31,7 @@ expected="./usr/bin/fennick
 ./usr/share/fennick/nautilus/Make Smaller with Fennick/Chat
 ./usr/share/fennick/nautilus/Make Smaller with Fennick/E-mail
 ./usr/share/fennick/nautilus/Make Smaller with Fennick/Open or Save Many
+./usr/share/fennick/nautilus/Make Smaller with Fennick/Square post
 ./usr/share/fennick/nautilus/Make Smaller with Fennick/Web page
 ./usr/share/fennick/thunar/thunar-action.xml
 ./usr/share/icons/hicolor/scalable/apps/fennick.svg
@@ -42,6 +43,7 @@ expected="./usr/bin/fennick
 ./usr/share/nemo/actions/fennick-preset-archive.nemo_action
 ./usr/share/nemo/actions/fennick-preset-chat.nemo_action
 ./usr/share/nemo/actions/fennick-preset-email.nemo_action
+./usr/share/nemo/actions/fennick-preset-square-post.nemo_action
 ./usr/share/nemo/actions/fennick-preset-web-page.nemo_action"
 files="$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
 [ "$files" = "$expected" ] || { diff <(echo "$expected") <(echo "$files"); exit 1; }
