@@ -140,7 +140,8 @@ int main(int argc, char *argv[])
         return usageError(advice);
     if (!parsed)
         return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    // Without a display there are no Qt options to add: all the help is the help.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         out << parser.helpText();
         return everyFileSaved;
     }
@@ -156,7 +157,7 @@ int main(int argc, char *argv[])
     QString problem;
     const std::optional<QList<BatchOptions>> outputs = outputsFrom(parser, presets, &problem);
     if (!outputs)
-        return usageError(problem);
+        return usageError(withLettersReading(parser, app.arguments(), problem));
     const std::optional<QList<QByteArray>> namesListed = namesInList(parser, &problem);
     if (!namesListed)
         return usageError(problem);

@@ -360,6 +360,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>%1; %2 is read as -%3 %4: a long option takes two dashes</source>
+        <translation>%1; %2 wird als -%3 %4 gelesen: eine lange Option beginnt mit zwei Bindestrichen</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>
@@ -865,6 +869,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     <message>
         <source>it would need about %1 of memory, more than the %2 allowed</source>
         <translation>es bräuchte etwa %1 Speicher, mehr als die erlaubten %2</translation>
+    </message>
+    <message>
+        <source>its %1 frames hold %2 megapixels in all, far more than a picture needs</source>
+        <translation>seine %1 Bilder umfassen zusammen %2 Megapixel, weit mehr, als ein Bild braucht</translation>
     </message>
 </context>
 <context>

@@ -386,10 +386,10 @@ void BatchScriptsTest::wrongUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    for (const char *share : {"4/3", "0/3", "x/y", "3", "1/0", "-1/3"})
+    for (const char *share : {"4/3", "0/3", "x/y", "3", "1/0", "-1/3", "1/99999999999"})
         QTest::addRow("share %s", share) << QStringList{"--shard", share, "-o", "OUT", "PHOTO"}
                                          << QString("--shard takes K/N, share K of N from 1 to N, not \"%1\"").arg(share);
-    for (const char *jobs : {"0", "many", "-2"})
+    for (const char *jobs : {"0", "many", "-2", "99999999999"})
         QTest::addRow("jobs %s", jobs) << QStringList{"--jobs", jobs, "-o", "OUT", "PHOTO"}
                                        << QString("--jobs takes a whole number from 1 up, not \"%1\"").arg(jobs);
     QTest::newRow("NUL without a list") << QStringList{"-0", "-o", "OUT", "PHOTO"}
