@@ -1,6 +1,5 @@
 // fennick-batch's options, and the batch options they make.
 #include "batchcommandline.h"
-#include "presetoptions.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -270,10 +269,8 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       Text::tr("The output folder, made when missing once a file is saved into it."), Text::tr("DIR")});
     describeBesideOption(parser);
-    describePresetOptions(parser);
     parser.addOption({QStringLiteral("verbose"),
                       Text::tr("Under a file not saved, the image engine's own words about it.")});
-    describeRunOptions(parser);
     parser.addPositionalArgument(Text::tr("files"), Text::tr("Image files, and folders of them."),
                                  Text::tr("FILE|FOLDER..."));
 }

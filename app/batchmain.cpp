@@ -124,6 +124,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout), err(stderr);
     QCommandLineParser parser;
     describeOptions(parser);
+    describePresetOptions(parser);
+    describeRunOptions(parser);
     const auto usageError = [&](QString problem) {
         // Qt's own parse errors end in a full stop already; a question needs none.
         if (problem.endsWith(QLatin1Char('.')))

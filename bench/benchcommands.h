@@ -51,9 +51,14 @@ int openSave(const QString &in, const QString &outPath);
 // Quality metrics: bytes, SSIM and pixel differences of the written files (qualitymetrics.cpp).
 int ssimOf(const QString &source, const QStringList &candidates);
 int formats(const QString &folder);
-int lossless(const QString &folder);
 int screenshot();
 int alpha();
+
+// Lossless saves: bytes against the originals, the PNG set, one file's save (losslessmetrics.cpp).
+int lossless(const QString &folder);
+int pngSet(const QString &folder);
+int losslessFile(const QString &in, const QString &outPath);
+int recodeJpeg(const QString &in, const QString &outPath);
 
 } // namespace bench
 

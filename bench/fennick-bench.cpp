@@ -26,7 +26,13 @@
 //                                                    looks (imagefiles/equallook.cpp), in the form kept there
 //   fennick-bench lossless DIR                        for the JPEGs in DIR: the bytes Save Losslessly saves,
 //                                                    whether each decoded picture is identical, and the JPEG XL
-//                                                    form's bytes and whether it rebuilds the JPEG exactly
+//                                                    form's bytes and whether it rebuilds the JPEG exactly; for
+//                                                    the PNGs in DIR: Save Losslessly's and Format PNG's bytes
+//   fennick-bench pngset DIR                          writes the lossless PNG set (screenshots, a transparent
+//                                                    drawing, a photo, a 16-colour diagram) into DIR
+//   fennick-bench losslessfile IN OUT                 Save Losslessly of IN, file to file
+//   fennick-bench recodejpeg IN OUT                   the JPEG IN's coefficients coded again, file to file: its
+//                                                    processor time and peak memory, the engine's start aside
 //   fennick-bench screenshot                          a drawn 1280 x 800 picture of text and flat colours:
 //                                                    reduced-colour PNG against JPEG at 85
 //   fennick-bench alpha                               graded alpha through WebP, AVIF, JPEG XL and PNG: the
@@ -52,7 +58,8 @@ int usage()
     err << "usage: fennick-bench save600 IN OUT | savecurrent IN OUT WIDTH QUALITY | session IN | stalls IN"
            " | opensave IN OUT | firstwindow background|blocking|none | batch OUTDIR FILE..."
            " | undersize IN OUT WIDTH KB | ssim SOURCE JPEG... | compare IN | formats DIR | firsttouch IN"
-           " | lossless DIR | screenshot | alpha | bombs DIR | bombsave IN MODE OUTDIR\n";
+           " | lossless DIR | pngset DIR | losslessfile IN OUT | recodejpeg IN OUT | screenshot | alpha | bombs DIR"
+           " | bombsave IN MODE OUTDIR\n";
     return 2;
 }
 
@@ -81,8 +88,10 @@ int runWithoutWindows(int argc, char *argv[])
         return formats(args.at(1));
     if (command == "firsttouch" && args.size() == 2)
         return firstTouch(args.at(1));
-    if (command == "lossless" && args.size() == 2)
-        return lossless(args.at(1));
+    if (command == "recodejpeg" && args.size() == 3)
+        return recodeJpeg(args.at(1), args.at(2));
+    if (command == "losslessfile" && args.size() == 3)
+        return losslessFile(args.at(1), args.at(2));
     if (command == "alpha" && args.size() == 1)
         return alpha();
     if (command == "bombs" && args.size() == 2)
@@ -115,6 +124,11 @@ int runInWindow(int argc, char *argv[], const QElapsedTimer &sinceMain)
         return firstWindow(args.at(1), sinceMain);
     if (command == "screenshot" && args.size() == 1)
         return screenshot();
+    // Drawing the set's pictures and reading PNGs back through Qt need its GUI side.
+    if (command == "pngset" && args.size() == 2)
+        return pngSet(args.at(1));
+    if (command == "lossless" && args.size() == 2)
+        return lossless(args.at(1));
     return usage();
 }
 
@@ -130,7 +144,7 @@ int main(int argc, char *argv[])
         return bench::usage();
     const QByteArray command = argv[1];
     if (command == "session" || command == "opensave" || command == "firstwindow" || command == "stalls"
-        || command == "compare" || command == "screenshot")
+        || command == "compare" || command == "screenshot" || command == "pngset" || command == "lossless")
         return bench::runInWindow(argc, argv, sinceMain);
     return bench::runWithoutWindows(argc, argv);
 }

@@ -70,8 +70,9 @@ QByteArray losslessFile(const QString &source, const BatchOptions &options, Batc
                         OutputFormat *format, const std::atomic<bool> *abandon)
 {
     const LosslessBytes made = losslessBytes(source, options.metadata, options.format == OutputFormat::JpegXl, abandon,
-                                             options.maxMemoryBytes);
+                                             options.maxMemoryBytes, oneCorePerPicture);
     *format = made.format;
+    result->withoutLocation = made.withoutLocation;
     result->sourceSize = made.result.size;
     result->outputSize = made.result.size;
     if (made.bytes.isEmpty())

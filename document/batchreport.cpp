@@ -59,6 +59,9 @@ QString batchSavingText(const BatchFileResult &file)
         return file.reason;
     if (file.copiedOriginal)
         return Text::tr("the original, copied: the new file was not smaller");
+    if (file.withoutLocation)
+        return Text::tr("%1; rebuilds the original without its location")
+            .arg(sizeChangeText(file.sourceBytes, file.outputBytes));
     if (file.newFileForCopy)
         return Text::tr("%1; the new file all the same: a copy of the original would keep its metadata")
             .arg(sizeChangeText(file.sourceBytes, file.outputBytes));

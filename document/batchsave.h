@@ -44,6 +44,8 @@ struct BatchFileResult
     QString detail; // the image engine's own words, when they tell more
     // The new file was no smaller: output is a copy of the source, its metadata sifted.
     bool copiedOriginal = false;
+    // A JPEG XL that rebuilds the original without the location its EXIF block held.
+    bool withoutLocation = false;
     // The time its read, scaling and encoding took.
     qint64 milliseconds = 0;
     // The new file was no smaller, and is written all the same: a copy of the

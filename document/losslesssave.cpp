@@ -5,10 +5,12 @@
 
 #include <cerrno>
 
+#include "encodememory.h"
 #include "failurereasons.h"
 #include "formatpolicy.h"
 #include "imagefile.h"
-#include "encodememory.h"
+#include "jpegsegments.h"
+#include "jpegxltranscode.h"
 #include "losslessjpeg.h"
 
 namespace {
@@ -25,7 +27,7 @@ qint64 losslessMemoryBytes(const ImageFile &file, bool asJpegXl)
 } // namespace
 
 LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool asJpegXl,
-                            const std::atomic<bool> *cancel, qint64 memoryBudget)
+                            const std::atomic<bool> *cancel, qint64 memoryBudget, const EngineUse &use)
 {
     LosslessBytes made;
     // The file is looked at as every read looks at one first: a file that is gone,
@@ -57,16 +59,20 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
         return made;
     }
     const QByteArray original = input.readAll();
+    bool damagedProfile = false;
     if (original.startsWith("\xff\xd8\xff")) {
-        made.format = OutputFormat::Jpeg;
-        made.bytes = recodedJpeg(original, metadata, &made.result.detail, cancel);
-        if (!made.bytes.isEmpty() && asJpegXl) {
+        if (asJpegXl) {
             made.format = OutputFormat::JpegXl;
-            made.bytes = jpegXlOfJpeg(made.bytes, &made.result.detail, cancel);
+            const RuledJpeg ruled = jpegUnderMetadataRules(original, metadata);
+            made.withoutLocation = ruled.locationRemoved;
+            made.bytes = jpegXlOfJpeg(ruled.bytes, &made.result.detail, cancel, &damagedProfile);
+        } else {
+            made.format = OutputFormat::Jpeg;
+            made.bytes = recodedJpeg(original, metadata, &made.result.detail, cancel);
         }
     } else if (original.startsWith("\x89PNG\r\n\x1a\n")) {
         made.format = OutputFormat::Png;
-        made.bytes = recodedPng(original, metadata, &made.result.detail, cancel);
+        made.bytes = recodedPng(original, metadata, &made.result.detail, cancel, use.sideBySide);
     } else {
         made.result.outcome = SaveResult::Outcome::EncodeFailed;
         made.result.failure = losslessOnlyJpegAndPngText();
@@ -79,7 +85,7 @@ LosslessBytes losslessBytes(const QString &source, MetadataPolicy metadata, bool
     }
     if (made.bytes.isEmpty()) {
         made.result.outcome = SaveResult::Outcome::EncodeFailed;
-        made.result.failure = encodingProblemText();
+        made.result.failure = damagedProfile ? damagedColourProfileText() : encodingProblemText();
         return made;
     }
     made.result.outcome = SaveResult::Outcome::Saved;

@@ -1,5 +1,7 @@
 #include "encodememory.h"
 
+#include "pngstorage.h"
+
 #include <QSize>
 
 #include <chrono>
@@ -19,7 +21,7 @@ qint64 encodeMemoryBytes(OutputFormat format, QSize size)
     case OutputFormat::JpegXl:
         return pixels * 48;
     case OutputFormat::Png:
-        return pixels * 2;
+        return pixels * (pixels <= largestSearchedPngPixels ? pngStorageMemoryPerPixel : 2);
     case OutputFormat::PngPalette:
         return pixels * 12;
     }

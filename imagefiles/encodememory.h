@@ -25,14 +25,14 @@ constexpr qint64 largestOptimisedPixels = 40000000;
 // again from the baseline's coefficients (a few milliseconds, without a second
 // colour conversion and DCT), and the smaller is kept. Larger ones stay baseline:
 // progressive takes 1.7 times as long there (24 megapixels: 512 ms against 296 ms).
-// A PNG tries its two filters up to the same size.
 constexpr qint64 largestTwoWayPixels = 2000000;
 
 // The memory an encode in format of a picture of size takes at its peak, beside the
 // picture itself, measured: JPEG with tables made for the picture keeps its
 // coefficients, 2.4 bytes a pixel, and streams without them; WebP 4.7; AVIF (libaom)
-// 23; JPEG XL (libjxl) 41; PNG streams its rows, and its palette (libimagequant)
-// takes 6 (7 megapixels, peak resident sizes, with headroom).
+// 23; JPEG XL (libjxl) 41; PNG's search for its smallest storage holds the pixels
+// several times (pngstorage.h), and beyond it PNG streams its rows; its palette
+// (libimagequant) takes 6 (7 megapixels, peak resident sizes, with headroom).
 qint64 encodeMemoryBytes(OutputFormat format, QSize size);
 // The memory a lossless recode of a JPEG whose DCT coefficients take coefficientBytes
 // needs at its peak: libjpeg holds them all, and the orders of its scans are tried

@@ -119,7 +119,7 @@ QByteArray encodePicture(const ScaledPicture &picture, OutputFormat format, int 
         case OutputFormat::JpegXl:
             return jpegXlBytes(out, quality, strip);
         case OutputFormat::Png:
-            return pngBytes(out, strip, use);
+            return pngBytes(out, strip, use, cancel);
         case OutputFormat::PngPalette:
             return colours < mostPaletteColours ? pngFewColoursBytes(out, colours, quality, strip, cancel)
                                                 : pngPaletteBytes(out, quality, strip);

@@ -325,3 +325,25 @@ QByteArray compactExifBlock(const QByteArray &block)
     }
     return QByteArray("Exif\0\0", 6) + out;
 }
+
+QList<QByteArray> exifBlockFields(const QByteArray &block)
+{
+    QList<QByteArray> fields;
+    if (!block.startsWith(QByteArray("Exif\0\0", 6)))
+        return fields;
+    const std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(exif_data_new(), exif_data_unref);
+    if (!data)
+        return {QByteArrayLiteral("exif-ifd0-unknown")};
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char *>(block.constData()), unsigned(block.size()));
+    for (int ifd = 0; ifd < EXIF_IFD_COUNT; ++ifd) {
+        const ExifContent *content = data->ifd[ifd];
+        for (unsigned int i = 0; i < content->count; ++i) {
+            const QByteArray name = fieldName(content->entries[i], ExifIfd(ifd));
+            fields.append(name.isEmpty() ? "exif-ifd" + QByteArray::number(ifd) + "-unknown" : name);
+        }
+    }
+    if (data->data && data->size > 0)
+        fields.append(QByteArrayLiteral("exif-ifd1-thumbnail"));
+    return fields;
+}

@@ -3,6 +3,7 @@
 #define FENNICK_EXIFBLOCK_H
 
 #include <QByteArray>
+#include <QList>
 
 namespace vips {
 class VImage;
@@ -19,5 +20,11 @@ QByteArray rebuiltExifBlock(const vips::VImage &picture);
 // block of their own: what libexif, which reads no more than 64 KB of a block,
 // reads whole. Empty when block holds no such entry or is no EXIF block.
 QByteArray compactExifBlock(const QByteArray &block);
+
+// The fields block ("Exif\0\0" and the TIFF data) itself holds, by the engine's names
+// ("exif-ifd0-Make"), without those libexif adds to follow the specification; a
+// tag libexif cannot name as "exif-ifdN-unknown", and an embedded thumbnail as
+// "exif-ifd1-thumbnail". Empty when it holds none or is no EXIF block.
+QList<QByteArray> exifBlockFields(const QByteArray &block);
 
 #endif

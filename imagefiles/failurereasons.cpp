@@ -168,6 +168,11 @@ QString encodingProblemText()
     return Text::tr("the image engine could not encode the picture");
 }
 
+QString damagedColourProfileText()
+{
+    return Text::tr("its colour profile is damaged: a JPEG XL file that rebuilds it cannot be made");
+}
+
 QString alreadySmallestText()
 {
     return Text::tr("it is already as small as Fennick can make it");

@@ -58,6 +58,8 @@ QString tooLargeToEstimateText(const QString &formatName, qint64 pixels, qint64 
 QString cannotEstimateText(const QString &formatName, const QString &reason);
 // The engine could not encode a picture it had read.
 QString encodingProblemText();
+// A JPEG whose colour profile cannot be read, which JPEG XL must carry to rebuild it.
+QString damagedColourProfileText();
 // A lossless save whose file would be no smaller than its original.
 QString alreadySmallestText();
 // A lossless save of a file that is neither a JPEG nor a PNG.

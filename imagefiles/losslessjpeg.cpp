@@ -1,20 +1,17 @@
 #include "losslessjpeg.h"
 
-#include <QList>
-
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
+#include <cstring>
 #include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
-#include <jxl/decode.h>
-#include <jxl/encode.h>
 
 #include "enginemessages.h"
+#include "scanscripts.h"
 
 namespace {
 
@@ -85,40 +82,6 @@ bool writtenByLibjpeg(const jpeg_saved_marker_ptr marker)
     return isSegment(marker, JPEG_APP0, "JFIF", 5) || isSegment(marker, JPEG_APP0 + 14, "Adobe", 5);
 }
 
-// Progressive scripts for three components (Y, Cb, Cr) besides libjpeg's own: each
-// DC apart, and luma's first two AC coefficients before the rest, with and without
-// successive approximation. On the mate photos re-saved by libvips at quality 75,
-// libjpeg's script saves 12.5%, the smaller of these two 15.7% (quality 85: 10.3%
-// and 12.5%); neither wins on every photo, so both are tried.
-const jpeg_scan_info dcApartRefined[] = {
-    {1, {0}, 0, 0, 0, 0},  {1, {1}, 0, 0, 0, 0},  {1, {2}, 0, 0, 0, 0},  {1, {0}, 1, 2, 0, 1},
-    {1, {2}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0}, {1, {0}, 3, 63, 0, 1}, {1, {0}, 1, 63, 1, 0},
-};
-const jpeg_scan_info dcApartOnePass[] = {
-    {1, {0}, 0, 0, 0, 0},  {2, {1, 2}, 0, 0, 0, 0}, {1, {0}, 1, 2, 0, 0},
-    {1, {2}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0},   {1, {0}, 3, 63, 0, 0},
-};
-
-// How the coefficients are ordered in the file: baseline, libjpeg's own
-// progressive script, or one of ours.
-struct ScanOrder
-{
-    bool progressive;
-    const jpeg_scan_info *scans; // none: libjpeg's script
-    int scanCount;
-};
-
-// The orders tried for a picture of that many components: the smallest is kept.
-QList<ScanOrder> scanOrders(int components)
-{
-    if (components != 3)
-        return {{false, nullptr, 0}, {true, nullptr, 0}};
-    return {{false, nullptr, 0},
-            {true, nullptr, 0},
-            {true, dcApartRefined, int(std::size(dcApartRefined))},
-            {true, dcApartOnePass, int(std::size(dcApartOnePass))}};
-}
-
 // Where a writing of the coefficients goes: libjpeg's own memory destination frees
 // its buffer as it grows it and says where the new one is only at the end, so that
 // after a jump back from the middle of a write (an error, a stop) the caller would
@@ -174,8 +137,10 @@ struct Recoding
     jpeg_decompress_struct *input;
     jvirt_barray_ptr *coefficients;
     const QByteArray *exif;
-    ScanOrder order;
+    const ScanScript *script; // none: libjpeg's progressive script
     bool everySegment = false;
+    // A sample's rows of blocks, written without segments, to be measured.
+    JDIMENSION sampleHeight = 0;
 };
 
 // Plain C data only between setjmp and longjmp: nothing that a jump would skip
@@ -199,18 +164,25 @@ bool writeCoefficients(const Recoding &recoding, unsigned char **out, unsigned l
     output.optimize_coding = TRUE;
     output.restart_interval = 0;
     output.restart_in_rows = 0;
-    if (recoding.order.scans) {
-        output.scan_info = recoding.order.scans;
-        output.num_scans = recoding.order.scanCount;
-    } else if (recoding.order.progressive) {
+    if (!recoding.script) {
         jpeg_simple_progression(&output);
+    } else if (recoding.script->progressive) {
+        output.scan_info = recoding.script->scans.data();
+        output.num_scans = int(recoding.script->scans.size());
     }
+    if (recoding.sampleHeight)
+        output.image_height = recoding.sampleHeight;
     // The same headers as the source's, so that only the scans differ.
     if (recoding.everySegment) {
         output.write_JFIF_header = recoding.input->saw_JFIF_marker;
         output.write_Adobe_marker = recoding.input->saw_Adobe_marker;
     }
     jpeg_write_coefficients(&output, recoding.coefficients);
+    if (recoding.sampleHeight) {
+        jpeg_finish_compress(&output);
+        jpeg_destroy_compress(&output);
+        return true;
+    }
     if (!recoding.exif->isEmpty()) {
         jpeg_write_marker(&output, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(recoding.exif->constData()),
                           unsigned(recoding.exif->size()));
@@ -231,13 +203,88 @@ QByteArray takenOver(unsigned char *bytes, unsigned long length)
     return taken;
 }
 
-// How a JPEG's coefficients are coded again: in every order that may be smallest,
+// Every twelfth row of MCUs (blocks of 16 rows of pixels, in most photos) tells the
+// ways apart as well as every eighth did (the sample's choice beat libjpeg's script
+// on every mate photo, by 0.002% to 5.9%), for a twelfth of the time of a whole
+// write; every sixteenth chose worse on three. Pictures of fewer rows are measured
+// whole.
+constexpr JDIMENSION sampleEvery = 12;
+
+// Some of the picture's rows of blocks, in arrays of input's own, to write in each
+// script and measure; plain C data, since it is made between setjmp and longjmp.
+struct Sample
+{
+    jvirt_barray_ptr *coefficients;
+    JDIMENSION height; // in pixels; 0: the whole picture
+    double scale;      // the picture's rows of blocks over the sample's
+};
+
+Sample sampleOf(jpeg_decompress_struct *input, jvirt_barray_ptr *coefficients)
+{
+    const JDIMENSION mcuHeight = JDIMENSION(input->max_v_samp_factor) * DCTSIZE;
+    const JDIMENSION mcuRows = (input->image_height + mcuHeight - 1) / mcuHeight;
+    if (mcuRows < 3 * sampleEvery)
+        return {coefficients, 0, 1.0};
+    // The last row, which may be cut short, is left out.
+    const JDIMENSION rows = (mcuRows - 1) / sampleEvery;
+    const auto common = reinterpret_cast<j_common_ptr>(input);
+    const int components = input->num_components;
+    auto *arrays = static_cast<jvirt_barray_ptr *>(
+        (*input->mem->alloc_small)(common, JPOOL_IMAGE, sizeof(jvirt_barray_ptr) * size_t(components)));
+    const auto widthOf = [](const jpeg_component_info &component) {
+        const JDIMENSION across = JDIMENSION(component.h_samp_factor);
+        return (component.width_in_blocks + across - 1) / across * across;
+    };
+    for (int c = 0; c < components; ++c) {
+        const jpeg_component_info &component = input->comp_info[c];
+        arrays[c] = (*input->mem->request_virt_barray)(common, JPOOL_IMAGE, FALSE, widthOf(component),
+                                                       rows * JDIMENSION(component.v_samp_factor),
+                                                       JDIMENSION(component.v_samp_factor));
+    }
+    (*input->mem->realize_virt_arrays)(common);
+    for (int c = 0; c < components; ++c) {
+        const jpeg_component_info &component = input->comp_info[c];
+        const JDIMENSION down = JDIMENSION(component.v_samp_factor);
+        for (JDIMENSION row = 0; row < rows; ++row) {
+            for (JDIMENSION within = 0; within < down; ++within) {
+                const JDIMENSION from = (sampleEvery / 2 + row * sampleEvery) * down + within;
+                JBLOCKARRAY source = (*input->mem->access_virt_barray)(common, coefficients[c], from, 1, FALSE);
+                JBLOCKARRAY sample = (*input->mem->access_virt_barray)(common, arrays[c], row * down + within, 1, TRUE);
+                std::memcpy(sample[0], source[0], sizeof(JBLOCK) * widthOf(component));
+            }
+        }
+    }
+    return {arrays, rows * mcuHeight, double(mcuRows) / rows};
+}
+
+// The script whose scans, measured on the sample, add up to the fewest bytes; empty
+// (baseline) also when a write of the sample failed, which errors then tells.
+ScanScript smallestScript(jpeg_decompress_struct *input, const Sample &sample, JpegErrors *errors)
+{
+    ScanScriptSearch search(input->num_components);
+    const QByteArray none;
+    for (size_t i = 0; i < search.measuringScripts().size(); ++i) {
+        unsigned char *bytes = nullptr;
+        unsigned long length = 0;
+        const bool written = writeCoefficients(
+            {input, sample.coefficients, &none, &search.measuringScripts()[i], false, sample.height ? sample.height : input->image_height},
+            &bytes, &length, errors);
+        if (written)
+            search.measure(i, bytes, length);
+        std::free(bytes);
+        if (!written)
+            return {};
+    }
+    return search.smallest(sample.scale);
+}
+
+// How a JPEG's coefficients are coded again: in the scans that make it smallest,
 // with the EXIF block given and the colour profile; or in libjpeg's progressive
 // order with every segment the JPEG holds.
 enum class Recode { Smallest, Progressive };
 
-// The coding of the source's coefficients, the smallest of the orders tried; empty
-// on an error or a warning, with the library's message in errors.
+// The coding of the source's coefficients; empty on an error or a warning, with the
+// library's message in errors.
 QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, Recode how, JpegErrors *errors)
 {
     jpeg_decompress_struct input;
@@ -245,10 +292,10 @@ QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, R
     errors->manager.error_exit = jumpBack;
     errors->manager.emit_message = noteWarning;
     // Freed after a jump too: volatile, since setjmp may not keep it in a register.
-    unsigned char *volatile smallest = nullptr;
+    unsigned char *volatile written = nullptr;
     if (setjmp(errors->back)) {
         jpeg_destroy_decompress(&input);
-        std::free(smallest);
+        std::free(written);
         return QByteArray();
     }
     jpeg_create_decompress(&input);
@@ -264,42 +311,24 @@ QByteArray recodedCoefficients(const QByteArray &jpeg, const QByteArray &exif, R
     }
     jpeg_read_header(&input, TRUE);
     jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&input);
-    const QList<ScanOrder> orders = everySegment ? QList<ScanOrder>{{true, nullptr, 0}} : scanOrders(input.num_components);
-    unsigned long smallestLength = 0;
-    bool written = !errors->warned;
-    for (const ScanOrder &order : orders) {
-        unsigned char *bytes = nullptr;
-        unsigned long length = 0;
-        written = written
-                  && writeCoefficients({&input, coefficients, &exif, order, everySegment}, &bytes, &length, errors);
-        if (!written || (smallest && length >= smallestLength)) {
-            std::free(bytes);
-            continue;
-        }
-        std::free(smallest);
-        smallest = bytes;
-        smallestLength = length;
-    }
+    const Sample sample = everySegment || errors->warned ? Sample{} : sampleOf(&input, coefficients);
+    // From here on libjpeg works only in writeCoefficients, whose own jump buffer
+    // catches its errors: nothing jumps back past the script.
+    const ScanScript script = sample.coefficients ? smallestScript(&input, sample, errors) : ScanScript{};
+    unsigned long length = 0;
+    unsigned char *bytes = nullptr;
+    const bool ok = !errors->warned && !(errors->cancel && errors->cancel->load())
+                    && writeCoefficients({&input, coefficients, &exif, everySegment ? nullptr : &script, everySegment},
+                                         &bytes, &length, errors);
+    written = bytes;
     // The coefficients hold the whole picture: nothing is left to read.
     jpeg_destroy_decompress(&input);
-    if (!written || errors->warned) {
-        std::free(smallest);
+    if (!ok || errors->warned) {
+        std::free(written);
         return QByteArray();
     }
-    return takenOver(smallest, smallestLength);
+    return takenOver(written, length);
 }
-
-struct JxlEncoderRelease
-{
-    void operator()(JxlEncoder *encoder) const { JxlEncoderDestroy(encoder); }
-};
-struct JxlDecoderRelease
-{
-    void operator()(JxlDecoder *decoder) const { JxlDecoderDestroy(decoder); }
-};
-
-// libjxl's default effort: transcoding a 24-megapixel JPEG takes about a second.
-constexpr int transcodingEffort = 7;
 
 } // namespace
 
@@ -331,96 +360,4 @@ QByteArray progressiveJpeg(const QByteArray &jpeg)
     if (progressive.isEmpty())
         qCWarning(lcImageFiles).noquote() << "jpeg recoding: libjpeg:" << errors.message;
     return progressive;
-}
-
-// libjxl's encoder cannot be stopped on the way: a parallel runner that refused
-// its work would end the process, since libjxl checks some runs with an abort. The
-// flag is looked at between the steps: taking the JPEG, encoding, rebuilding it.
-QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText, const std::atomic<bool> *cancel)
-{
-    const auto stopped = [cancel] { return cancel && cancel->load(); };
-    if (stopped())
-        return QByteArray();
-    const auto failed = [&](const char *what) {
-        const QString text = QStringLiteral("libjxl: ") + QString::fromLatin1(what);
-        qCWarning(lcImageFiles).noquote() << "jpeg xl transcoding:" << text;
-        if (engineText)
-            *engineText = text;
-        return QByteArray();
-    };
-    const std::unique_ptr<JxlEncoder, JxlEncoderRelease> encoder(JxlEncoderCreate(nullptr));
-    if (!encoder)
-        return failed("no encoder");
-    if (JxlEncoderUseContainer(encoder.get(), JXL_TRUE) != JXL_ENC_SUCCESS
-        || JxlEncoderStoreJPEGMetadata(encoder.get(), JXL_TRUE) != JXL_ENC_SUCCESS)
-        return failed("cannot keep the JPEG's reconstruction data");
-    JxlEncoderFrameSettings *settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
-    JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, transcodingEffort);
-    if (JxlEncoderAddJPEGFrame(settings, reinterpret_cast<const uint8_t *>(jpeg.constData()), size_t(jpeg.size()))
-        != JXL_ENC_SUCCESS)
-        return failed("cannot take this JPEG");
-    JxlEncoderCloseInput(encoder.get());
-    if (stopped())
-        return QByteArray();
-    QByteArray out(qsizetype(jpeg.size() / 2 + 4096), Qt::Uninitialized);
-    qsizetype used = 0;
-    for (;;) {
-        auto *next = reinterpret_cast<uint8_t *>(out.data() + used);
-        size_t available = size_t(out.size() - used);
-        const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder.get(), &next, &available);
-        used = out.size() - qsizetype(available);
-        if (status == JXL_ENC_SUCCESS)
-            break;
-        if (status != JXL_ENC_NEED_MORE_OUTPUT)
-            return failed("cannot encode this JPEG");
-        out.resize(out.size() * 2);
-    }
-    out.resize(used);
-    if (stopped())
-        return QByteArray();
-    // Written only when it gives back the very bytes it was made from.
-    if (jpegFromJpegXl(out) != jpeg)
-        return failed("the JPEG rebuilt from it differs");
-    return out;
-}
-
-QByteArray jpegFromJpegXl(const QByteArray &jxl)
-{
-    const std::unique_ptr<JxlDecoder, JxlDecoderRelease> decoder(JxlDecoderCreate(nullptr));
-    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_JPEG_RECONSTRUCTION | JXL_DEC_FULL_IMAGE)
-                        != JXL_DEC_SUCCESS)
-        return QByteArray();
-    JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(jxl.constData()), size_t(jxl.size()));
-    JxlDecoderCloseInput(decoder.get());
-    QByteArray jpeg;
-    bool reconstructing = false;
-    qsizetype written = 0;
-    // The buffer given always runs to the end of jpeg: what it left unused is at the end.
-    const auto release = [&] {
-        written = jpeg.size() - qsizetype(JxlDecoderReleaseJPEGBuffer(decoder.get()));
-    };
-    for (;;) {
-        switch (JxlDecoderProcessInput(decoder.get())) {
-        case JXL_DEC_JPEG_RECONSTRUCTION:
-            reconstructing = true;
-            jpeg.resize(qMax<qsizetype>(jxl.size() * 2, 65536));
-            JxlDecoderSetJPEGBuffer(decoder.get(), reinterpret_cast<uint8_t *>(jpeg.data()), size_t(jpeg.size()));
-            break;
-        case JXL_DEC_JPEG_NEED_MORE_OUTPUT:
-            release();
-            jpeg.resize(jpeg.size() * 2);
-            JxlDecoderSetJPEGBuffer(decoder.get(), reinterpret_cast<uint8_t *>(jpeg.data() + written),
-                                    size_t(jpeg.size() - written));
-            break;
-        case JXL_DEC_FULL_IMAGE:
-        case JXL_DEC_SUCCESS:
-            if (!reconstructing)
-                return QByteArray();
-            release();
-            jpeg.resize(written);
-            return jpeg;
-        default:
-            return QByteArray();
-        }
-    }
 }

@@ -1,5 +1,4 @@
-// A JPEG made smaller without decoding it: its coefficients coded again, and the
-// JPEG XL form that rebuilds it.
+// A JPEG made smaller without decoding it: its coefficients coded again.
 #ifndef FENNICK_LOSSLESSJPEG_H
 #define FENNICK_LOSSLESSJPEG_H
 
@@ -25,15 +24,5 @@ QByteArray recodedJpeg(const QByteArray &jpeg, MetadataPolicy metadata, QString 
 // optimised Huffman tables and every segment it holds; its decoded pixels are the
 // same. Empty when jpeg cannot be read.
 QByteArray progressiveJpeg(const QByteArray &jpeg);
-
-// A JPEG XL file from which the JPEG jpeg is rebuilt byte for byte (libjxl's JPEG
-// reconstruction data), checked by rebuilding it. Empty when libjxl cannot take this
-// JPEG (CMYK, for one), with its words in engineText when given. Stops, empty,
-// between its steps (the encode, the check) once cancel, when given, is set.
-QByteArray jpegXlOfJpeg(const QByteArray &jpeg, QString *engineText = nullptr,
-                        const std::atomic<bool> *cancel = nullptr);
-
-// The JPEG the JPEG XL file jxl was made from, rebuilt; empty when it holds none.
-QByteArray jpegFromJpegXl(const QByteArray &jxl);
 
 #endif

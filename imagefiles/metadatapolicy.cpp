@@ -1,5 +1,6 @@
 #include "metadatapolicy.h"
 
+#include <QList>
 #include <QSet>
 
 #include <cmath>
@@ -90,6 +91,31 @@ VImage withoutMetadata(const VImage &picture)
     return out;
 }
 
+namespace {
+
+// Whether the EXIF field name leaves, under metadata, with pixels that stay as they
+// are: the orientation always does, since nothing turns the picture.
+bool leavesUnchangedPixels(const QByteArray &name, MetadataPolicy metadata)
+{
+    return metadata == MetadataPolicy::KeepDescriptive ? descriptiveExifFields().contains(name)
+                                                       : name == "exif-ifd0-Orientation";
+}
+
+// The fields of the EXIF block in encoded that the engine reads, on header.
+QList<QByteArray> exifFields(const VImage &header)
+{
+    QList<QByteArray> names;
+    char **fields = vips_image_get_fields(header.get_image());
+    for (char **field = fields; *field; ++field) {
+        if (QByteArray(*field).startsWith("exif-ifd"))
+            names.append(QByteArray(*field));
+    }
+    g_strfreev(fields);
+    return names;
+}
+
+} // namespace
+
 QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata)
 {
     if (!ensureImageEngine())
@@ -101,19 +127,26 @@ QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata)
         const int orientation = header.get_typeof(VIPS_META_ORIENTATION) ? header.get_int(VIPS_META_ORIENTATION) : 1;
         if (metadata == MetadataPolicy::RemoveAll && orientation == 1)
             return QByteArray();
-        char **fields = vips_image_get_fields(header.get_image());
-        for (char **field = fields; *field; ++field) {
-            const QByteArray name(*field);
-            const bool kept = metadata == MetadataPolicy::KeepDescriptive
-                                  ? !name.startsWith("exif-ifd") || descriptiveExifFields().contains(name)
-                                  : name == "exif-ifd0-Orientation";
-            if (name.startsWith("exif-ifd") && !kept)
-                header.remove(*field);
+        for (const QByteArray &name : exifFields(header)) {
+            if (!leavesUnchangedPixels(name, metadata))
+                header.remove(name.constData());
         }
-        g_strfreev(fields);
         return rebuiltExifBlock(header);
     } catch (const vips::VError &error) {
         loggedEngineError(error, QStringLiteral("EXIF block"));
         return QByteArray();
     }
+}
+
+ExifSifting exifSiftingOf(const QByteArray &block, MetadataPolicy metadata)
+{
+    ExifSifting sifting;
+    for (const QByteArray &name : exifBlockFields(block)) {
+        if (leavesUnchangedPixels(name, metadata))
+            continue;
+        sifting.removesAny = true;
+        // IFD 3 is the GPS IFD.
+        sifting.removesLocation = sifting.removesLocation || name.startsWith("exif-ifd3-");
+    }
+    return sifting;
 }

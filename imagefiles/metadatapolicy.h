@@ -33,4 +33,13 @@ vips::VImage withoutMetadata(const vips::VImage &picture);
 // left or the file has no block.
 QByteArray siftedExifBlock(const QByteArray &encoded, MetadataPolicy metadata);
 
+// What siftedExifBlock takes out of an EXIF block ("Exif\0\0" and the TIFF data):
+// whether any field it holds, and whether the location among them.
+struct ExifSifting
+{
+    bool removesAny = false;
+    bool removesLocation = false;
+};
+ExifSifting exifSiftingOf(const QByteArray &block, MetadataPolicy metadata);
+
 #endif

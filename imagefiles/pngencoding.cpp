@@ -7,10 +7,9 @@
 
 #include "vipsapi.h"
 
-#include "encodememory.h"
 #include "enginemessages.h"
 #include "outputformat.h"
-#include "workerthreads.h"
+#include "pngstorage.h"
 
 using vips::VImage;
 
@@ -42,45 +41,60 @@ int continueUnlessCancelled(float, void *cancel)
     return static_cast<const std::atomic<bool> *>(cancel)->load() ? 0 : 1;
 }
 
-// Whether two decodes hold the same values in every band of every pixel.
-bool samePixels(const VImage &a, const VImage &b)
+// Whether two decodes hold the same values in every band of every pixel, where a
+// grey one stands for its grey in each colour and one without alpha for opaque.
+bool samePixels(VImage a, const VImage &b)
 {
-    if (a.width() != b.width() || a.height() != b.height() || a.bands() != b.bands() || a.format() != b.format())
+    if (a.width() != b.width() || a.height() != b.height() || a.format() != b.format())
+        return false;
+    const bool aAlpha = a.bands() == 2 || a.bands() == 4, bAlpha = b.bands() == 2 || b.bands() == 4;
+    if (a.bands() < 3 && b.bands() >= 3) {
+        const VImage grey = a.extract_band(0);
+        a = aAlpha ? VImage::bandjoin({grey, grey, grey, a.extract_band(1)}) : VImage::bandjoin({grey, grey, grey});
+    }
+    if (!aAlpha && bAlpha)
+        a = a.bandjoin_const({a.format() == VIPS_FORMAT_USHORT ? 65535.0 : 255.0});
+    if (a.bands() != b.bands())
         return false;
     return (a == b).min() == 255.0;
 }
 
+VImage decodedPng(const QByteArray &png, const std::atomic<bool> *cancel)
+{
+    const VImage decoded = VImage::new_from_buffer(png.constData(), size_t(png.size()), "");
+    stopEngineWorkWhenCancelled(decoded, cancel);
+    return decoded;
+}
+
+// out's PNG at its smallest (smallestPngStorage) over the chunks the engine writes
+// for it, checked against the engine's own decode of out's pixels; empty where out
+// is too large to search, or the search fails.
+QByteArray searchedPng(const VImage &out, bool strip, bool sideBySide, const std::atomic<bool> *cancel,
+                       const VImage *pixels = nullptr)
+{
+    if (qint64(out.width()) * out.height() > largestSearchedPngPixels)
+        return QByteArray();
+    const QByteArray plain = bytesOfBlob(out.pngsave_buffer(
+        VImage::option()->set("compression", 0)->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))->set("strip", strip)));
+    const QByteArray smallest = smallestPngStorage(plain, sideBySide, cancel);
+    if (smallest.isEmpty())
+        return QByteArray();
+    const VImage expected = pixels ? *pixels : decodedPng(plain, cancel);
+    if (samePixels(decodedPng(smallest, cancel), expected))
+        return smallest;
+    qCWarning(lcImageFiles) << "png: the smallest storage found changed the pixels; written as the engine writes it";
+    return QByteArray();
+}
+
 } // namespace
 
-// None suits flat drawings and few colours, libpng's choice row by row suits photos.
-// Pictures up to 2 megapixels try both, side by side where use allows a second
-// core; larger ones, where each try takes seconds, take libpng's choice.
-QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use)
+// Pictures up to largestSearchedPngPixels are stored in the smallest way found;
+// larger ones, where each try takes seconds, as the engine writes them with
+// libpng's choice of filters.
+QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use, const std::atomic<bool> *cancel)
 {
-    const bool large = qint64(out.width()) * out.height() > largestTwoWayPixels;
-    if (large)
-        return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
-    // The second try only competes with the first: should it fail, the first stands.
-    const auto unfiltered = [&out, strip] {
-        try {
-            return pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_NONE, strip);
-        } catch (const vips::VError &error) {
-            loggedEngineError(error, QStringLiteral("png"));
-            return QByteArray();
-        }
-    };
-    // out's stop holds the caller's cancel flag, and the caller's memory hold counts
-    // this encode: the second try ends before this call does, even when the first
-    // throws (killed by the stop, or out of memory).
-    AwaitedWork sideTry;
-    QFuture<QByteArray> beside;
-    if (use.sideBySide) {
-        beside = runAside(unfiltered);
-        sideTry.add(beside);
-    }
-    const QByteArray adaptive = pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
-    const QByteArray none = use.sideBySide ? beside.result() : unfiltered();
-    return !none.isEmpty() && none.size() < adaptive.size() ? none : adaptive;
+    const QByteArray searched = searchedPng(out, strip, use.sideBySide, cancel);
+    return !searched.isEmpty() ? searched : pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
 }
 
 // Filters do not help palette rows.
@@ -164,7 +178,7 @@ QByteArray pngFewColoursBytes(const VImage &out, int colours, int quality, bool 
 // Each step is an evaluation of the engine's, which the stop kills: the decode,
 // each encode and each encode's check.
 QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *engineText,
-                      const std::atomic<bool> *cancel)
+                      const std::atomic<bool> *cancel, bool sideBySide)
 {
     if (!ensureImageEngine())
         return QByteArray();
@@ -184,33 +198,15 @@ QByteArray recodedPng(const QByteArray &png, MetadataPolicy metadata, QString *e
         }
         if (source.get_typeof(VIPS_META_ORIENTATION))
             out.set(VIPS_META_ORIENTATION, source.get_int(VIPS_META_ORIENTATION));
+        const QByteArray searched = searchedPng(out, false, sideBySide, cancel, &source);
+        if (!searched.isEmpty())
+            return searched;
+        if (cancel && cancel->load())
+            return QByteArray();
         QByteArray best = bytesOfBlob(out.pngsave_buffer(VImage::option()
                                                          ->set("compression", 9)
                                                          ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_ALL))
                                                          ->set("strip", false)));
-        const auto tryInstead = [&](const QByteArray &candidate) {
-            if (!candidate.isEmpty() && candidate.size() < best.size()) {
-                const VImage decoded = VImage::new_from_buffer(candidate.constData(), size_t(candidate.size()), "");
-                stopEngineWorkWhenCancelled(decoded, cancel);
-                if (samePixels(decoded, source))
-                    best = candidate;
-            }
-        };
-        tryInstead(bytesOfBlob(out.pngsave_buffer(VImage::option()
-                                                  ->set("compression", 9)
-                                                  ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
-                                                  ->set("strip", false))));
-        // A palette at full quality keeps every colour of a picture with 256 or fewer;
-        // the decode tells whether it did.
-        if (source.format() == VIPS_FORMAT_UCHAR && source.bands() >= 3)
-            tryInstead(bytesOfBlob(out.pngsave_buffer(VImage::option()
-                                                      ->set("palette", true)
-                                                      ->set("Q", 100)
-                                                      ->set("dither", 0.0)
-                                                      ->set("effort", 10)
-                                                      ->set("compression", 9)
-                                                      ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_NONE))
-                                                      ->set("strip", false))));
         return best;
     } catch (const vips::VError &error) {
         reportEngineError(error, outputFormatKey(OutputFormat::Png), engineText);

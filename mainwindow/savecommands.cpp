@@ -93,7 +93,11 @@ void SaveCommands::saveLosslessly()
     const QFileInfo source(document.fileName());
     const QString suffix = outputFormatSuffixes(made.format).first();
     const QString proposed = source.dir().filePath(source.completeBaseName() + QStringLiteral("-lossless.") + suffix);
-    const QString path = dialogs->saveFileName(window, tr("Save the file as..."), proposed,
+    // A reversible file that cannot give back the original whole says so before it is written.
+    const QString caption = made.withoutLocation
+                                ? tr("Save the file, which rebuilds the original without its location, as...")
+                                : tr("Save the file as...");
+    const QString path = dialogs->saveFileName(window, caption, proposed,
                                                QStringLiteral("%1 (*.%2)").arg(outputFormatName(made.format), suffix));
     if (path.isEmpty())
         return;

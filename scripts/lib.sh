@@ -27,18 +27,21 @@ ensure_packages() {
 # qt6-tools-dev and qt6-l10n-tools build the translations,
 # qt6-translations-l10n holds Qt's own (its dialogs' buttons). help2man writes the manuals
 # from the programs' help; dpkg-dev's dpkg-shlibdeps fills the package's Depends:.
-# libjpeg-turbo and libjxl recode JPEGs without decoding them; libimagequant chooses
+# libjpeg-turbo and libjxl recode JPEGs without decoding them, and lcms2 reads their
+# colour profile before libjxl does; libimagequant chooses
 # a palette of at most a given number of colours; libwebp's muxer mends WebP files'
 # EXIF chunk. liborc compiles libvips' vector code, whose compiles the program serialises.
 # lld links the programs faster than the default linker. zlib inflates a PNG's
-# compressed text to count it before the decoder does.
-build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev libjpeg62-turbo-dev libjxl-dev libimagequant-dev libwebp-dev liborc-0.4-dev zlib1g-dev lld qt6-tools-dev qt6-l10n-tools qt6-translations-l10n help2man dpkg-dev)
+# compressed text to count it before the decoder does, and compresses a PNG's rows
+# with each of its strategies.
+build_packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6svg6 libvips-dev libexif-dev libjpeg62-turbo-dev libjxl-dev liblcms2-dev libimagequant-dev libwebp-dev liborc-0.4-dev zlib1g-dev lld qt6-tools-dev qt6-l10n-tools qt6-translations-l10n help2man dpkg-dev)
 # mate-backgrounds: real photos; icc-profiles-free: a wide-gamut colour profile; zlib1g-dev
 # compresses the hostile-file tests' SVGZ; bash-completion runs fennick-batch's completion;
 # file tells a stripped program in the package; xclip is another program on the clipboard;
-# libjxl-tools' djxl rebuilds JPEGs from JPEG XL; libxcb1-dev lets a test send what a
+# libjxl-tools' djxl rebuilds JPEGs from JPEG XL; optipng is the reference a lossless PNG must
+# not be larger than; libxcb1-dev lets a test send what a
 # window manager sends when the window's close button is pressed.
-test_packages=(xvfb xdotool libxcb1-dev x11-utils desktop-file-utils appstream mate-backgrounds icc-profiles-free zlib1g-dev bash-completion file xclip libjxl-tools)
+test_packages=(xvfb xdotool libxcb1-dev x11-utils desktop-file-utils appstream mate-backgrounds icc-profiles-free zlib1g-dev bash-completion file xclip libjxl-tools optipng)
 
 configure_and_build() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

@@ -511,6 +511,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>%1 -&gt; %2 (%3, %4, %5)</translation>
     </message>
     <message>
+        <source>%1; rebuilds the original without its location</source>
+        <translation>%1; stellt das Original ohne seinen Aufnahmeort wieder her</translation>
+    </message>
+    <message>
         <source>%1; the new file all the same: a copy of the original would keep its metadata</source>
         <translation>%1; trotzdem die neue Datei: eine Kopie des Originals behielte seine Metadaten</translation>
     </message>
@@ -809,6 +813,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>es konnte nicht gelesen werden</translation>
     </message>
     <message>
+        <source>its colour profile is damaged: a JPEG XL file that rebuilds it cannot be made</source>
+        <translation>sein Farbprofil ist beschädigt: Eine JPEG-XL-Datei, die es wiederherstellt, lässt sich nicht erstellen</translation>
+    </message>
+    <message>
         <source>it is already as small as Fennick can make it</source>
         <translation>sie ist schon so klein, wie Fennick sie machen kann</translation>
     </message>
@@ -872,7 +880,7 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
     </message>
     <message>
         <source>its %1 frames hold %2 megapixels in all, far more than a picture needs</source>
-        <translation>seine %1 Bilder umfassen zusammen %2 Megapixel, weit mehr, als ein Bild braucht</translation>
+        <translation>ihre %1 Einzelbilder enthalten zusammen %2 Megapixel, weit mehr, als ein Bild braucht</translation>
     </message>
 </context>
 <context>
@@ -1740,6 +1748,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
             <numerusform>(in der eigenen Breite des Bildes, %n Pixel: verlustfreies Speichern behält die Größe)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Save the file, which rebuilds the original without its location, as...</source>
+        <translation>Datei, die das Original ohne seinen Aufnahmeort wiederherstellt, speichern unter...</translation>
     </message>
     <message>
         <source>Not saved: %1: %2</source>

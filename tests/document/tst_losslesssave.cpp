@@ -2,10 +2,16 @@
 // PNGs at their smallest; the pixels never change, the metadata policy still holds.
 #include <QtTest>
 
+#include "batchreport.h"
+#include "batchsave.h"
+#include "batchsources.h"
+#include "encoding.h"
 #include "fixtures.h"
 #include "imageengine.h"
+#include "jpegxltranscode.h"
 #include "losslessjpeg.h"
 #include "losslesssave.h"
+#include "pngset.h"
 #include "vipsapi.h"
 
 using vips::VImage;
@@ -22,9 +28,14 @@ private slots:
     void jpegPixelsKept();
     void jpegMetadataPolicy_data();
     void jpegMetadataPolicy();
-    void jpegXlRebuildsTheJpeg();
+    void jpegXlRebuildsTheOriginal_data();
+    void jpegXlRebuildsTheOriginal();
+    void jpegXlBatchSaysTheLocationWent();
+    void jpegXlNamesADamagedProfile();
     void pngPixelsKept_data();
     void pngPixelsKept();
+    void pngSetNoLargerThanOptipng_data();
+    void pngSetNoLargerThanOptipng();
     void otherFilesRefused_data();
     void otherFilesRefused();
 
@@ -151,24 +162,81 @@ void LosslessSaveTest::jpegMetadataPolicy()
     QCOMPARE(kept, orientation);
 }
 
-// The JPEG XL form gives back the recoded JPEG byte for byte, and takes less.
-void LosslessSaveTest::jpegXlRebuildsTheJpeg()
+void LosslessSaveTest::jpegXlRebuildsTheOriginal_data()
 {
-    const QByteArray jpeg = fixtures::withCameraExif(jpegOf(photoLike(3), true, 0), 6);
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<bool>("wholly");
+    // Qt writes JFIF alone; the engine would add an EXIF block of its own.
+    const QByteArray plain = fixtures::jpegBytes(fixtures::noise(QSize(160, 120)), 90);
+    QTest::newRow("no metadata") << plain << true;
+    QTest::newRow("EXIF orientation only") << fixtures::withExifOrientation(plain, 6) << true;
+    QTest::newRow("camera EXIF with a location") << fixtures::withCameraExif(plain, 6) << false;
+}
+
+// The JPEG XL form gives back the original byte for byte where the metadata rules
+// take nothing from it, through libjxl and through djxl; where they take the
+// location, the original without it, its picture's bytes unchanged, and it says so.
+void LosslessSaveTest::jpegXlRebuildsTheOriginal()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(bool, wholly);
     const QString path = write("transcode.jpg", jpeg);
-    const LosslessBytes recoded = losslessBytes(path, MetadataPolicy::KeepDescriptive);
     const LosslessBytes jxl = losslessBytes(path, MetadataPolicy::KeepDescriptive, true);
     QCOMPARE(jxl.result.outcome, SaveResult::Outcome::Saved);
     QCOMPARE(jxl.format, OutputFormat::JpegXl);
     QVERIFY(fixtures::looksLike(jxl.bytes, OutputFormat::JpegXl));
-    QVERIFY(jxl.bytes.size() < recoded.bytes.size());
-    QCOMPARE(jpegFromJpegXl(jxl.bytes), recoded.bytes);
+    QVERIFY(jxl.bytes.size() < jpeg.size());
+    QCOMPARE(jxl.withoutLocation, !wholly);
+    const QByteArray rebuilt = jpegFromJpegXl(jxl.bytes);
+    QCOMPARE(rebuilt == jpeg, wholly);
+    QVERIFY(rebuilt.endsWith(jpeg.mid(jpeg.indexOf("\xFF\xDB"))));
+    const QStringList fields = fixtures::metadataFields(rebuilt);
+    QVERIFY2(fields.filter("exif-ifd3-").isEmpty(), qPrintable(fields.join(' ')));
+    if (!wholly)
+        QVERIFY(fields.contains("exif-ifd0-Make"));
     const QString djxl = QStandardPaths::findExecutable("djxl");
     if (djxl.isEmpty())
         QSKIP("djxl (libjxl-tools) is not installed");
     const QString jxlPath = write("transcode.jxl", jxl.bytes);
-    QCOMPARE(QProcess::execute(djxl, {jxlPath, dir.filePath("rebuilt.jpg")}), 0);
-    QCOMPARE(fixtures::fileBytes(dir.filePath("rebuilt.jpg")), recoded.bytes);
+    QCOMPARE(QProcess::execute(djxl, {jxlPath, dir.filePath("rebuilt.jpg"), "--quiet"}), 0);
+    QCOMPARE(fixtures::fileBytes(dir.filePath("rebuilt.jpg")), rebuilt);
+}
+
+// Save Many's line for a JPEG XL that could not keep the location says so.
+void LosslessSaveTest::jpegXlBatchSaysTheLocationWent()
+{
+    const QString source = write("located.jpg", fixtures::withCameraExif(jpegOf(photoLike(3), false, 0)));
+    BatchOptions options;
+    options.outputFolder = dir.filePath("located-out");
+    options.lossless = true;
+    options.format = OutputFormat::JpegXl;
+    const std::atomic<bool> neverCancel{false};
+    const BatchResult result = saveMany(batchSources({source}), options, neverCancel);
+    QCOMPARE(result.files.size(), 1);
+    QVERIFY(result.files.first().saved());
+    const QString line = batchFileLine(result.files.first());
+    QVERIFY2(line.endsWith("; rebuilds the original without its location"), qPrintable(line));
+    QVERIFY(fixtures::metadataFields(jpegFromJpegXl(fixtures::fileBytes(result.files.first().output)))
+                .filter("exif-ifd3-")
+                .isEmpty());
+}
+
+// A colour profile lcms2 cannot read never reaches libjxl, which would write to the
+// terminal; the reason names it.
+void LosslessSaveTest::jpegXlNamesADamagedProfile()
+{
+    QByteArray profile(200, '\0');
+    profile.replace(4, 4, "lcms").replace(12, 12, "mntrRGB XYZ ").replace(36, 4, "XXXX");
+    profile[3] = char(200);
+    const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + profile;
+    const QByteArray segment = QByteArray("\xFF\xE2", 2) + char((payload.size() + 2) >> 8)
+                               + char((payload.size() + 2) & 0xFF) + payload;
+    const QByteArray plain = jpegOf(photoLike(3), false, 0);
+    const QString path = write("damaged-profile.jpg", plain.left(2) + segment + plain.mid(2));
+    const LosslessBytes jxl = losslessBytes(path, MetadataPolicy::KeepDescriptive, true);
+    QCOMPARE(jxl.result.outcome, SaveResult::Outcome::EncodeFailed);
+    QCOMPARE(jxl.result.failure, "its colour profile is damaged: a JPEG XL file that rebuilds it cannot be made");
+    QVERIFY2(jxl.result.detail.startsWith("colour profile: lcms2 error"), qPrintable(jxl.result.detail));
 }
 
 void LosslessSaveTest::pngPixelsKept_data()
@@ -213,6 +281,42 @@ void LosslessSaveTest::pngPixelsKept()
         QVERIFY(made.bytes.size() < png.size());
     QVERIFY(samePixels(made.bytes, png));
     QCOMPARE(rawPixels(made.bytes).get_typeof("palette-bit-depth") != 0, palette);
+}
+
+void LosslessSaveTest::pngSetNoLargerThanOptipng_data()
+{
+    QTest::addColumn<QImage>("image");
+    for (const SetPicture &picture : losslessPngSet())
+        QTest::newRow(qPrintable(picture.name)) << picture.image;
+}
+
+// The lossless PNG set, as Qt writes it: Save Losslessly and Format PNG at the
+// picture's own size keep every pixel, never come out larger than the file, nor
+// larger than optipng -o2 makes it.
+void LosslessSaveTest::pngSetNoLargerThanOptipng()
+{
+    QFETCH(QImage, image);
+    const QByteArray png = pngFileOf(image);
+    const QString path = write("set.png", png);
+    const LosslessBytes made = losslessBytes(path, MetadataPolicy::KeepDescriptive);
+    QCOMPARE(made.result.outcome, SaveResult::Outcome::Saved);
+    QVERIFY(made.bytes.size() <= png.size());
+    const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(QImage::fromData(made.bytes).convertToFormat(QImage::Format_ARGB32), expected);
+    const QByteArray formatPng = encodePicture(fixtures::pictureOf(image, image.size()), OutputFormat::Png, 85,
+                                               MetadataPolicy::RemoveAll);
+    QVERIFY(!formatPng.isEmpty());
+    QCOMPARE(QImage::fromData(formatPng).convertToFormat(QImage::Format_ARGB32), expected);
+    QVERIFY(formatPng.size() <= png.size());
+    const QString optipng = QStandardPaths::findExecutable("optipng");
+    if (optipng.isEmpty())
+        QSKIP("optipng is not installed");
+    const QString optimised = dir.filePath("optipng.png");
+    QFile::remove(optimised);
+    QCOMPARE(QProcess::execute(optipng, {"-quiet", "-o2", "-out", optimised, path}), 0);
+    const qint64 reference = QFileInfo(optimised).size();
+    QVERIFY2(made.bytes.size() <= reference, qPrintable(QString("%1 > %2").arg(made.bytes.size()).arg(reference)));
+    QVERIFY2(formatPng.size() <= reference, qPrintable(QString("%1 > %2").arg(formatPng.size()).arg(reference)));
 }
 
 void LosslessSaveTest::otherFilesRefused_data()

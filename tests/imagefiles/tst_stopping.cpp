@@ -3,6 +3,7 @@
 
 #include "encoding.h"
 #include "fixtures.h"
+#include "jpegxltranscode.h"
 #include "losslessjpeg.h"
 #include "pngencoding.h"
 #include "vipsapi.h"

@@ -6,6 +6,7 @@
 #include "encoding.h"
 #include "fixtures.h"
 #include "imagefile.h"
+#include "losslesssave.h"
 #include "outputmark.h"
 #include "readouts.h"
 
@@ -31,6 +32,7 @@ private slots:
     void saveLosslesslyKeepsEveryPixel();
     void saveLosslesslyWritesNothingNotSmaller();
     void saveLosslesslyRefusesOtherFormats();
+    void saveLosslesslyAsJpegXlSaysTheLocationGoes();
     void saveLosslesslyTellsTheWidthDoesNotApply();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
@@ -241,12 +243,34 @@ void OutputCommandsTest::saveLosslesslyKeepsEveryPixel()
              QImage(source).convertToFormat(QImage::Format_ARGB32));
 }
 
-// A WebP cannot keep its size and format in a lossless save: the user is told why,
-// and not asked where to write.
-// A file the lossless save cannot make smaller is left as it is, and the user told.
+// With JPEG XL chosen, a photo whose location the metadata rules take out: the save
+// dialog says the file rebuilds the original without it, before it is written.
+void OutputCommandsTest::saveLosslesslyAsJpegXlSaysTheLocationGoes()
+{
+    const QString source = dir.filePath("located.jpg");
+    QVERIFY(fixtures::writeFile(source, fixtures::withCameraExif(fixtures::jpegBytes(fixtures::noise(QSize(160, 120))))));
+    WindowUnderTest w;
+    w.open(source);
+    w.control<QComboBox>("comboBoxFormat")->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::JpegXl)));
+    QTemporaryDir out;
+    const QString written = out.filePath("located-lossless.jxl");
+    w.dialogs.saveAnswers << written;
+    w.control<QAction>("actionSaveLosslessly")->trigger();
+    QCOMPARE(w.dialogs.saveQuestions,
+             QStringList{"Save the file, which rebuilds the original without its location, as...|"
+                         + dir.filePath("located-lossless.jxl")});
+    QCOMPARE(w.status(), "Saved: " + written);
+    QVERIFY(fixtures::looksLike(fixtures::fileBytes(written), OutputFormat::JpegXl));
+}
+
+// A file the lossless save cannot make smaller is left as it is, and the user told:
+// a PNG the lossless save itself made (the search finds nothing smaller than what it
+// found before; noise as Qt writes it, it now makes smaller).
 void OutputCommandsTest::saveLosslesslyWritesNothingNotSmaller()
 {
-    const QString source = fixtures::noisyPngIn(dir, "noise.png", QSize(64, 48));
+    const QString noise = fixtures::noisyPngIn(dir, "noise-qt.png", QSize(64, 48));
+    const QString source = dir.filePath("noise.png");
+    QVERIFY(fixtures::writeFile(source, losslessBytes(noise, MetadataPolicy::KeepDescriptive).bytes));
     WindowUnderTest w;
     w.open(source);
     w.dialogs.saveAnswers << dir.filePath("noise-lossless.png");
@@ -257,6 +281,8 @@ void OutputCommandsTest::saveLosslesslyWritesNothingNotSmaller()
     QVERIFY(!QFile::exists(dir.filePath("noise-lossless.png")));
 }
 
+// A WebP cannot keep its size and format in a lossless save: the user is told why,
+// and not asked where to write.
 void OutputCommandsTest::saveLosslesslyRefusesOtherFormats()
 {
     const QString source = dir.filePath("picture.webp");
