@@ -179,6 +179,9 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
     QTest::newRow("beside under {name} given") << QStringList{"--beside", "--name", "{name}", "PHOTO"}
                                                << "--beside would write over each original: give a --name pattern "
                                                   "other than {name}, such as {name}-small";
+    QTest::newRow("beside under {name} with no preset to fill in")
+        << QStringList{"--beside", "--name", "{preset}{name}", "PHOTO"}
+        << "beside each original, the name pattern must differ from {name} or a folder be given";
     QTest::newRow("not a number") << QStringList{"--width", "wide", "-o", "OUT", "PHOTO"}
                                   << "--width takes a whole number, not \"wide\"";
     QTest::newRow("quality and size in KB") << QStringList{"--quality", "80", "--under-kb", "50", "-o", "OUT", "PHOTO"}
