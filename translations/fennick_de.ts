@@ -364,6 +364,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>%1; %2 is read as -%3 %4: a long option takes two dashes</source>
         <translation>%1; %2 wird als -%3 %4 gelesen: eine lange Option beginnt mit zwei Bindestrichen</translation>
     </message>
+    <message>
+        <source>fennick-batch: the JSON lines could not be written: %1.</source>
+        <translation>fennick-batch: die JSON-Zeilen konnten nicht geschrieben werden: %1.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>

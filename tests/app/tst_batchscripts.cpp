@@ -28,6 +28,7 @@ private slots:
     void rerunWithSkipResumes();
     void dryRunWritesNothing();
     void jobsGiveTheSameFiles();
+    void lostJsonLinesFailTheRun();
 
 private:
     struct Run
@@ -513,6 +514,23 @@ void BatchScriptsTest::jobsGiveTheSameFiles()
     QCOMPARE(run({"--jobs", "2", "-o", parent.filePath("two"), photos}).status, 1);
     QCOMPARE(filesIn(parent.filePath("two")), filesIn(parent.filePath("one")));
     QCOMPARE(filesIn(parent.filePath("one")).size(), 12);
+}
+
+// A full disk under the JSON lines leaves a script without the run's results.
+void BatchScriptsTest::lostJsonLinesFailTheRun()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    QTemporaryDir parent;
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(QStringLiteral(FENNICK_BATCH), {"--json", "-o", parent.filePath("out"), landscape});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(QFileInfo::exists(parent.filePath("out/landscape.jpg")));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains("fennick-batch: the JSON lines could not be written: "), qPrintable(err));
 }
 
 QTEST_MAIN(BatchScriptsTest)
