@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSet>
 #include <QSettings>
 
 #include "batchreport.h"
@@ -33,16 +29,6 @@ const OnClash listedClashes[] = {OnClash::AddNumber, OnClash::Skip, OnClash::Rep
 const OutputPlace listedPlaces[] = {OutputPlace::OneFolder, OutputPlace::BesideEachOriginal};
 const IfLarger listedIfLarger[] = {IfLarger::CopyOriginal, IfLarger::Skip, IfLarger::SaveAnyway};
 
-constexpr int subfolderRole = Qt::UserRole + 1;
-constexpr int addedFolderRole = Qt::UserRole + 2;
-constexpr int localNameRole = Qt::UserRole + 3;
-
-// What tells two sources apart: two names whose bytes are no valid text may show alike.
-QByteArray sourceKey(const BatchSource &source)
-{
-    return source.localName.isEmpty() ? QFile::encodeName(source.path) : source.localName;
-}
-
 const QString settingsGroup = QStringLiteral("saveMany");
 // Below settingsGroup.
 const QString qualitiesGroup = QStringLiteral("qualities");
@@ -63,17 +49,6 @@ void restoreIndex(QComboBox *box, const QVariant &remembered)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }
 
-// By their own bytes, which a URL keeps where they are no valid UTF-8 and its
-// text form would lose.
-QList<QByteArray> localFiles(const QMimeData *data)
-{
-    QList<QByteArray> paths;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            paths << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    return paths;
-}
-
 } // namespace
 
 BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, LongWork &work, UserDialogs &dialogs,
@@ -86,10 +61,7 @@ BatchDialog::BatchDialog(const QStringList &files, MetadataPolicy metadata, Long
     connectControls();
     restoreChoices();
     showMetadataPolicy();
-    QList<QByteArray> names;
-    for (const QString &file : files)
-        names << QFile::encodeName(file);
-    startWith(names);
+    startWith(localNamesOf(files));
     fitOptionsToScreen();
 }
 
@@ -337,17 +309,6 @@ void BatchDialog::showOutputInsideInput()
     ui.outputInsideNote->setVisible(!note.isEmpty());
 }
 
-QList<BatchSource> BatchDialog::sources() const
-{
-    QList<BatchSource> listed;
-    for (int row = 0; row < ui.fileList->count(); ++row) {
-        const QListWidgetItem *item = ui.fileList->item(row);
-        listed.append({item->data(Qt::UserRole).toString(), item->data(subfolderRole).toString(),
-                       item->data(addedFolderRole).toString(), item->data(localNameRole).toByteArray()});
-    }
-    return listed;
-}
-
 // The box lists the formats in the order outputFormats() gives them.
 OutputFormat BatchDialog::chosenFormat() const
 {
@@ -422,30 +383,6 @@ void BatchDialog::accept()
     QDialog::accept();
 }
 
-bool BatchDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui.fileList->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (!localFiles(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto *drop = static_cast<QDropEvent *>(event);
-            addGivenNames(localFiles(drop->mimeData()));
-            drop->acceptProposedAction();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void BatchDialog::addFiles()
-{
-    addGiven(dialogs.openFileNames(this, tr("Add Files"), QDir::currentPath()));
-}
-
 void BatchDialog::addFolder()
 {
     QSettings settings;
@@ -457,68 +394,9 @@ void BatchDialog::addFolder()
     addGiven({folder});
 }
 
-void BatchDialog::removeSelected()
-{
-    qDeleteAll(ui.fileList->selectedItems());
-    showFileTotals();
-}
-
 void BatchDialog::chooseOutputFolder()
 {
     const QString folder = dialogs.existingDirectory(this, tr("Save the files to..."), ui.outputFolder->text());
     if (!folder.isEmpty())
         ui.outputFolder->setText(folder);
-}
-
-void BatchDialog::listAlso(const QList<BatchSource> &listed)
-{
-    addSources(listed);
-}
-
-void BatchDialog::addGiven(const QStringList &filesAndFolders)
-{
-    QList<QByteArray> names;
-    for (const QString &given : filesAndFolders)
-        names << QFile::encodeName(given);
-    addGivenNames(names);
-}
-
-void BatchDialog::addGivenNames(const QList<QByteArray> &filesAndFolders)
-{
-    int ours = 0;
-    const QList<BatchSource> added = batchSourcesOfNames(filesAndFolders, &ours);
-    leftOutAsOurs += ours;
-    addSources(added);
-}
-
-// A file already listed is not listed twice.
-void BatchDialog::addSources(const QList<BatchSource> &added)
-{
-    QSet<QByteArray> listed;
-    for (const BatchSource &source : sources())
-        listed.insert(sourceKey(source));
-    for (const BatchSource &source : added) {
-        if (listed.contains(sourceKey(source)))
-            continue;
-        listed.insert(sourceKey(source));
-        auto *item = new QListWidgetItem(QDir::toNativeSeparators(source.path), ui.fileList);
-        item->setData(Qt::UserRole, source.path);
-        item->setData(subfolderRole, source.subfolder);
-        item->setData(addedFolderRole, source.addedFolder);
-        item->setData(localNameRole, source.localName);
-    }
-    showFileTotals();
-}
-
-void BatchDialog::showFileTotals()
-{
-    qint64 bytes = 0;
-    for (const BatchSource &source : sources())
-        bytes += sourceFileBytes(source);
-    const int count = ui.fileList->count();
-    const QString leftOut = leftOutAsOursText(leftOutAsOurs);
-    ui.fileTotals->setText(tr("%n files, %1", nullptr, count).arg(byteSizeText(bytes))
-                           + (leftOut.isEmpty() ? QString() : QStringLiteral("; ") + leftOut));
-    ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(count > 0);
-    showOutputInsideInput();
 }

@@ -91,12 +91,17 @@ bool hasImageFileName(const QString &path)
     return readableFileSuffixes().contains(QFileInfo(path).suffix().toLower());
 }
 
-QList<BatchSource> batchSources(const QStringList &filesAndFolders, int *madeByFennick)
+QList<QByteArray> localNamesOf(const QStringList &paths)
 {
     QList<QByteArray> names;
-    for (const QString &given : filesAndFolders)
-        names << QFile::encodeName(given);
-    return batchSourcesOfNames(names, madeByFennick);
+    for (const QString &path : paths)
+        names << QFile::encodeName(path);
+    return names;
+}
+
+QList<BatchSource> batchSources(const QStringList &filesAndFolders, int *madeByFennick)
+{
+    return batchSourcesOfNames(localNamesOf(filesAndFolders), madeByFennick);
 }
 
 QList<BatchSource> batchSourcesOfNames(const QList<QByteArray> &filesAndFolders, int *madeByFennick)

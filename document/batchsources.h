@@ -28,6 +28,8 @@ QList<BatchSource> batchSources(const QStringList &filesAndFolders, int *madeByF
 // The same for files and folders given by their own bytes, as the command line gives
 // them: a name that is no valid text is listed and read all the same.
 QList<BatchSource> batchSourcesOfNames(const QList<QByteArray> &filesAndFolders, int *madeByFennick = nullptr);
+// The bytes that paths, given as text, name on disk.
+QList<QByteArray> localNamesOf(const QStringList &paths);
 // The bytes of the file source names, as it is now; 0 when it is gone.
 qint64 sourceFileBytes(const BatchSource &source);
 

@@ -39,9 +39,11 @@ void PresetMenu::setEnabled(bool enabled)
 void PresetMenu::fill()
 {
     const QString last = QSettings().value(lastPresetKey).toString();
+    // Later: the action whose preset was just saved by, its signal still running, is among them.
     for (QAction *action : menu->actions()) {
         window->removeAction(action);
-        delete action;
+        menu->removeAction(action);
+        action->deleteLater();
     }
     for (const Preset &preset : store.presets()) {
         QAction *action = menu->addAction(preset.name);

@@ -175,10 +175,7 @@ void SaveCommands::showUnderSizeSaved(const UnderSizeSaved &saved)
 // the window's own picture and file are left as they are.
 void SaveCommands::saveMany(const QStringList &files)
 {
-    QList<QByteArray> names;
-    for (const QString &file : files)
-        names << QFile::encodeName(file);
-    saveManyNames(names);
+    saveManyNames(localNamesOf(files));
 }
 
 void SaveCommands::saveManyNames(const QList<QByteArray> &names)

@@ -1206,6 +1206,10 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <translation>es gibt keine Vorlage namens %1</translation>
     </message>
     <message>
+        <source>the output folder must be a whole path, not %1</source>
+        <translation>der Ausgabeordner muss ein vollständiger Pfad sein, nicht %1</translation>
+    </message>
+    <message>
         <source>inside %1 x %2</source>
         <translation>innerhalb von %1 x %2</translation>
     </message>

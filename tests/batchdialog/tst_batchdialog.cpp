@@ -370,8 +370,8 @@ void BatchDialogTest::cancelFromTheProgressDialog()
 {
     WindowUnderTest w;
     QTemporaryDir out;
-    // Large enough, and enough of them for the cores the batch runs on, that the batch
-    // runs past the half second after which its progress shows.
+    // Enough of them for the cores the batch runs on that it is still running when
+    // Cancel is clicked, as soon as its progress dialog exists.
     const int count = 12 * QThread::idealThreadCount();
     QList<QUrl> urls{QUrl::fromLocalFile(fixtures::jpegIn(dir, "cancel-0.jpg", QSize(4000, 3000)))};
     for (int i = 1; i < count; ++i) {
@@ -384,7 +384,9 @@ void BatchDialogTest::cancelFromTheProgressDialog()
     QObject::connect(&cancelling, &QTimer::timeout, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *progress = qobject_cast<QProgressDialog *>(widget);
-            if (!progress || !progress->isVisible() || !progress->labelText().contains(QString(" of %1").arg(count)))
+            // Not waiting for it to show: a batch that ran past the dialog's delay on one
+            // machine could end before it on a faster or busier one.
+            if (!progress || !progress->labelText().contains(QString(" of %1").arg(count)))
                 continue;
             cancelling.stop();
             counted = progress->labelText();

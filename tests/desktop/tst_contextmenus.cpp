@@ -121,7 +121,7 @@ void ContextMenusTest::initTestCase()
     environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", dir.filePath("bin") + ':' + environment.value("PATH"));
     QVERIFY(QDir(dir.path()).mkpath("photos"));
-    for (const char *name : {"photos/first photo.png", "photos/second.png"}) {
+    for (const char *name : {"photos/first photo.png", "photos/second.png", "photos/--help.png"}) {
         QImage picture(320, 240, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         QVERIFY(picture.save(dir.filePath(name)));
@@ -312,6 +312,13 @@ void ContextMenusTest::commandsOpenTheFilesGiven_data()
     QTest::newRow("Nautilus, Web page") << "nautilus-make-smaller-preset.sh" << QStringList{"first photo.png"}
                                         << results + "Web page$" << "Web page"
                                         << QStringList{"first photo-320x240"};
+    // Nautilus gives the names as they are in the folder shown: one that reads as an
+    // option is still a file.
+    QTest::newRow("Nautilus, a name like an option") << "nautilus-make-smaller.sh" << QStringList{"--help.png"}
+                                                     << "^--help\\.png - Fennick" << plain << nothing;
+    QTest::newRow("Nautilus, Chat, a name like an option")
+        << "nautilus-make-smaller-preset.sh" << QStringList{"--help.png"} << results + "Chat$" << "Chat"
+        << QStringList{"--help-320x240"};
 }
 
 // The file managers give each chosen file as one argument, in place of %F; Nautilus

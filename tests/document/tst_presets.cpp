@@ -24,6 +24,8 @@ private slots:
     void namesRefused_data();
     void namesRefused();
     void handWrittenFileKeptAndGreyed();
+    void handWrittenPlacesKeptWhereTold_data();
+    void handWrittenPlacesKeptWhereTold();
     void keysGiveBackTheOptions();
     void threePresetsOnFiveFilesDecodeEachOnce();
     void outputsOfOneNameRefused();
@@ -223,6 +225,39 @@ void PresetsTest::handWrittenFileKeptAndGreyed()
     QCOMPARE(again.preset(QStringLiteral("Later"))->keys.value(QStringLiteral("quality")), QStringLiteral("50"));
 }
 
+// A preset file is the user's to write by hand: what it says of the place and the
+// name can send a file nowhere but into the folder it names whole, or beside the
+// original, in one plain folder at most.
+void PresetsTest::handWrittenPlacesKeptWhereTold_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QString>("because");
+    QTest::newRow("relative output") << QByteArray("output=small")
+                                     << QStringLiteral("the output folder must be a whole path, not small");
+    QTest::newRow("output below home") << QByteArray("output=~/small")
+                                       << QStringLiteral("the output folder must be a whole path, not ~/small");
+    QTest::newRow("output climbing") << QByteArray("output=../small")
+                                     << QStringLiteral("the output folder must be a whole path, not ../small");
+    QTest::newRow("whole output") << QByteArray("output=/tmp/small") << QString();
+    QTest::newRow("beside, climbing") << QByteArray("beside=true\nbeside-folder=..")
+                                      << QStringLiteral("the folder beside each original must be one plain name, not ..");
+    QTest::newRow("beside, a path") << QByteArray("beside=true\nbeside-folder=/tmp")
+                                    << QStringLiteral("the folder beside each original must be one plain name, not /tmp");
+    QTest::newRow("name with a folder") << QByteArray("name=../{name}")
+                                        << QStringLiteral("the name pattern cannot hold a folder");
+}
+
+void PresetsTest::handWrittenPlacesKeptWhereTold()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QString, because);
+    const QString file = dir.filePath(QStringLiteral("places.ini"));
+    QVERIFY(fixtures::writeFile(file, "[Placed]\nformat=jpeg\n" + keys + "\n"));
+    const std::optional<Preset> placed = PresetStore(file).preset(QStringLiteral("Placed"));
+    QVERIFY(placed);
+    QCOMPARE(placed->unusableBecause, because);
+}
+
 void PresetsTest::keysGiveBackTheOptions()
 {
     BatchOptions options;
@@ -248,6 +283,12 @@ void PresetsTest::keysGiveBackTheOptions()
     QCOMPARE(preset.options.onClash, options.onClash);
     QCOMPARE(preset.options.place, options.place);
     QCOMPARE(preset.options.besideFolder, options.besideFolder);
+    // An output folder typed relative is kept as the folder it named then.
+    options.place = OutputPlace::OneFolder;
+    options.outputFolder = QStringLiteral("small");
+    const Preset intoFolder = presetFromKeys(QStringLiteral("Into"), presetKeysOf(options, true));
+    QVERIFY2(intoFolder.usable(), qPrintable(intoFolder.unusableBecause));
+    QCOMPARE(intoFolder.options.outputFolder, QDir::current().absoluteFilePath(QStringLiteral("small")));
 }
 
 void PresetsTest::threePresetsOnFiveFilesDecodeEachOnce()

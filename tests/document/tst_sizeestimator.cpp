@@ -129,9 +129,18 @@ void SizeEstimatorTest::stopEndsARunningCount()
 
     busy.clear();
     figures.clear();
-    estimator.request({2000, 61, OutputFormat::Avif});
+    // Forgotten as the count starts, before its worker can reach the AVIF encoder,
+    // which cannot be stopped once inside: forgetting after request() returned raced
+    // the worker, which under load could already be encoding.
+    const QMetaObject::Connection forgetOnStart = connect(&estimator, &SizeEstimator::busyChanged, &estimator,
+                                                          [&](bool counting) {
+                                                              if (counting)
+                                                                  estimator.forget();
+                                                          });
     clock.restart();
-    estimator.forget();
+    estimator.request({2000, 61, OutputFormat::Avif});
+    disconnect(forgetOnStart);
+    QCOMPARE(busy.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(countEnded(), 60000);
     const qint64 stopped = clock.elapsed();
     QVERIFY2(stopped < whole / 2, qPrintable(QString("stopped after %1 ms, whole %2 ms").arg(stopped).arg(whole)));
