@@ -87,12 +87,6 @@ void ImageDocument::showAtWidth(int width)
     showScaledSource(scaledSizeToWidth(source.size(), width));
 }
 
-bool ImageDocument::showsAtWidth(int width) const
-{
-    const QSize size = scaledSizeToWidth(source.size(), width);
-    return shownScaledFrom == source.cacheKey() && shown.size() == size && !size.isEmpty();
-}
-
 void ImageDocument::showOriginal(const std::atomic<bool> *cancel)
 {
     reloadSource(cancel);

@@ -108,9 +108,6 @@ public:
     // the source scaled to width in proportion, or the file as it is on disk now, whole.
     void showFitted(QSize area);
     void showAtWidth(int width);
-    // Whether showAtWidth(width) would change nothing: the picture shown is the
-    // source scaled to that width already.
-    bool showsAtWidth(int width) const;
     void showOriginal(const std::atomic<bool> *cancel = nullptr);
     // Shows the picture a save wrote.
     void showSaved(const QImage &saved);

@@ -127,13 +127,9 @@ void nuvex::proportionWidth(int width)
 {
     if (!settingWidthBox && ui.checkBox1->isChecked())
         ui.checkBox1->setChecked(false);
-    // The width a fit shows, set in the box by the program, needs no command of its
-    // own: each step of a window being resized would otherwise run two.
-    if (!settingWidthBox || !document.showsAtWidth(width)) {
-        work.run({}, [&](const LongWork::Progress &) {
-            document.showAtWidth(width);
-        });
-    }
+    work.run({}, [&](const LongWork::Progress &) {
+        document.showAtWidth(width);
+    });
     pixmapStep(document.shownImage());
     labelSizeStep(document.shownImage());
     widthStep(document.shownImage());
