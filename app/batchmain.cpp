@@ -143,7 +143,8 @@ int main(int argc, char *argv[])
         return usageError(advice);
     if (!parsed)
         return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    // Without a display there are no Qt options to add: all the help is the help.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         out << parser.helpText();
         return everyFileSaved;
     }
@@ -159,7 +160,7 @@ int main(int argc, char *argv[])
     QString problem;
     const std::optional<QList<BatchOptions>> outputs = outputsFrom(parser, presets, &problem);
     if (!outputs)
-        return usageError(problem);
+        return usageError(withLettersReading(parser, app.arguments(), problem));
     const std::optional<QList<QByteArray>> namesListed = namesInList(parser, &problem);
     if (!namesListed)
         return usageError(problem);
@@ -203,6 +204,11 @@ int main(int argc, char *argv[])
     QFile json;
     if (printing.json)
         json.open(stdout, QIODevice::WriteOnly);
+    // A script takes the run by its lines: a run whose lines were lost is no success.
+    bool jsonWritten = true;
+    const auto writeJson = [&](const QByteArray &line) {
+        jsonWritten = json.write(line + '\n') == line.size() + 1 && json.flush() && jsonWritten;
+    };
     const std::atomic<bool> neverCancelled{false};
     BatchResult result;
     QElapsedTimer clock;
@@ -212,15 +218,18 @@ int main(int argc, char *argv[])
         BatchFileEvents events = progress.events();
         if (printing.json)
             events.named = [&](const BatchFileResult &file) {
-                json.write(jsonFileLine(file, outputs->at(file.outputIndex)) + '\n');
-                json.flush();
+                writeJson(jsonFileLine(file, outputs->at(file.outputIndex)));
             };
         result = saveMany(sources, *outputs, neverCancelled, events);
     }
     const qint64 milliseconds = clock.elapsed();
     if (printing.json)
-        json.write(jsonTotalsLine(result, milliseconds, dryRun) + '\n');
+        writeJson(jsonTotalsLine(result, milliseconds, dryRun));
     if (!printing.quiet)
         printForPeople(printing.json ? err : out, result, dryRun, parser.isSet(QStringLiteral("verbose")));
+    if (!jsonWritten) {
+        err << Text::tr("fennick-batch: the JSON lines could not be written: %1.").arg(json.errorString()) << '\n';
+        return someNotSaved;
+    }
     return result.savedCount() == result.files.size() ? everyFileSaved : someNotSaved;
 }

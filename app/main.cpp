@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QtPlugin>
 
+#include <algorithm>
+
 #include "fennickversion.h"
 #include "imageengine.h"
 #include "nuvex.h"
@@ -95,10 +97,22 @@ static int answerHelpOrVersion(int argc, char *argv[])
     return 0;
 }
 
+// All of the help names the display's options too, and so is printed by the window's
+// application; where there is no display, one that draws nowhere prints it, as over
+// SSH the help is all that is asked for.
+static void drawNowhereForAllTheHelp(int argc, char *argv[])
+{
+    const bool asked = std::any_of(argv + 1, argv + argc, [](const char *arg) { return qstrcmp(arg, "--help-all") == 0; });
+    if (asked && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 int main(int argc, char *argv[])
 {
     if (asksHelpOrVersion(argc, argv))
         return answerHelpOrVersion(argc, argv);
+    drawNowhereForAllTheHelp(argc, argv);
     QApplication app(argc, argv);
     nameTheProgram(app);
     QString preset;

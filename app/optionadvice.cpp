@@ -80,6 +80,28 @@ QString advice(const QString &written, const QString &nearest)
 
 } // namespace
 
+QString withLettersReading(const QCommandLineParser &parser, const QStringList &arguments, const QString &problem)
+{
+    const QList<ListedOption> options = listedOptions(parser);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.size() < 4 || argument.startsWith(QLatin1String("--")) || !argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString letter = argument.mid(1, 1);
+        const QString value = argument.mid(2);
+        // Only a word can have been meant as a long name: "-q80x" is a value mistyped.
+        static const QRegularExpression word(QStringLiteral("^[a-zA-Z-]+$"));
+        const ListedOption *given = optionNamed(options, letter);
+        if (!word.match(value).hasMatch() || !given || !given->takesValue || !problem.contains(QLatin1Char('"') + value + QLatin1Char('"')))
+            continue;
+        return Text::tr("%1; %2 is read as -%3 %4: a long option takes two dashes")
+            .arg(problem, argument, letter, value);
+    }
+    return problem;
+}
+
 int editDistance(const QString &from, const QString &to)
 {
     const qsizetype m = from.size(), n = to.size();

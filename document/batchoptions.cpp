@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "batchnameplan.h"
 #include "batchpaths.h"
 #include "batchshapes.h"
 #include "failurereasons.h"
@@ -69,7 +70,8 @@ QString batchOptionsProblem(const BatchOptions &options)
         const QString folder = options.besideFolder;
         if (folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')) || folder.startsWith(QLatin1Char('.')))
             return Text::tr("the folder beside each original must be one plain name, not %1").arg(folder);
-        if (folder.isEmpty() && options.namePattern == QStringLiteral("{name}"))
+        // Filled in, as "{preset}{name}" is the original's name without a preset.
+        if (folder.isEmpty() && patternOfOutput(options) == QStringLiteral("{name}"))
             return Text::tr("beside each original, the name pattern must differ from {name} or a folder be given");
     }
     if (options.share.count < 1 || options.share.number < 1 || options.share.number > options.share.count)

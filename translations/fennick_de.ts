@@ -444,6 +444,14 @@ und speichert JPEG-, WebP-, AVIF-, JPEG-XL- oder PNG-Dateien.
         <source>With --lossless: where a turn would move a partial block at a JPEG&apos;s right or bottom edge, cut that edge off; without it, such a file is not saved.</source>
         <translation>Mit --lossless: Wo eine Drehung einen angeschnittenen Block am rechten oder unteren Rand eines JPEG verschieben würde, wird dieser Rand abgeschnitten; ohne diese Option wird eine solche Datei nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>%1; %2 is read as -%3 %4: a long option takes two dashes</source>
+        <translation>%1; %2 wird als -%3 %4 gelesen: eine lange Option beginnt mit zwei Bindestrichen</translation>
+    </message>
+    <message>
+        <source>fennick-batch: the JSON lines could not be written: %1.</source>
+        <translation>fennick-batch: die JSON-Zeilen konnten nicht geschrieben werden: %1.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialog</name>

@@ -126,6 +126,8 @@ void BatchCommandTest::helpAndVersionWithoutDisplay_data()
         QTest::newRow(qPrintable(QString("fennick %1").arg(option))) << FENNICK_PROGRAM << option << "Usage: " FENNICK_PROGRAM " [options] [files...]";
         QTest::newRow(qPrintable(QString("fennick-batch %1").arg(option))) << FENNICK_BATCH << option << "Usage: " FENNICK_BATCH " [options] FILE|FOLDER...";
     }
+    QTest::newRow("fennick --help-all") << FENNICK_PROGRAM << "--help-all" << "Usage: " FENNICK_PROGRAM " [options] [files...]";
+    QTest::newRow("fennick-batch --help-all") << FENNICK_BATCH << "--help-all" << "Usage: " FENNICK_BATCH " [options] FILE|FOLDER...";
     for (const char *option : {"--version", "-v"}) {
         QTest::newRow(qPrintable(QString("fennick %1").arg(option))) << FENNICK_PROGRAM << option << "Fennick " FENNICK_VERSION;
         QTest::newRow(qPrintable(QString("fennick-batch %1").arg(option))) << FENNICK_BATCH << option << "fennick-batch " FENNICK_VERSION;
@@ -141,6 +143,9 @@ void BatchCommandTest::helpAndVersionWithoutDisplay()
     QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         bare.remove(name);
+    // Where a session has one, as over SSH; the display's help asks for it.
+    const QTemporaryDir runtime;
+    bare.insert("XDG_RUNTIME_DIR", runtime.path());
     bare.insert("LANGUAGE", "en");
     bare.insert("LANG", "C.UTF-8");
     bare.remove("LC_ALL");
@@ -178,6 +183,9 @@ void BatchCommandTest::wrongUsageWritesNothing_data()
     QTest::newRow("beside under {name} given") << QStringList{"--beside", "--name", "{name}", "PHOTO"}
                                                << "--beside would write over each original: give a --name pattern "
                                                   "other than {name}, such as {name}-small";
+    QTest::newRow("beside under {name} with no preset to fill in")
+        << QStringList{"--beside", "--name", "{preset}{name}", "PHOTO"}
+        << "beside each original, the name pattern must differ from {name} or a folder be given";
     QTest::newRow("not a number") << QStringList{"--width", "wide", "-o", "OUT", "PHOTO"}
                                   << "--width takes a whole number, not \"wide\"";
     QTest::newRow("quality and size in KB") << QStringList{"--quality", "80", "--under-kb", "50", "-o", "OUT", "PHOTO"}
@@ -273,6 +281,12 @@ void BatchCommandTest::mistypedOptionAdvised_data()
     QTest::newRow("a long name after one dash") << QStringList{"-quality", "80"}
                                                 << "unknown option -quality: did you mean --quality?";
     QTest::newRow("one dash, near nothing") << QStringList{"-xyzzy"} << "unknown option -xyzzy";
+    QTest::newRow("one dash, read as a letter and its value")
+        << QStringList{"-frobnicate"}
+        << "--format takes jpeg, webp, avif, jxl or png, not \"robnicate\"; -frobnicate is read as -f robnicate: a "
+           "long option takes two dashes";
+    QTest::newRow("one dash, a letter and a mistyped value")
+        << QStringList{"-q80x"} << "--quality takes a whole number, not \"80x\"";
     QTest::newRow("after a valid option") << QStringList{"-q", "80", "--widht", "300"}
                                           << "unknown option --widht: did you mean --width?";
     QTest::newRow("after a value that starts with a dash")

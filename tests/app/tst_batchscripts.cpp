@@ -28,6 +28,7 @@ private slots:
     void rerunWithSkipResumes();
     void dryRunWritesNothing();
     void jobsGiveTheSameFiles();
+    void lostJsonLinesFailTheRun();
 
 private:
     struct Run
@@ -386,10 +387,10 @@ void BatchScriptsTest::wrongUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    for (const char *share : {"4/3", "0/3", "x/y", "3", "1/0", "-1/3"})
+    for (const char *share : {"4/3", "0/3", "x/y", "3", "1/0", "-1/3", "1/99999999999"})
         QTest::addRow("share %s", share) << QStringList{"--shard", share, "-o", "OUT", "PHOTO"}
                                          << QString("--shard takes K/N, share K of N from 1 to N, not \"%1\"").arg(share);
-    for (const char *jobs : {"0", "many", "-2"})
+    for (const char *jobs : {"0", "many", "-2", "99999999999"})
         QTest::addRow("jobs %s", jobs) << QStringList{"--jobs", jobs, "-o", "OUT", "PHOTO"}
                                        << QString("--jobs takes a whole number from 1 up, not \"%1\"").arg(jobs);
     QTest::newRow("NUL without a list") << QStringList{"-0", "-o", "OUT", "PHOTO"}
@@ -513,6 +514,23 @@ void BatchScriptsTest::jobsGiveTheSameFiles()
     QCOMPARE(run({"--jobs", "2", "-o", parent.filePath("two"), photos}).status, 1);
     QCOMPARE(filesIn(parent.filePath("two")), filesIn(parent.filePath("one")));
     QCOMPARE(filesIn(parent.filePath("one")).size(), 12);
+}
+
+// A full disk under the JSON lines leaves a script without the run's results.
+void BatchScriptsTest::lostJsonLinesFailTheRun()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    QTemporaryDir parent;
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(QStringLiteral(FENNICK_BATCH), {"--json", "-o", parent.filePath("out"), landscape});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(QFileInfo::exists(parent.filePath("out/landscape.jpg")));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains("fennick-batch: the JSON lines could not be written: "), qPrintable(err));
 }
 
 QTEST_MAIN(BatchScriptsTest)
