@@ -76,7 +76,7 @@ QSize nuvex::chosenRatio() const
 {
     const int index = shapeBox->currentIndex();
     if (index > asItIs && index < freeShape)
-        return listedRatios[index - 1];
+        return ratioTurned ? listedRatios[index - 1].transposed() : listedRatios[index - 1];
     return exactFrame;
 }
 
@@ -86,6 +86,7 @@ void nuvex::shapeChosen(int index)
 {
     const QSize source = document.sourceImage().size();
     exactFrame = QSize();
+    ratioTurned = false;
     QRect frame;
     if (index == exactSize) {
         const QSize shown = ui.label->size();
@@ -179,6 +180,8 @@ void nuvex::turnPicture(const PictureTurn &step)
 {
     commitTypedWidth();
     work.run({}, [&](const LongWork::Progress &) { document.turnBy(step); });
+    if (step.swapsSides())
+        ratioTurned = !ratioTurned;
     if (ui.checkBox1->isChecked()) {
         refitToWorkArea();
         fileSizeStep();
