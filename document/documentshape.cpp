@@ -5,6 +5,20 @@
 
 #include "scaling.h"
 
+namespace {
+
+// kept moved back inside a picture of size, its size kept: each side rounded on its
+// own may pass the picture's edge by a pixel, which cutting would take off the part.
+QRect movedInside(QRect kept, QSize size)
+{
+    kept.setSize(kept.size().boundedTo(size));
+    kept.moveLeft(qBound(0, kept.left(), size.width() - kept.width()));
+    kept.moveTop(qBound(0, kept.top(), size.height() - kept.height()));
+    return kept;
+}
+
+} // namespace
+
 void ImageDocument::turnBy(const PictureTurn &step)
 {
     viewFrame = viewFrame.isNull() ? QRect() : turnedRect(viewFrame, source.size(), step);
@@ -28,11 +42,7 @@ PictureShape ImageDocument::shapeAtWidth(int width) const
     shape.turn = viewTurn;
     shape.scaled = scaledSizeToWidth(source.size(), width);
     if (!viewFrame.isNull() && !shape.scaled.isEmpty() && viewFrame != QRect(QPoint(0, 0), source.size())) {
-        const double scale = double(shape.scaled.width()) / source.width();
-        const auto at = [scale](int value) { return int(std::lround(value * scale)); };
-        shape.kept = QRect(at(viewFrame.x()), at(viewFrame.y()), qMax(1, at(viewFrame.width())),
-                           qMax(1, at(viewFrame.height())))
-                         .intersected(QRect(QPoint(0, 0), shape.scaled));
+        shape.kept = movedInside(scaledRect(viewFrame, double(shape.scaled.width()) / source.width()), shape.scaled);
     }
     return shape;
 }
@@ -49,20 +59,16 @@ PictureShape ImageDocument::shapeForUpright(QSize upright, const std::function<Q
     // The frame is in the source's pixels, which are the file's unless a damaged
     // file gave less; the file's own scale is what counts here.
     const double toFile = source.width() > 0 ? double(turned.width()) / source.width() : 1.0;
-    const QRect framed = viewFrame.isNull() ? QRect(QPoint(0, 0), turned)
-                                            : QRect(int(std::lround(viewFrame.x() * toFile)),
-                                                    int(std::lround(viewFrame.y() * toFile)),
-                                                    qMax(1, int(std::lround(viewFrame.width() * toFile))),
-                                                    qMax(1, int(std::lround(viewFrame.height() * toFile))));
+    const QRect framed = viewFrame.isNull() ? QRect(QPoint(0, 0), turned) : scaledRect(viewFrame, toFile);
     const QSize target = sizeOfFramed(framed.size());
     const double scale = framed.width() > 0 ? double(target.width()) / framed.width() : 1.0;
     PictureShape shape;
     shape.turn = viewTurn;
     shape.scaled = viewFrame.isNull() ? target : scaledSizeToWidth(turned, int(std::lround(turned.width() * scale)));
     if (!viewFrame.isNull()) {
-        shape.kept = QRect(int(std::lround(framed.x() * scale)), int(std::lround(framed.y() * scale)), target.width(),
-                           target.height())
-                         .intersected(QRect(QPoint(0, 0), shape.scaled));
+        shape.kept = movedInside(QRect(int(std::lround(framed.x() * scale)), int(std::lround(framed.y() * scale)),
+                                       target.width(), target.height()),
+                                 shape.scaled);
     }
     return shape;
 }

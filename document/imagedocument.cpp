@@ -11,8 +11,6 @@
 #include "losslessturns.h"
 #include "widthpictures.h"
 
-#include <cmath>
-
 ImageDocument::ImageDocument()
     : widthPictures(std::make_shared<WidthPictures>())
 {
@@ -253,9 +251,7 @@ LosslessBytes ImageDocument::losslessCoding(bool asJpegXl, const std::atomic<boo
     const KeptPart keptFor = [frame, shownSource](QSize turned) {
         if (frame.isNull() || shownSource.isEmpty())
             return QRect();
-        const double scale = double(turned.width()) / shownSource.width();
-        return QRect(int(std::lround(frame.x() * scale)), int(std::lround(frame.y() * scale)),
-                     qMax(1, int(std::lround(frame.width() * scale))), qMax(1, int(std::lround(frame.height() * scale))));
+        return scaledRect(frame, double(turned.width()) / shownSource.width());
     };
     return turnedLosslessBytes(path, viewTurn, keptFor, trim, metadata, asJpegXl, partialEdge, cancel);
 }

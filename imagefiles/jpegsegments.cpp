@@ -57,6 +57,8 @@ RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata
     if (!jpeg.startsWith("\xFF\xD8"))
         return ruled;
     QByteArray kept = jpeg.left(2);
+    // The coded picture is most of it: appended once, with no growing on the way.
+    kept.reserve(jpeg.size());
     bool exifSeen = false;
     qsizetype at = 2;
     for (;;) {
@@ -97,7 +99,7 @@ RuledJpeg jpegUnderMetadataRules(const QByteArray &jpeg, MetadataPolicy metadata
     const qsizetype end = endOfPicture(jpeg, at);
     if (end < 0)
         return RuledJpeg{};
-    kept += jpeg.mid(at, end - at);
+    kept.append(jpeg.constData() + at, end - at);
     ruled.changed = ruled.changed || end < jpeg.size();
     ruled.bytes = kept;
     return ruled;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 
 #include "vipsapi.h"
 
@@ -145,6 +146,12 @@ QRect turnedRect(const QRect &rect, QSize size, const PictureTurn &turn)
     if (turn.flipVertical)
         moved.moveTop(in.height() - moved.y() - moved.height());
     return moved;
+}
+
+QRect scaledRect(const QRect &rect, double scale)
+{
+    const auto at = [scale](int value) { return int(std::lround(value * scale)); };
+    return QRect(at(rect.x()), at(rect.y()), qMax(1, at(rect.width())), qMax(1, at(rect.height())));
 }
 
 QImage turnedImage(const QImage &image, const PictureTurn &turn)

@@ -34,6 +34,8 @@ struct PictureTurn
 PictureTurn followedBy(const PictureTurn &first, const PictureTurn &then);
 // rect, in a picture of size, where it is once the picture is turned.
 QRect turnedRect(const QRect &rect, QSize size, const PictureTurn &turn);
+// rect at scale times its size: each side rounded, the width and height at least 1.
+QRect scaledRect(const QRect &rect, double scale);
 // image turned.
 QImage turnedImage(const QImage &image, const PictureTurn &turn);
 

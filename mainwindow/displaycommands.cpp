@@ -43,6 +43,7 @@ void nuvex::openFile(const QString &path)
     // A file opens upright and whole: no shape is kept from the last.
     shapeBox->setCurrentIndex(0);
     exactFrame = QSize();
+    ratioTurned = false;
     labelSizeStep(image);
     pixmapStep(image);
     captionReadoutStep(image.size());

@@ -184,6 +184,9 @@ private:
     FrameOverlay *frameOverlay = nullptr;
     // "Exact size...": the frame's size in the pixels shown; empty for any other shape.
     QSize exactFrame;
+    // Whether the picture has turned a quarter since the ratio was chosen: the frame
+    // turned with it, and keeps its ratio across.
+    bool ratioTurned = false;
     // Set while the program sets the width box: a width the user types or steps
     // turns Size to Workarea off, one the program shows does not.
     bool settingWidthBox = false;

@@ -76,7 +76,7 @@ QSize nuvex::chosenRatio() const
 {
     const int index = shapeBox->currentIndex();
     if (index > asItIs && index < freeShape)
-        return listedRatios[index - 1];
+        return ratioTurned ? listedRatios[index - 1].transposed() : listedRatios[index - 1];
     return exactFrame;
 }
 
@@ -86,6 +86,7 @@ void nuvex::shapeChosen(int index)
 {
     const QSize source = document.sourceImage().size();
     exactFrame = QSize();
+    ratioTurned = false;
     QRect frame;
     if (index == exactSize) {
         const QSize shown = ui.label->size();
@@ -130,18 +131,14 @@ void nuvex::showFrame()
         return;
     }
     const double scale = double(ui.label->width()) / source.width();
-    const auto shown = [scale](int value) { return int(std::lround(value * scale)); };
-    QRect onLabel(shown(frame.x()), shown(frame.y()), shown(frame.width()), shown(frame.height()));
+    QRect onLabel = scaledRect(frame, scale);
     // An exact size stays that many pixels as shown, whatever the scale: the
     // document's frame follows, so that the saves agree with what is drawn.
     if (!exactFrame.isEmpty()) {
         onLabel.setSize(exactFrame.boundedTo(ui.label->size()));
         onLabel.moveLeft(qBound(0, onLabel.left(), ui.label->width() - onLabel.width()));
         onLabel.moveTop(qBound(0, onLabel.top(), ui.label->height() - onLabel.height()));
-        const double toSource = 1.0 / scale;
-        const auto inSource = [toSource](int value) { return int(std::lround(value * toSource)); };
-        document.setFrame(QRect(inSource(onLabel.x()), inSource(onLabel.y()), qMax(1, inSource(onLabel.width())),
-                                qMax(1, inSource(onLabel.height()))));
+        document.setFrame(scaledRect(onLabel, 1.0 / scale));
     }
     frameOverlay->setFrame(onLabel, chosenRatio(), !exactFrame.isEmpty());
     frameOverlay->show();
@@ -153,10 +150,7 @@ void nuvex::showFrame()
 void nuvex::frameMoved(const QRect &frame)
 {
     const QSize source = document.sourceImage().size();
-    const double toSource = double(source.width()) / qMax(1, ui.label->width());
-    const auto inSource = [toSource](int value) { return int(std::lround(value * toSource)); };
-    document.setFrame(QRect(inSource(frame.x()), inSource(frame.y()), qMax(1, inSource(frame.width())),
-                            qMax(1, inSource(frame.height()))));
+    document.setFrame(scaledRect(frame, double(source.width()) / qMax(1, ui.label->width())));
     captionReadoutStep(ui.label->size());
     fileSizeStep();
 }
@@ -186,6 +180,8 @@ void nuvex::turnPicture(const PictureTurn &step)
 {
     commitTypedWidth();
     work.run({}, [&](const LongWork::Progress &) { document.turnBy(step); });
+    if (step.swapsSides())
+        ratioTurned = !ratioTurned;
     if (ui.checkBox1->isChecked()) {
         refitToWorkArea();
         fileSizeStep();

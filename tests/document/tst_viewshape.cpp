@@ -29,6 +29,8 @@ private slots:
     void framedSavesAndMeasures();
     void framedLosslessSave();
     void openingStartsUpright();
+    void frameAtAnEdgeKeepsItsSize_data();
+    void frameAtAnEdgeKeepsItsSize();
 
 private:
     QString quartered;
@@ -159,6 +161,31 @@ void ViewShapeTest::openingStartsUpright()
     QVERIFY(document.turn().isNone());
     QVERIFY(document.frame().isNull());
     QCOMPARE(document.sourceImage().size(), QSize(400, 304));
+}
+
+void ViewShapeTest::frameAtAnEdgeKeepsItsSize_data()
+{
+    QTest::addColumn<QRect>("frame");
+    // At width 200, half the scale: each side rounds up on its own, and together they pass the edge.
+    QTest::newRow("at the right edge") << QRect(133, 0, 267, 267);
+    QTest::newRow("at the bottom edge") << QRect(0, 37, 267, 267);
+    QTest::newRow("at the bottom right corner") << QRect(133, 37, 267, 267);
+}
+
+void ViewShapeTest::frameAtAnEdgeKeepsItsSize()
+{
+    QFETCH(QRect, frame);
+    ImageDocument document;
+    QVERIFY(!document.open(quartered).image.isNull());
+    document.setFrame(frame);
+    QCOMPARE(document.frame(), frame);
+    QCOMPARE(document.savedSizeAtWidth(200), QSize(134, 134));
+    const QString saved = dir.filePath("edge.jpg");
+    QCOMPARE(document.saveAtWidth(saved, 200, 90).outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(ImageFile(saved).readWhole().size(), QSize(134, 134));
+    QImage at450;
+    QCOMPARE(document.saveShorterSide450(dir.filePath("edge450.jpg"), &at450).outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(at450.size(), QSize(450, 450));
 }
 
 QTEST_MAIN(ViewShapeTest)

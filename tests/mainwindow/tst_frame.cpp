@@ -25,6 +25,7 @@ private slots:
     void turnsFromTheMenu();
     void losslessTurnAsksBeforeTrimming_data();
     void losslessTurnAsksBeforeTrimming();
+    void turnedFrameKeepsItsTurnedRatio();
 
 private:
     // The quartered photo opened at width 400, shown 400 × 300.
@@ -236,6 +237,33 @@ void FrameTest::losslessTurnAsksBeforeTrimming()
     QCOMPARE(fixtures::imageSizeOf(out), QSize(192, 330));
     QCOMPARE(QProcess::execute("jpegtran", {"-rotate", "90", "-trim", "-outfile", out + ".reference.jpg", partial}), 0);
     QCOMPARE(ImageFile(out).readWhole(), ImageFile(out + ".reference.jpg").readWhole());
+}
+
+// A 4:5 frame turned a quarter is 5:4, and its corner keeps it so.
+void FrameTest::turnedFrameKeepsItsTurnedRatio()
+{
+    WindowUnderTest w;
+    openAt400(w);
+    chooseShape(w, "4:5");
+    FrameOverlay *frame = overlay(w);
+    QCOMPARE(frame->frame(), QRect(80, 0, 240, 300));
+    w.control<QAction>("action_RotateRight")->trigger();
+    QCOMPARE(w.labelSize(), QSize(300, 400));
+    QCOMPARE(frame->frame(), QRect(0, 80, 300, 240));
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(299, 319));
+    QTest::mouseMove(frame, QPoint(250, 300));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(250, 300));
+    QCOMPARE(frame->frame(), QRect(0, 80, 275, 220));
+    QCOMPARE(w.caption(), QString("Save Current Size...\n(275 X 220)"));
+    // Turned back, it is 4:5 again.
+    w.control<QAction>("action_RotateLeft")->trigger();
+    const QRect back = frame->frame();
+    QTest::mousePress(frame, Qt::LeftButton, {}, back.bottomRight());
+    QTest::mouseMove(frame, back.bottomRight() - QPoint(20, 0));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, back.bottomRight() - QPoint(20, 0));
+    const QSize resized = frame->frame().size();
+    QVERIFY2(qAbs(resized.height() - resized.width() * 5.0 / 4) <= 1,
+             qPrintable(QString("%1 × %2").arg(resized.width()).arg(resized.height())));
 }
 
 QTEST_MAIN(FrameTest)
