@@ -9,7 +9,6 @@ class BatchJsonTest : public BatchScriptsFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void jsonLines_data();
     void jsonLines();
     void schemaIsTheReadmes();
@@ -18,11 +17,6 @@ private slots:
     void jsonString();
     void lostJsonLinesFailTheRun();
 };
-
-void BatchJsonTest::initTestCase()
-{
-    BatchScriptsFixture::initTestCase();
-}
 
 // The keys of object, and of the objects in it as "key.inner".
 static QStringList keysOf(const QJsonObject &object)

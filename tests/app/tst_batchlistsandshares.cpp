@@ -9,7 +9,6 @@ class BatchListsAndSharesTest : public BatchScriptsFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void filesFrom_data();
     void filesFrom();
     void nameOfAnyBytesListed();
@@ -20,11 +19,6 @@ private slots:
     void dryRunWritesNothing();
     void jobsGiveTheSameFiles();
 };
-
-void BatchListsAndSharesTest::initTestCase()
-{
-    BatchScriptsFixture::initTestCase();
-}
 
 // Each file of folder by name, with its bytes.
 static QMap<QString, QByteArray> filesIn(const QString &folder)

@@ -8,7 +8,6 @@ class BatchOutputLinesTest : public BatchCommandFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void besideEachOriginal();
     void everyFileSaved();
     void someNotSaved();
@@ -22,11 +21,6 @@ private slots:
     void controlCharactersInNamesEscaped();
     void outputsOfOneNameRefusedBeforeAnyWrite();
 };
-
-void BatchOutputLinesTest::initTestCase()
-{
-    BatchCommandFixture::initTestCase();
-}
 
 // Each file beside its original, in the original's folder, under the pattern's name;
 // no -o needed.

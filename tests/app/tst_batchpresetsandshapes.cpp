@@ -9,7 +9,6 @@ class BatchPresetsAndShapesTest : public BatchCommandFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void qualityIsTheLookOfJpeg_data();
     void qualityIsTheLookOfJpeg();
     void presetQualityOnItsOwnScale();
@@ -23,11 +22,6 @@ private slots:
     void listPresets();
     void unknownPresetNamesThoseThatExist();
 };
-
-void BatchPresetsAndShapesTest::initTestCase()
-{
-    BatchCommandFixture::initTestCase();
-}
 
 void BatchPresetsAndShapesTest::qualityIsTheLookOfJpeg_data()
 {

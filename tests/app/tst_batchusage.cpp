@@ -9,7 +9,6 @@ class BatchUsageTest : public BatchCommandFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void help();
     void helpAndVersionWithoutDisplay_data();
     void helpAndVersionWithoutDisplay();
@@ -21,11 +20,6 @@ private slots:
     void habitualForms();
     void germanHelp();
 };
-
-void BatchUsageTest::initTestCase()
-{
-    BatchCommandFixture::initTestCase();
-}
 
 void BatchUsageTest::help()
 {

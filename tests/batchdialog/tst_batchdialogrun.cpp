@@ -9,9 +9,6 @@ class BatchDialogRunTest : public BatchDialogFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void menuOpensTheDialogEmpty();
     void dropSavesWithTheChoicesMade();
     void readOnlyFolderToldAtOnce();
@@ -23,21 +20,6 @@ private slots:
     void timeLeft();
     void outputsListedUnderTheirFile();
 };
-
-void BatchDialogRunTest::initTestCase()
-{
-    BatchDialogFixture::initTestCase();
-}
-
-void BatchDialogRunTest::init()
-{
-    BatchDialogFixture::init();
-}
-
-void BatchDialogRunTest::cleanup()
-{
-    BatchDialogFixture::cleanup();
-}
 
 // As the desktop drops: the drag enters, then the drop, which returns at once; what
 // it brought runs once the event loop turns, handed over here.

@@ -11,9 +11,6 @@ class BatchDialogSettingsTest : public BatchDialogFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void besideEachOriginalWithPathsBelowTheFolder();
     void qualityBoxOnlyWhereItApplies();
     void qualityFollowsTheFormatsLook();
@@ -22,21 +19,6 @@ private slots:
     void losslessChoice();
     void presetsFillTheChoices();
 };
-
-void BatchDialogSettingsTest::initTestCase()
-{
-    BatchDialogFixture::initTestCase();
-}
-
-void BatchDialogSettingsTest::init()
-{
-    BatchDialogFixture::init();
-}
-
-void BatchDialogSettingsTest::cleanup()
-{
-    BatchDialogFixture::cleanup();
-}
 
 // Beside each original, in a folder made there; the results tell the two files of
 // one name apart by their paths below the folder added, and there is no one folder

@@ -9,7 +9,6 @@ class BatchFoldersTest : public BatchSaveFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void foldersInNameOrderWithSubfolders();
     void readOnlyFolderRefusedBeforeAnyRead();
     void linkedSubfolderIsNotFollowed();
@@ -20,11 +19,6 @@ private slots:
     void besideEachOriginalRefused_data();
     void besideEachOriginalRefused();
 };
-
-void BatchFoldersTest::initTestCase()
-{
-    BatchSaveFixture::initTestCase();
-}
 
 // A folder gives its image files and its subfolders' in name order, nothing else;
 // Keep subfolders puts them at the same path below the output folder.

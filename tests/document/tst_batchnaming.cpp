@@ -11,7 +11,6 @@ class BatchNamingTest : public BatchSaveFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void namePatterns_data();
     void namePatterns();
     void clashes_data();
@@ -27,11 +26,6 @@ private slots:
     void leftoverOfAKilledWriteIsRemoved();
     void namesFollowTheListNotTheFinish();
 };
-
-void BatchNamingTest::initTestCase()
-{
-    BatchSaveFixture::initTestCase();
-}
 
 void BatchNamingTest::namePatterns_data()
 {

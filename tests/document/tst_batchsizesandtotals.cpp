@@ -11,7 +11,6 @@ class BatchSizesAndTotalsTest : public BatchSaveFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void sizeRules_data();
     void sizeRules();
     void underKbEach();
@@ -26,11 +25,6 @@ private slots:
     void encodedAsReadIsTheSameFile_data();
     void encodedAsReadIsTheSameFile();
 };
-
-void BatchSizesAndTotalsTest::initTestCase()
-{
-    BatchSaveFixture::initTestCase();
-}
 
 void BatchSizesAndTotalsTest::sizeRules_data()
 {

@@ -10,7 +10,6 @@ class ContentLimitsTest : public HostileContentFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void heifExifSurvivesTheSave_data();
     void heifExifSurvivesTheSave();
     void jpegXlSourceKeepsItsExif_data();
@@ -23,11 +22,6 @@ private slots:
     void readsStopWhenCancelled();
     void estimateWaitsForOpen();
 };
-
-void ContentLimitsTest::initTestCase()
-{
-    HostileContentFixture::initTestCase();
-}
 
 // The TIFF data of a JPEG's EXIF block, without its "Exif\0\0" header.
 static QByteArray exifTiffOf(const QByteArray &jpeg)

@@ -10,7 +10,6 @@ class RefusedContentTest : public HostileContentFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void drawingsAreRefused_data();
     void drawingsAreRefused();
     void textIsNotAPicture();
@@ -23,11 +22,6 @@ private slots:
     void plausibleScanWork_data();
     void plausibleScanWork();
 };
-
-void RefusedContentTest::initTestCase()
-{
-    HostileContentFixture::initTestCase();
-}
 
 static const QString drawingRefusal = QStringLiteral("it is a drawing, not a photo");
 

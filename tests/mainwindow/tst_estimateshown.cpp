@@ -9,8 +9,6 @@ class EstimateShownTest : public OutputCommandsFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void estimateEqualsSavedFile_data();
     void estimateEqualsSavedFile();
     void estimateFollowsCheckBoxAndQuality();
@@ -21,16 +19,6 @@ private slots:
     void closingWhileCounting();
     void nothingWrittenToWorkingDirectory();
 };
-
-void EstimateShownTest::initTestCase()
-{
-    OutputCommandsFixture::initTestCase();
-}
-
-void EstimateShownTest::cleanupTestCase()
-{
-    OutputCommandsFixture::cleanupTestCase();
-}
 
 void EstimateShownTest::estimateEqualsSavedFile_data()
 {

@@ -8,8 +8,6 @@ class SaveCommandsTest : public OutputCommandsFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void saveShorterSideTo450_data();
     void saveShorterSideTo450();
     void savesStartFromTheFile();
@@ -24,16 +22,6 @@ private slots:
     void metadataOption();
     void saveWithPresetBesideTheFile();
 };
-
-void SaveCommandsTest::initTestCase()
-{
-    OutputCommandsFixture::initTestCase();
-}
-
-void SaveCommandsTest::cleanupTestCase()
-{
-    OutputCommandsFixture::cleanupTestCase();
-}
 
 void SaveCommandsTest::saveShorterSideTo450_data()
 {

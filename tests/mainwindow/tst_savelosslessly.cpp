@@ -10,8 +10,6 @@ class SaveLosslesslyTest : public OutputCommandsFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void saveLosslesslyKeepsEveryPixel_data();
     void saveLosslesslyKeepsEveryPixel();
     void saveLosslesslyWritesNothingNotSmaller();
@@ -19,16 +17,6 @@ private slots:
     void saveLosslesslyAsJpegXlSaysTheLocationGoes();
     void saveLosslesslyTellsTheWidthDoesNotApply();
 };
-
-void SaveLosslesslyTest::initTestCase()
-{
-    OutputCommandsFixture::initTestCase();
-}
-
-void SaveLosslesslyTest::cleanupTestCase()
-{
-    OutputCommandsFixture::cleanupTestCase();
-}
 
 void SaveLosslesslyTest::saveLosslesslyKeepsEveryPixel_data()
 {

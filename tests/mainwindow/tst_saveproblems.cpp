@@ -9,8 +9,6 @@ class SaveProblemsTest : public OutputCommandsFixture
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void failingDestinationReported_data();
@@ -20,16 +18,6 @@ private slots:
     void otherImageTypeNameAsked_data();
     void otherImageTypeNameAsked();
 };
-
-void SaveProblemsTest::initTestCase()
-{
-    OutputCommandsFixture::initTestCase();
-}
-
-void SaveProblemsTest::cleanupTestCase()
-{
-    OutputCommandsFixture::cleanupTestCase();
-}
 
 static void addBothSaves()
 {

@@ -13,8 +13,12 @@
 
 class BatchCommandFixture : public QObject
 {
-protected:
+    Q_OBJECT
+
+private slots:
     void initTestCase();
+
+protected:
     // An environment whose presets file is the test's own, holding presetsIni.
     QProcessEnvironment withPresets(const QByteArray &presetsIni);
     struct Run

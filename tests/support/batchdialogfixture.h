@@ -74,10 +74,14 @@ inline QDialog *resultsWindow()
 
 class BatchDialogFixture : public QObject
 {
-protected:
+    Q_OBJECT
+
+private slots:
     void initTestCase();
     void init();
     void cleanup();
+
+protected:
     QTemporaryDir dir;
 };
 

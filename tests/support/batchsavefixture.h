@@ -43,8 +43,12 @@ inline BatchResult saveFiles(const QStringList &files, const BatchOptions &optio
 
 class BatchSaveFixture : public QObject
 {
-protected:
+    Q_OBJECT
+
+private slots:
     void initTestCase();
+
+protected:
     QTemporaryDir dir;
 };
 

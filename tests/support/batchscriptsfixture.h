@@ -11,8 +11,12 @@
 
 class BatchScriptsFixture : public QObject
 {
-protected:
+    Q_OBJECT
+
+private slots:
     void initTestCase();
+
+protected:
     struct Run
     {
         int status = -1;

@@ -50,8 +50,12 @@ inline vips::VImage smallEngineImage()
 
 class HostileContentFixture : public QObject
 {
-protected:
+    Q_OBJECT
+
+private slots:
     void initTestCase();
+
+protected:
     QTemporaryDir dir;
 };
 

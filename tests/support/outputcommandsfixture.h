@@ -14,9 +14,13 @@
 
 class OutputCommandsFixture : public QObject
 {
-protected:
+    Q_OBJECT
+
+private slots:
     void initTestCase();
     void cleanupTestCase();
+
+protected:
     QString jpeg(const QString &name, QSize size);
     QString savePath(const QString &name) const { return dir.filePath(name); }
     void saveAs(WindowUnderTest &w, const char *action, const QString &path);
