@@ -35,7 +35,7 @@ protected:
 };
 
 inline BatchCommandFixture::Run BatchCommandFixture::run(const QStringList &arguments, const QString &folder,
-                                             const QProcessEnvironment &environment, const QString &program)
+                                                         const QProcessEnvironment &environment, const QString &program)
 {
     QProcess process;
     process.setWorkingDirectory(folder);

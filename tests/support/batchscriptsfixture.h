@@ -33,8 +33,9 @@ protected:
     QString landscape;
 };
 
-inline BatchScriptsFixture::Run BatchScriptsFixture::run(const QStringList &arguments, const QString &folder, const QByteArray &input,
-                                             const QProcessEnvironment &environment)
+inline BatchScriptsFixture::Run BatchScriptsFixture::run(const QStringList &arguments, const QString &folder,
+                                                         const QByteArray &input,
+                                                         const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
