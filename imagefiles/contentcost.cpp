@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <cstring>
+
 #include <zlib.h>
 
 #include "filebytes.h"
@@ -139,6 +141,20 @@ void walkWebp(QIODevice &file, int mostFrames, ContentCost *cost)
     cost->frames = qMax(1, animationFrames);
 }
 
+// Where the end-of-image marker starts in piece, or -1. Coded data holds a 0xff byte
+// every few hundred bytes, each one found with memchr: a photo's megabytes are passed
+// at memory speed, where QByteArray::indexOf's search for two bytes took 6 ms a photo.
+qsizetype endOfImageIn(const QByteArray &piece)
+{
+    const char *start = piece.constData();
+    const char *end = start + piece.size();
+    for (const char *at = start; (at = static_cast<const char *>(std::memchr(at, 0xff, end - at))); ++at) {
+        if (at + 1 < end && at[1] == char(0xd9))
+            return at - start;
+    }
+    return -1;
+}
+
 // Where the coded data of a JPEG from its first scan on ends: after its end-of-image
 // marker, which coded data cannot hold, or at the file's end. What follows (a
 // phone's video, padding) pays for no pixel of the picture.
@@ -153,7 +169,7 @@ qint64 jpegDataEnd(QIODevice &file, qint64 from)
             return file.size();
         if (before == char(0xff) && piece.at(0) == char(0xd9))
             return at + 1;
-        const qsizetype marker = piece.indexOf("\xff\xd9");
+        const qsizetype marker = endOfImageIn(piece);
         if (marker >= 0)
             return at + marker + 2;
         before = piece.back();
