@@ -1,107 +1,25 @@
-// Save Many through the window: the dialog, its remembered choices, the run and
-// the results window.
+// Save Many through the window: the dialog opened and dropped on, the run, cancelling it,
+// and the results window.
 #include <QtTest>
 
-#include <QtWidgets>
-#include <QDesktopServices>
-#include <QMimeData>
+#include "batchdialogfixture.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "batchdialog.h"
-#include "batchreport.h"
-#include "equallook.h"
-#include "fixtures.h"
-#include "translation.h"
-
-Q_DECLARE_METATYPE(IfLarger)
-
-// Records the addresses the desktop would be asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
-class BatchDialogTest : public QObject
+class BatchDialogRunTest : public BatchDialogFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void menuOpensTheDialogEmpty();
     void dropSavesWithTheChoicesMade();
     void readOnlyFolderToldAtOnce();
     void oursLeftOutAndListKeptAfterCancel();
     void droppedNameNotValidText();
     void cancelFromTheProgressDialog();
-    void besideEachOriginalWithPathsBelowTheFolder();
     void outputInsideInputToldAndSkipped();
-    void qualityBoxOnlyWhereItApplies();
-    void qualityFollowsTheFormatsLook();
-    void notSmallerChoices_data();
-    void notSmallerChoices();
-    void losslessChoice();
     void timeLeft_data();
     void timeLeft();
-    void presetsFillTheChoices();
     void outputsListedUnderTheirFile();
-
-private:
-    QTemporaryDir dir;
 };
-
-// Runs act on the batch dialog once it is shown; fails the test when it never is.
-static void whenDialogShown(const std::function<void(QDialog *)> &act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto *deadline = new QElapsedTimer;
-    deadline->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, deadline, act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        const bool timedOut = deadline->elapsed() > 20000;
-        if ((dialog && dialog->objectName() == "batchDialog") || timedOut) {
-            timer->stop();
-            timer->deleteLater();
-            delete deadline;
-            if (timedOut)
-                qWarning("the batch dialog was not shown");
-            else
-                act(dialog);
-        }
-    });
-    timer->start();
-}
-
-template <typename T>
-static T *in(QDialog *dialog, const char *name)
-{
-    T *found = dialog->findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT(found);
-    return found;
-}
-
-static QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
-{
-    return in<QDialogButtonBox>(dialog, "buttonBox")->button(which);
-}
-
-static QDialog *resultsWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "batchResults" && widget->isVisible())
-            return qobject_cast<QDialog *>(widget);
-    return nullptr;
-}
 
 // As the desktop drops: the drag enters, then the drop, which returns at once; what
 // it brought runs once the event loop turns, handed over here.
@@ -114,27 +32,7 @@ static void dropOnto(QWidget &window, QMimeData *data)
     QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
 }
 
-// In English, whatever the machine's language, with its plural forms ("1 file").
-void BatchDialogTest::initTestCase()
-{
-    QVERIFY(dir.isValid());
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    installTranslations(*qApp);
-}
-
-void BatchDialogTest::init()
-{
-    WindowUnderTest settingsFolder; // points the settings at the test's own folder
-    QSettings().remove("saveMany");
-}
-
-void BatchDialogTest::cleanup()
-{
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(resultsWindow() == nullptr);
-}
-
-void BatchDialogTest::menuOpensTheDialogEmpty()
+void BatchDialogRunTest::menuOpensTheDialogEmpty()
 {
     WindowUnderTest w;
     auto saveMany = w.control<QAction>("action_SaveMany");
@@ -167,7 +65,7 @@ void BatchDialogTest::menuOpensTheDialogEmpty()
 
 // Dropped files and a folder are listed; files added and removed, the size and the
 // folder chosen, all reach the files written, and the results window tells them.
-void BatchDialogTest::dropSavesWithTheChoicesMade()
+void BatchDialogRunTest::dropSavesWithTheChoicesMade()
 {
     WindowUnderTest w;
     w.open(fixtures::jpegIn(dir, "shown.jpg", QSize(300, 200)));
@@ -255,7 +153,7 @@ void BatchDialogTest::dropSavesWithTheChoicesMade()
 
 // Nothing is read when the folder cannot be written: the reason is told at once and
 // the dialog stays, with the choices as they were.
-void BatchDialogTest::readOnlyFolderToldAtOnce()
+void BatchDialogRunTest::readOnlyFolderToldAtOnce()
 {
     WindowUnderTest w;
     QTemporaryDir parent;
@@ -281,7 +179,7 @@ void BatchDialogTest::readOnlyFolderToldAtOnce()
 
 // A folder holding Fennick's own outputs lists only the originals, and says how many
 // were left out; after Cancel, the next Save Many lists them still.
-void BatchDialogTest::oursLeftOutAndListKeptAfterCancel()
+void BatchDialogRunTest::oursLeftOutAndListKeptAfterCancel()
 {
     QTemporaryDir folder;
     for (const char *name : {"a.jpg", "b.jpg"})
@@ -318,7 +216,7 @@ void BatchDialogTest::oursLeftOutAndListKeptAfterCancel()
 }
 
 // A file dropped whose name is no valid UTF-8 is listed, by its own bytes, and counted.
-void BatchDialogTest::droppedNameNotValidText()
+void BatchDialogRunTest::droppedNameNotValidText()
 {
     QTemporaryDir folder;
     const QByteArray bad = QFile::encodeName(folder.path()) + "/bad\xff\xfe.jpg";
@@ -366,7 +264,7 @@ void BatchDialogTest::droppedNameNotValidText()
 
 // Cancel stops before the next file: the progress dialog stays, saying so, until the
 // files being written are done; those are whole, and the rest are listed as cancelled.
-void BatchDialogTest::cancelFromTheProgressDialog()
+void BatchDialogRunTest::cancelFromTheProgressDialog()
 {
     WindowUnderTest w;
     QTemporaryDir out;
@@ -416,54 +314,10 @@ void BatchDialogTest::cancelFromTheProgressDialog()
     results->close();
 }
 
-// Beside each original, in a folder made there; the results tell the two files of
-// one name apart by their paths below the folder added, and there is no one folder
-// to open. Add Folder starts where the last folder was added.
-void BatchDialogTest::besideEachOriginalWithPathsBelowTheFolder()
-{
-    WindowUnderTest w;
-    QTemporaryDir top;
-    QVERIFY(QDir(top.path()).mkpath("garden"));
-    QVERIFY(QDir(top.path()).mkpath("house"));
-    fixtures::jpegIn(top, "garden/Garden.jpg", QSize(800, 600));
-    fixtures::jpegIn(top, "house/Garden.jpg", QSize(800, 600));
-    w.dialogs.folderAnswers << top.path();
-    bool folderRowOff = false;
-    whenDialogShown([&](QDialog *dialog) {
-        in<QPushButton>(dialog, "addFolderButton")->click();
-        in<QComboBox>(dialog, "outputPlace")->setCurrentText("Beside each original");
-        folderRowOff = !in<QLineEdit>(dialog, "outputFolder")->isEnabled() && in<QLineEdit>(dialog, "besideFolder")->isEnabled();
-        in<QLineEdit>(dialog, "besideFolder")->setText("small");
-        button(dialog, QDialogButtonBox::Save)->click();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QVERIFY(folderRowOff);
-    QVERIFY(QFileInfo(top.filePath("garden/small/Garden.jpg")).isFile());
-    QVERIFY(QFileInfo(top.filePath("house/small/Garden.jpg")).isFile());
-    QDialog *results = resultsWindow();
-    QVERIFY(results);
-    QCOMPARE(in<QLabel>(results, "savedLabel")->text(), QString("Saved 2 of 2 files beside their originals."));
-    auto table = in<QTableWidget>(results, "table");
-    QCOMPARE(table->item(0, 0)->text(), QString("garden/Garden.jpg"));
-    QCOMPARE(table->item(1, 0)->text(), QString("house/Garden.jpg"));
-    QCOMPARE(table->item(0, 3)->text(), QString("small/Garden.jpg"));
-    QVERIFY(results->findChild<QPushButton *>("openFolderButton") == nullptr);
-    results->close();
-
-    w.dialogs.otherQuestions.clear();
-    whenDialogShown([&](QDialog *dialog) {
-        QCOMPARE(in<QComboBox>(dialog, "outputPlace")->currentText(), QString("Beside each original"));
-        in<QPushButton>(dialog, "addFolderButton")->click();
-        dialog->reject();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(w.dialogs.otherQuestions, QStringList{"Add Folder|" + top.path()});
-}
-
 // An output folder inside the folder added is told under it; a second run saves the
 // same files again, not the first run's outputs; Open Folder with nothing to open
 // it says so.
-void BatchDialogTest::outputInsideInputToldAndSkipped()
+void BatchDialogRunTest::outputInsideInputToldAndSkipped()
 {
     WindowUnderTest w;
     QTemporaryDir top;
@@ -495,206 +349,7 @@ void BatchDialogTest::outputInsideInputToldAndSkipped()
     QCOMPARE(QDir(small).entryList(QDir::Files, QDir::Name), (QStringList{"a (2).jpg", "a.jpg"}));
 }
 
-// The quality box serves the quality choice and a format that has a quality; not
-// lossless PNG, the Lossless choice or a size in KB.
-void BatchDialogTest::qualityBoxOnlyWhereItApplies()
-{
-    WindowUnderTest w;
-    QList<bool> enabled;
-    whenDialogShown([&](QDialog *dialog) {
-        auto quality = in<QSpinBox>(dialog, "qualityBox");
-        auto format = in<QComboBox>(dialog, "formatBox");
-        const auto note = [&] { enabled << quality->isEnabled(); };
-        QVERIFY(in<QRadioButton>(dialog, "qualityChoice")->isChecked());
-        note();
-        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::Png)));
-        note();
-        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::PngPalette)));
-        note();
-        in<QRadioButton>(dialog, "losslessChoice")->setChecked(true);
-        note();
-        in<QRadioButton>(dialog, "underKbChoice")->setChecked(true);
-        note();
-        in<QRadioButton>(dialog, "qualityChoice")->setChecked(true);
-        note();
-        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::Png)));
-        note();
-        format->setCurrentIndex(int(outputFormats().indexOf(OutputFormat::WebP)));
-        note();
-        dialog->reject();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(enabled, (QList<bool>{true, false, true, false, false, true, false, true}));
-}
-
-// As the panel's does: a format proposes the quality with the look of the one shown,
-// a quality set for a format is that format's, and is remembered with the run.
-void BatchDialogTest::qualityFollowsTheFormatsLook()
-{
-    WindowUnderTest w;
-    QTemporaryDir photos, out;
-    const QString photo = fixtures::jpegIn(photos, "look.jpg", QSize(800, 600));
-    w.dialogs.openManyAnswers << QStringList{photo};
-    QList<int> shown;
-    QString tooltip;
-    const auto choose = [](QDialog *dialog, OutputFormat format) {
-        in<QComboBox>(dialog, "formatBox")->setCurrentIndex(int(outputFormats().indexOf(format)));
-    };
-    whenDialogShown([&](QDialog *dialog) {
-        auto quality = in<QSpinBox>(dialog, "qualityBox");
-        shown << quality->value();
-        choose(dialog, OutputFormat::Avif);
-        shown << quality->value();
-        tooltip = quality->toolTip();
-        quality->setValue(50);
-        choose(dialog, OutputFormat::JpegXl);
-        shown << quality->value();
-        choose(dialog, OutputFormat::Avif);
-        shown << quality->value();
-        in<QPushButton>(dialog, "addFilesButton")->click();
-        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
-        button(dialog, QDialogButtonBox::Save)->click();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(shown, (QList<int>{85, qualityForJpegLook(OutputFormat::Avif, 85),
-                                qualityForJpegLook(OutputFormat::JpegXl, jpegLookOfQuality(OutputFormat::Avif, 50)), 50}));
-    QCOMPARE(tooltip, QString("About the look of JPEG 85"));
-    QDialog *results = resultsWindow();
-    QVERIFY(results);
-    results->close();
-    // Written at AVIF's 50.
-    QCOMPARE(fixtures::fileBytes(out.filePath("look.avif")).size(),
-             fixtures::savedBytesAtWidth(photo, 600, 50, OutputFormat::Avif));
-
-    shown.clear();
-    whenDialogShown([&](QDialog *dialog) {
-        auto quality = in<QSpinBox>(dialog, "qualityBox");
-        shown << quality->value();
-        choose(dialog, OutputFormat::Jpeg);
-        shown << quality->value();
-        dialog->reject();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(shown, (QList<int>{50, qualityForJpegLook(OutputFormat::Jpeg, jpegLookOfQuality(OutputFormat::Avif, 50))}));
-}
-
-// The cell of the results' table that says what became of the file named name.
-static QString resultFor(QDialog *results, const QString &name)
-{
-    auto table = in<QTableWidget>(results, "table");
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (table->item(row, 0)->text() == name)
-            return table->item(row, 6)->text();
-    return QString();
-}
-
-void BatchDialogTest::notSmallerChoices_data()
-{
-    QTest::addColumn<QString>("choice");
-    QTest::addColumn<IfLarger>("ifLarger");
-    QTest::addColumn<QStringList>("written");
-    QTest::addColumn<QString>("smallResult"); // for the file whose new file would grow
-    QTest::newRow("copy") << "Copy the original" << IfLarger::CopyOriginal << QStringList{"big.jpg", "small.jpg"}
-                          << "the original, copied: the new file was not smaller";
-    QTest::newRow("skip") << "Skip" << IfLarger::Skip << QStringList{"big.jpg"}
-                          << "skipped: the new file was not smaller";
-    QTest::newRow("save") << "Save it anyway" << IfLarger::SaveAnyway << QStringList{"big.jpg", "small.jpg"}
-                          << "% larger";
-}
-
-// "When the new file is not smaller" reaches the options the dialog runs with and
-// is remembered; a batch where one output would grow writes and reports each choice.
-void BatchDialogTest::notSmallerChoices()
-{
-    QFETCH(QString, choice);
-    QFETCH(IfLarger, ifLarger);
-    QFETCH(QStringList, written);
-    QFETCH(QString, smallResult);
-    QTemporaryDir sources, out;
-    const QString big = fixtures::noisyJpegIn(sources, "big.jpg", QSize(900, 600));
-    // Coded at a low quality: at quality 85 it takes more.
-    const QString small = sources.filePath("small.jpg");
-    QVERIFY(fixtures::writeFile(small, fixtures::jpegBytes(fixtures::noise(QSize(120, 80)), 30)));
-    WindowUnderTest w;
-    w.dialogs.openManyAnswers << QStringList{big, small};
-    BatchOptions chosen;
-    whenDialogShown([&](QDialog *dialog) {
-        in<QPushButton>(dialog, "addFilesButton")->click();
-        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
-        in<QComboBox>(dialog, "ifLarger")->setCurrentText(choice);
-        chosen = qobject_cast<BatchDialog *>(dialog)->options();
-        button(dialog, QDialogButtonBox::Save)->click();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(chosen.ifLarger, ifLarger);
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), written);
-    QVERIFY(QFileInfo(out.filePath("big.jpg")).size() < QFileInfo(big).size());
-    if (ifLarger == IfLarger::CopyOriginal)
-        QCOMPARE(fixtures::fileBytes(out.filePath("small.jpg")), fixtures::fileBytes(small));
-    if (ifLarger == IfLarger::SaveAnyway)
-        QVERIFY(QFileInfo(out.filePath("small.jpg")).size() > QFileInfo(small).size());
-
-    QDialog *results = resultsWindow();
-    QVERIFY(results);
-    QCOMPARE(in<QLabel>(results, "savedLabel")->text(),
-             QString("Saved %1 of 2 files to %2.").arg(written.size()).arg(out.path()));
-    QVERIFY2(resultFor(results, "small.jpg").endsWith(smallResult), qPrintable(resultFor(results, "small.jpg")));
-    QVERIFY2(resultFor(results, "big.jpg").endsWith("% smaller"), qPrintable(resultFor(results, "big.jpg")));
-    results->close();
-
-    QString remembered;
-    whenDialogShown([&](QDialog *dialog) {
-        remembered = in<QComboBox>(dialog, "ifLarger")->currentText();
-        dialog->reject();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(remembered, choice);
-}
-
-// The Lossless choice reaches the options and is remembered: each JPEG and PNG keeps
-// its pixels and size, and a file of another format is not saved, with the reason.
-void BatchDialogTest::losslessChoice()
-{
-    QTemporaryDir sources, out;
-    const QString photo = fixtures::noisyJpegIn(sources, "photo.jpg", QSize(640, 480));
-    const QString drawing = fixtures::noisyPngIn(sources, "drawing.png", QSize(300, 200));
-    const QString other = sources.filePath("other.webp");
-    QVERIFY(fixtures::writeFile(other, fixtures::encodedBy(fixtures::noise(QSize(40, 30)), ".webp")));
-    WindowUnderTest w;
-    w.dialogs.openManyAnswers << QStringList{photo, drawing, other};
-    BatchOptions chosen;
-    whenDialogShown([&](QDialog *dialog) {
-        in<QPushButton>(dialog, "addFilesButton")->click();
-        in<QLineEdit>(dialog, "outputFolder")->setText(out.path());
-        in<QRadioButton>(dialog, "losslessChoice")->setChecked(true);
-        chosen = qobject_cast<BatchDialog *>(dialog)->options();
-        button(dialog, QDialogButtonBox::Save)->click();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QVERIFY(chosen.lossless);
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), (QStringList{"drawing.png", "photo.jpg"}));
-    for (const QString &source : {photo, drawing}) {
-        const QString written = out.filePath(QFileInfo(source).fileName());
-        QVERIFY(QFileInfo(written).size() <= QFileInfo(source).size());
-        QCOMPARE(QImage(written).convertToFormat(QImage::Format_ARGB32),
-                 QImage(source).convertToFormat(QImage::Format_ARGB32));
-    }
-    QDialog *results = resultsWindow();
-    QVERIFY(results);
-    QCOMPARE(in<QLabel>(results, "savedLabel")->text(), "Saved 2 of 3 files to " + out.path() + ".");
-    QVERIFY2(resultFor(results, "other.webp").contains("JPEG and PNG files"), qPrintable(resultFor(results, "other.webp")));
-    results->close();
-
-    bool remembered = false;
-    whenDialogShown([&](QDialog *dialog) {
-        remembered = in<QRadioButton>(dialog, "losslessChoice")->isChecked();
-        dialog->reject();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QVERIFY(remembered);
-}
-
-void BatchDialogTest::timeLeft_data()
+void BatchDialogRunTest::timeLeft_data()
 {
     QTest::addColumn<qint64>("milliseconds");
     QTest::addColumn<QString>("text");
@@ -703,60 +358,14 @@ void BatchDialogTest::timeLeft_data()
     QTest::newRow("minutes") << qint64(200000) << "About 3 minutes left";
 }
 
-void BatchDialogTest::timeLeft()
+void BatchDialogRunTest::timeLeft()
 {
     QFETCH(qint64, milliseconds);
     QFETCH(QString, text);
     QCOMPARE(timeLeftText(milliseconds), text);
 }
 
-// A preset fills every choice, a change shows, and the user's presets are saved,
-// renamed and deleted from the dialog.
-void BatchDialogTest::presetsFillTheChoices()
-{
-    WindowUnderTest w;
-    w.dialogs.lineAnswers << "Mine" << "Ours";
-    QStringList seen;
-    QStringList listed;
-    whenDialogShown([&](QDialog *dialog) {
-        auto presets = in<QComboBox>(dialog, "presetBox");
-        for (int row = 0; row < presets->count(); ++row)
-            listed << presets->itemText(row);
-        const int square = presets->findText("Square post");
-        QVERIFY(qobject_cast<QStandardItemModel *>(presets->model())->item(square)->isEnabled());
-        presets->setCurrentIndex(square);
-        emit presets->activated(square);
-        seen << in<QComboBox>(dialog, "sizeRule")->currentText()
-             << QString::number(in<QSpinBox>(dialog, "boxWidth")->value())
-             << in<QComboBox>(dialog, "shapeFit")->currentText();
-        presets->setCurrentIndex(presets->findText("Web page"));
-        emit presets->activated(presets->currentIndex());
-        seen << in<QComboBox>(dialog, "sizeRule")->currentText()
-             << QString::number(in<QSpinBox>(dialog, "sizeValue")->value())
-             << in<QComboBox>(dialog, "formatBox")->currentText()
-             << QString::number(in<QSpinBox>(dialog, "qualityBox")->value());
-        auto changed = in<QLabel>(dialog, "presetChangedNote");
-        QVERIFY(changed->isHidden());
-        in<QSpinBox>(dialog, "qualityBox")->setValue(70);
-        QVERIFY(!changed->isHidden());
-        QCOMPARE(changed->text(), QString("(changed)"));
-        in<QAction>(dialog, "savePreset")->trigger();
-        seen << presets->currentText();
-        QVERIFY(changed->isHidden());
-        in<QAction>(dialog, "renamePreset")->trigger();
-        seen << presets->currentText();
-        in<QAction>(dialog, "deletePreset")->trigger();
-        seen << QString::number(presets->findText("Ours"));
-        dialog->reject();
-    });
-    w.control<QAction>("action_SaveMany")->trigger();
-    QCOMPARE(listed, (QStringList{"None: the choices below", "E-mail", "Web page", "Chat", "Square post", "Archive"}));
-    QCOMPARE(seen, (QStringList{"Box W × H", "1080", "Fill (cut the rest)", "Longer side", "1600", "WebP", "80",
-                                "Mine", "Ours", "-1"}));
-    QVERIFY2(w.dialogs.messages.isEmpty(), qPrintable(w.dialogs.messages.join('\n')));
-}
-
-void BatchDialogTest::outputsListedUnderTheirFile()
+void BatchDialogRunTest::outputsListedUnderTheirFile()
 {
     WindowUnderTest w;
     QTemporaryDir out;
@@ -788,5 +397,5 @@ void BatchDialogTest::outputsListedUnderTheirFile()
     QTRY_VERIFY(closing.isNull());
 }
 
-QTEST_MAIN(BatchDialogTest)
-#include "tst_batchdialog.moc"
+QTEST_MAIN(BatchDialogRunTest)
+#include "tst_batchdialogrun.moc"
