@@ -48,6 +48,24 @@ int paeth(int left, int up, int upLeft)
     return toUp <= toUpLeft ? up : upLeft;
 }
 
+// What a row's filter (1 to 4) predicts a byte to be from its neighbours; filter 0
+// predicts nothing.
+int predicted(int filter, int left, int up, int upLeft)
+{
+    switch (filter) {
+    case 1:
+        return left;
+    case 2:
+        return up;
+    case 3:
+        return (left + up) / 2;
+    case 4:
+        return paeth(left, up, upLeft);
+    default:
+        return 0;
+    }
+}
+
 // Undoes the filters of the inflated rows into storage's rows; false when they are malformed.
 bool unfilter(const QByteArray &filtered, PngPixels *storage)
 {
@@ -60,6 +78,8 @@ bool unfilter(const QByteArray &filtered, PngPixels *storage)
     const auto *in = reinterpret_cast<const uchar *>(filtered.constData());
     for (int y = 0; y < storage->height; ++y) {
         const uchar filter = in[y * (rowBytes + 1)];
+        if (filter > 4)
+            return false;
         const uchar *source = in + y * (rowBytes + 1) + 1;
         uchar *row = out + y * rowBytes;
         const uchar *above = y > 0 ? row - rowBytes : nullptr;
@@ -67,26 +87,7 @@ bool unfilter(const QByteArray &filtered, PngPixels *storage)
             const int left = i >= back ? row[i - back] : 0;
             const int up = above ? above[i] : 0;
             const int upLeft = above && i >= back ? above[i - back] : 0;
-            int predicted = 0;
-            switch (filter) {
-            case 0:
-                break;
-            case 1:
-                predicted = left;
-                break;
-            case 2:
-                predicted = up;
-                break;
-            case 3:
-                predicted = (left + up) / 2;
-                break;
-            case 4:
-                predicted = paeth(left, up, upLeft);
-                break;
-            default:
-                return false;
-            }
-            row[i] = uchar(source[i] + predicted);
+            row[i] = uchar(source[i] + predicted(filter, left, up, upLeft));
         }
     }
     return true;
@@ -112,24 +113,7 @@ uchar filterRow(const uchar *row, const uchar *above, qsizetype length, int back
         const int left = i >= back ? row[i - back] : 0;
         const int up = above ? above[i] : 0;
         const int upLeft = above && i >= back ? above[i - back] : 0;
-        int predicted = 0;
-        switch (filter) {
-        case 1:
-            predicted = left;
-            break;
-        case 2:
-            predicted = up;
-            break;
-        case 3:
-            predicted = (left + up) / 2;
-            break;
-        case 4:
-            predicted = paeth(left, up, upLeft);
-            break;
-        default:
-            break;
-        }
-        out[i] = uchar(row[i] - predicted);
+        out[i] = uchar(row[i] - predicted(filter, left, up, upLeft));
     }
     return uchar(filter);
 }
