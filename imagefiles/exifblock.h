@@ -22,7 +22,7 @@ QByteArray rebuiltExifBlock(const vips::VImage &picture);
 QByteArray compactExifBlock(const QByteArray &block);
 
 // The fields block ("Exif\0\0" and the TIFF data) itself holds, by the engine's names
-// ("exif-ifd0-Make"), without those libexif adds to follow the specification; a
+// ("exif-ifd0-Make"), without those libexif adds to meet the EXIF standard; a
 // tag libexif cannot name as "exif-ifdN-unknown", and an embedded thumbnail as
 // "exif-ifd1-thumbnail". Empty when it holds none or is no EXIF block.
 QList<QByteArray> exifBlockFields(const QByteArray &block);
