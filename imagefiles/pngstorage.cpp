@@ -210,8 +210,10 @@ QList<PngPixels> inPalette(const PngPixels &source)
     return palettes;
 }
 
-// zlib at its strongest level with strategy; empty when cancelled.
-QByteArray deflated(const QByteArray &data, int strategy)
+// zlib at its strongest level with strategy; empty when cancelled. The rows go in a
+// megabyte at a time, so that a stop is seen between them: one call over a large
+// picture's rows takes seconds.
+QByteArray deflated(const QByteArray &data, int strategy, const std::atomic<bool> *cancel)
 {
     z_stream stream{};
     constexpr int memoryLevel = 8;
@@ -219,10 +221,20 @@ QByteArray deflated(const QByteArray &data, int strategy)
         return QByteArray();
     QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
     stream.next_out = reinterpret_cast<Bytef *>(out.data());
     stream.avail_out = uInt(out.size());
-    const int status = deflate(&stream, Z_FINISH);
+    constexpr qsizetype piece = 1024 * 1024;
+    int status = Z_OK;
+    for (qsizetype given = 0; status == Z_OK;) {
+        if (cancel && cancel->load())
+            break;
+        if (stream.avail_in == 0) {
+            const qsizetype next = qMin(piece, data.size() - given);
+            stream.avail_in = uInt(next);
+            given += next;
+        }
+        status = deflate(&stream, given == data.size() ? Z_FINISH : Z_NO_FLUSH);
+    }
     const qsizetype length = qsizetype(stream.total_out);
     deflateEnd(&stream);
     if (status != Z_STREAM_END)
@@ -239,7 +251,7 @@ QByteArray smallestCompression(const PngPixels &storage, int filter, const std::
     for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE}) {
         if (cancel && cancel->load())
             return QByteArray();
-        const QByteArray compressed = deflated(rows, strategy);
+        const QByteArray compressed = deflated(rows, strategy, cancel);
         if (!compressed.isEmpty() && (smallest.isEmpty() || compressed.size() < smallest.size()))
             smallest = compressed;
     }
