@@ -94,6 +94,9 @@ QByteArray searchedPng(const VImage &out, bool strip, bool sideBySide, const std
 QByteArray pngBytes(const VImage &out, bool strip, const EngineUse &use, const std::atomic<bool> *cancel)
 {
     const QByteArray searched = searchedPng(out, strip, use.sideBySide, cancel);
+    // A search stopped is no reason to encode the picture once more.
+    if (searched.isEmpty() && cancel && cancel->load())
+        return QByteArray();
     return !searched.isEmpty() ? searched : pngWithFilter(out, VIPS_FOREIGN_PNG_FILTER_ALL, strip);
 }
 

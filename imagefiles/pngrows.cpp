@@ -162,7 +162,7 @@ bool readPngPixels(const QList<PngChunk> &chunks, qint64 largestPixels, PngPixel
     return !filtered.isEmpty() && unfilter(filtered, storage);
 }
 
-QByteArray filteredRows(const PngPixels &storage, int filter)
+QByteArray filteredRows(const PngPixels &storage, int filter, const std::atomic<bool> *cancel)
 {
     const qsizetype rowBytes = storage.rowBytes();
     const int back = storage.pixelBytes();
@@ -170,6 +170,8 @@ QByteArray filteredRows(const PngPixels &storage, int filter)
     std::vector<uchar> trial(static_cast<size_t>(rowBytes));
     const auto *rows = reinterpret_cast<const uchar *>(storage.rows.constData());
     for (int y = 0; y < storage.height; ++y) {
+        if (y % 64 == 0 && cancel && cancel->load())
+            return QByteArray();
         const uchar *row = rows + y * rowBytes;
         const uchar *above = y > 0 ? row - rowBytes : nullptr;
         auto *to = reinterpret_cast<uchar *>(out.data()) + y * (rowBytes + 1);

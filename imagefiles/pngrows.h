@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <atomic>
+
 struct PngChunk
 {
     QByteArray type;
@@ -39,8 +41,9 @@ bool readPngPixels(const QList<PngChunk> &chunks, qint64 largestPixels, PngPixel
 // sum to the least.
 constexpr int chosenRowByRow = 5;
 
-// The rows with their filter bytes: filter (0 to 4) on every row, or each row's choice.
-QByteArray filteredRows(const PngPixels &storage, int filter);
+// The rows with their filter bytes: filter (0 to 4) on every row, or each row's
+// choice; empty once cancel is set, which is looked at every 64 rows.
+QByteArray filteredRows(const PngPixels &storage, int filter, const std::atomic<bool> *cancel = nullptr);
 
 // The PNG of storage's pixels with its compressed rows, and the other chunks of the
 // original, in their order; those that say what a sample means in the original's

@@ -246,7 +246,7 @@ QByteArray deflated(const QByteArray &data, int strategy, const std::atomic<bool
 // The smallest compression of storage's rows with filter, over zlib's strategies.
 QByteArray smallestCompression(const PngPixels &storage, int filter, const std::atomic<bool> *cancel)
 {
-    const QByteArray rows = filteredRows(storage, filter);
+    const QByteArray rows = filteredRows(storage, filter, cancel);
     QByteArray smallest;
     for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE}) {
         if (cancel && cancel->load())
