@@ -36,21 +36,24 @@ bool identicalPixels(const QByteArray &a, const QByteArray &b)
            && (first == second).min() == 255.0;
 }
 
-} // namespace
-
-namespace {
-
-// The JPEGs in folder.
-int losslessJpegs(const QString &folder)
+// The files of folder the patterns name, in name order, so that runs compare line by line.
+QStringList filesIn(const QString &folder, const QStringList &patterns)
 {
-    QDirIterator it(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files);
+    QDirIterator it(folder, patterns, QDir::Files);
     QStringList files;
     while (it.hasNext())
         files << it.next();
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The JPEGs in folder.
+int losslessJpegs(const QString &folder)
+{
+    const QStringList files = filesIn(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")});
     int different = 0, larger = 0, notRebuilt = 0;
     QList<double> savedShares, jxlShares;
-    for (const QString &path : std::as_const(files)) {
+    for (const QString &path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -105,13 +108,9 @@ bool samePngPixels(const QByteArray &a, const QByteArray &b)
 // The PNGs in folder: Save Losslessly's bytes, and Format PNG's at the picture's own size.
 int losslessPngs(const QString &folder)
 {
-    QDirIterator it(folder, {QStringLiteral("*.png")}, QDir::Files);
-    QStringList files;
-    while (it.hasNext())
-        files << it.next();
-    std::sort(files.begin(), files.end());
+    const QStringList files = filesIn(folder, {QStringLiteral("*.png")});
     int different = 0, larger = 0;
-    for (const QString &path : std::as_const(files)) {
+    for (const QString &path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
